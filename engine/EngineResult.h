@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace zorvane {
+
+// What went wrong, in the terms the front ends tell the user apart.
+enum class ErrorKind {
+    NotFound, // no hidden block, or the wrong password: the two cannot be told apart
+    Damaged,  // a hidden block whose header is malformed or does not fit the file
+    Refused,  // the input cannot be processed safely (checked before any work)
+    Io,       // a file could not be opened, read, written, renamed or deleted
+};
+
+struct EngineError
+{
+    ErrorKind kind = ErrorKind::Io;
+    std::string path;   // the file concerned; may be empty for NotFound
+    std::string reason; // short human text, e.g. strerror() or what is malformed
+
+    // "<reason>: <path>" style text for logs and message boxes.
+    [[nodiscard]] std::string message() const;
+};
+
+using Status = std::expected<void, EngineError>;
+template<typename T>
+using Result = std::expected<T, EngineError>;
+
+// Everything an engine operation needs from its caller besides its own arguments.
+struct EngineContext
+{
+    // Folder for work files, with a trailing '/'. The program passes its private
+    // application folder; tests pass a temporary folder.
+    std::string workFolder;
+    // Called after every block of file work; the desktop program processes pending
+    // events here so its window stays alive during long operations.
+    std::function<void()> onBlock;
+    // Test seam: when set, every write fails once this many bytes have been written
+    // by the operation, as a device that runs out of room would.
+    std::optional<std::uint64_t> failWritesAfterBytes;
+};
+
+} // namespace zorvane

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "EngineResult.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zorvane {
+
+// Running XOR of the password's bytes: s[0] = p[0], s[i] = s[i-1] ^ p[i].
+// The result has as many bytes as the password; NUL bytes are ordinary bytes.
+[[nodiscard]] std::string PasswordScramble(std::string_view password);
+
+// XORs `data` in place with the repeating key, where data[0] is byte `offset`
+// of the whole piece: data[i] ^= key[(offset + i) % key.size()].
+void XorWithKey(std::span<char> data, std::string_view key, std::uint64_t offset);
+
+// Enciphers or deciphers the whole input file into a new output file:
+// out[i] = in[i] ^ key[i % key.size()]. Its own inverse. The output path must not
+// exist yet; on failure nothing is left at it.
+[[nodiscard]] Status PayloadCipher(const std::string& inputPath, std::string_view key,
+                                   const std::string& outputPath, const EngineContext& context);
+
+// Characters (not bytes) of a UTF-8 password, as the user counts them.
+[[nodiscard]] std::size_t PasswordLength(std::string_view utf8Password);
+
+// A password that is being set must have 5 to 12 characters.
+[[nodiscard]] bool IsValidNewPasswordLength(std::string_view utf8Password);
+
+} // namespace zorvane
