@@ -1,0 +1,13 @@
+#pragma once
+
+#include "CliFailure.h"
+#include "CommandSession.h"
+
+#include <string>
+
+namespace zorvane::cli {
+
+// Runs "zorvane-cli clean"; returns the line to show on success.
+[[nodiscard]] CliResult<std::string> RunCleanCommand(CommandSession& session);
+
+} // namespace zorvane::cli

@@ -1,0 +1,73 @@
+#include "CliMain.h"
+
+#include "CleanCommand.h"
+#include "CliArguments.h"
+#include "ExitCode.h"
+#include "HelpText.h"
+#include "HideCommand.h"
+#include "PasswdCommand.h"
+#include "PasswordInput.h"
+#include "UnhideCommand.h"
+#include "WorkFolder.h"
+#include "engine/AppInfo.h"
+
+#include <iostream>
+
+namespace zorvane::cli {
+namespace {
+
+int Fail(const CliFailure& failure)
+{
+    std::cerr << "zorvane-cli: " << failure.message << '\n';
+    return static_cast<int>(failure.code);
+}
+
+CliResult<std::string> RunCommand(CommandSession& session)
+{
+    switch (session.arguments.command) {
+    case Command::Hide:
+        return RunHideCommand(session);
+    case Command::Unhide:
+        return RunUnhideCommand(session);
+    case Command::Passwd:
+        return RunPasswdCommand(session);
+    case Command::Clean:
+        return RunCleanCommand(session);
+    case Command::Help:
+    case Command::Version:
+        break;
+    }
+    return std::unexpected(CliFailure{ExitCode::Usage, "no command given"});
+}
+
+} // namespace
+
+int RunCli(std::span<const std::string> arguments)
+{
+    const auto parsed = ParseCliArguments(arguments);
+    if (!parsed) {
+        return Fail({ExitCode::Usage, parsed.error()});
+    }
+    if (parsed->command == Command::Help) {
+        std::cout << HelpText();
+        return static_cast<int>(ExitCode::Success);
+    }
+    if (parsed->command == Command::Version) {
+        std::cout << "zorvane-cli " << appinfo::Version << '\n';
+        return static_cast<int>(ExitCode::Success);
+    }
+    const auto workFolder = PrepareWorkFolder(parsed->workDir);
+    if (!workFolder) {
+        return Fail(workFolder.error());
+    }
+    PasswordInput passwords(parsed->passwordStdin);
+    CommandSession session{*parsed, passwords, *workFolder};
+    const auto outcome = RunCommand(session);
+    if (!outcome) {
+        return Fail(outcome.error());
+    }
+    std::cout << *outcome << '\n';
+    return static_cast<int>(ExitCode::Success);
+}
+
+} // namespace zorvane::cli

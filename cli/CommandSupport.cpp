@@ -1,0 +1,54 @@
+#include "CommandSupport.h"
+
+#include "engine/Operations.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace zorvane::cli {
+
+CliResult<std::uint64_t> CheckInputFile(const std::string& path, std::uint64_t minimumSize,
+                                        std::string_view tooSmallMessage)
+{
+    struct stat info
+    {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return std::unexpected(CliFailure{ExitCode::FileError,
+                                          "cannot read \"" + path + "\": " + std::strerror(errno)});
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return std::unexpected(
+            CliFailure{ExitCode::FileError, "cannot read \"" + path + "\": not a regular file"});
+    }
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (size < minimumSize) {
+        return std::unexpected(CliFailure{ExitCode::Usage, std::string(tooSmallMessage)});
+    }
+    return size;
+}
+
+EngineContext MakeEngineContext(const std::string& workFolder, ProgressLine& progress)
+{
+    EngineContext context;
+    context.workFolder = workFolder;
+    context.onBlock = [&progress] { progress.tick(); };
+    return context;
+}
+
+CliResult<HideHeader> FindHideHeader(const std::string& carrierPath, std::string_view key,
+                                     const std::string& workFolder)
+{
+    EngineContext context;
+    context.workFolder = workFolder;
+    auto header = ReadHideHeader(carrierPath, key, context);
+    if (header) {
+        return *header;
+    }
+    if (header.error().kind == ErrorKind::NotFound) {
+        return std::unexpected(CliFailure{ExitCode::NotFound, std::string(NotFoundMessage)});
+    }
+    return std::unexpected(CliFailure::fromEngine(header.error()));
+}
+
+} // namespace zorvane::cli

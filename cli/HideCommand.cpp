@@ -1,0 +1,63 @@
+#include "HideCommand.h"
+
+#include "CommandSupport.h"
+#include "TargetExtension.h"
+#include "engine/Operations.h"
+#include "engine/PayloadCipher.h"
+
+#include <sys/stat.h>
+
+namespace zorvane::cli {
+namespace {
+
+bool IsFolder(const std::string& path)
+{
+    struct stat info
+    {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+} // namespace
+
+CliResult<std::string> RunHideCommand(CommandSession& session)
+{
+    const std::string& secretPath = session.arguments.operands.at(0);
+    const std::string& carrierPath = session.arguments.operands.at(1);
+    const std::string& typedTarget = session.arguments.operands.at(2);
+
+    // Every check that can refuse the input runs before a password is asked.
+    const auto secretSize =
+        CheckInputFile(secretPath, MinSecretSize, "the secret file is too small");
+    if (!secretSize) {
+        return std::unexpected(secretSize.error());
+    }
+    if (auto storable = CheckSecretForHiding(secretPath); !storable) {
+        return std::unexpected(CliFailure::fromEngine(storable.error()));
+    }
+    const auto carrierSize =
+        CheckInputFile(carrierPath, MinCarrierSize, "the carrier file must be more than 100Byte");
+    if (!carrierSize) {
+        return std::unexpected(carrierSize.error());
+    }
+    if (typedTarget.ends_with('/') || IsFolder(typedTarget)) {
+        return std::unexpected(CliFailure{ExitCode::Usage, "the target must name a file"});
+    }
+    const std::string targetPath = AdjustTargetExtension(typedTarget, carrierPath);
+
+    const auto password = session.passwords.readNew(session.arguments.passwordFile,
+                                                    "Password: ", "Retype password: ");
+    if (!password) {
+        return std::unexpected(password.error());
+    }
+
+    ProgressLine progress("hiding...", *secretSize + *carrierSize);
+    const EngineContext context = MakeEngineContext(session.workFolder, progress);
+    if (auto hidden =
+            HideSecret(secretPath, carrierPath, targetPath, PasswordScramble(*password), context);
+        !hidden) {
+        return std::unexpected(CliFailure::fromEngine(hidden.error()));
+    }
+    return "The secret file has been hidden and saved as " + targetPath;
+}
+
+} // namespace zorvane::cli

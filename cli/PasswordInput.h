@@ -1,0 +1,40 @@
+#pragma once
+
+#include "CliFailure.h"
+#include "TerminalPasswordReader.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zorvane::cli {
+
+// Gets passwords from a file, from standard input or from the terminal, in that
+// order of preference. Standard input gives one password per line, in the order
+// they are asked for.
+class PasswordInput
+{
+public:
+    explicit PasswordInput(bool fromStdin)
+        : m_fromStdin(fromStdin)
+    {}
+
+    // A password that is checked against a hidden block: any non-empty text.
+    [[nodiscard]] CliResult<std::string> readCurrent(const std::optional<std::string>& file,
+                                                     std::string_view prompt);
+
+    // A password that is being set: 5 to 12 characters. Typed at a terminal it is
+    // asked twice, since a typo that nobody saw would lock the secret away.
+    [[nodiscard]] CliResult<std::string> readNew(const std::optional<std::string>& file,
+                                                 std::string_view prompt,
+                                                 std::string_view retypePrompt);
+
+private:
+    [[nodiscard]] CliResult<std::string> readOnce(const std::optional<std::string>& file,
+                                                  std::string_view prompt);
+
+    bool m_fromStdin = false;
+    TerminalPasswordReader m_terminal;
+};
+
+} // namespace zorvane::cli

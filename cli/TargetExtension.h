@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zorvane {
+
+// The extension of a path as the hide step sees it: the part of the file name
+// after its first "." ("a.b.bmp" -> "b.bmp"), or the whole name when it has none.
+[[nodiscard]] std::string_view FileNameExtension(std::string_view path);
+
+// Gives the target the carrier's extension unless it already has it (compared
+// without regard to case): "secret" -> "secret.bmp", "x.jpg" -> "x.jpg.bmp",
+// "X.BMP" stays. Keeps the hidden block next to a file that still opens in the
+// carrier's viewer or player.
+[[nodiscard]] std::string AdjustTargetExtension(std::string_view targetPath,
+                                                std::string_view carrierPath);
+
+} // namespace zorvane

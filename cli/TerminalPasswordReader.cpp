@@ -1,0 +1,159 @@
+#include "TerminalPasswordReader.h"
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace zorvane::cli {
+namespace {
+
+constexpr std::array HandledSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// The signal handler needs these; only one password is read at a time.
+volatile sig_atomic_t g_echoFd = -1;
+termios g_savedMode{};
+
+extern "C" void RestoreEchoAndReraise(int signalNumber)
+{
+    if (g_echoFd >= 0) {
+        tcsetattr(g_echoFd, TCSANOW, &g_savedMode);
+    }
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+}
+
+void WriteToStderr(std::string_view text)
+{
+    while (!text.empty()) {
+        const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+// Turns echo off for its lifetime and catches the signals that would otherwise
+// end the program with the terminal still silent.
+class EchoOff
+{
+public:
+    explicit EchoOff(int fd)
+    {
+        if (tcgetattr(fd, &g_savedMode) != 0) {
+            return;
+        }
+        struct sigaction action
+        {};
+        action.sa_handler = RestoreEchoAndReraise;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < HandledSignals.size(); ++i) {
+            sigaction(HandledSignals[i], nullptr, &m_previous[i]);
+            // A signal the caller chose to ignore stays ignored.
+            m_installed[i] = m_previous[i].sa_handler != SIG_IGN &&
+                             sigaction(HandledSignals[i], &action, nullptr) == 0;
+        }
+        g_echoFd = fd;
+        termios silent = g_savedMode;
+        silent.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
+        m_active = tcsetattr(fd, TCSANOW, &silent) == 0;
+    }
+    EchoOff(const EchoOff&) = delete;
+    EchoOff& operator=(const EchoOff&) = delete;
+    ~EchoOff()
+    {
+        if (g_echoFd >= 0) {
+            tcsetattr(g_echoFd, TCSANOW, &g_savedMode);
+        }
+        g_echoFd = -1;
+        for (std::size_t i = 0; i < HandledSignals.size(); ++i) {
+            if (m_installed[i]) {
+                sigaction(HandledSignals[i], &m_previous[i], nullptr);
+            }
+        }
+        if (m_active) {
+            WriteToStderr("\n"); // the Enter key was not echoed
+        }
+    }
+
+private:
+    std::array<struct sigaction, HandledSignals.size()> m_previous{};
+    std::array<bool, HandledSignals.size()> m_installed{};
+    bool m_active = false;
+};
+
+} // namespace
+
+TerminalPasswordReader::~TerminalPasswordReader()
+{
+    if (m_ownsFd) {
+        ::close(m_fd);
+    }
+}
+
+CliResult<int> TerminalPasswordReader::terminal()
+{
+    if (m_fd >= 0) {
+        return m_fd;
+    }
+    const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty >= 0) {
+        m_fd = tty;
+        m_ownsFd = true;
+        return m_fd;
+    }
+    if (isatty(STDIN_FILENO)) {
+        m_fd = STDIN_FILENO;
+        return m_fd;
+    }
+    return std::unexpected(CliFailure{
+        ExitCode::Usage,
+        "no terminal to read the password from: use --password-file or --password-stdin"});
+}
+
+CliResult<std::string> TerminalPasswordReader::read(std::string_view prompt)
+{
+    const auto fd = terminal();
+    if (!fd) {
+        return std::unexpected(fd.error());
+    }
+    std::string line;
+    int readError = 0;
+    {
+        EchoOff echoOff(*fd);
+        WriteToStderr(prompt);
+        // One byte at a time, so that nothing after the line is taken from the input.
+        char c = 0;
+        for (;;) {
+            const ssize_t got = ::read(*fd, &c, 1);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0) {
+                readError = errno;
+            }
+            if (got <= 0 || c == '\n') {
+                break;
+            }
+            line += c;
+        }
+    }
+    if (readError != 0) {
+        return std::unexpected(CliFailure{
+            ExitCode::FileError, std::string("cannot read the password from the terminal: ") +
+                                     std::strerror(readError)});
+    }
+    if (line.ends_with('\r')) {
+        line.pop_back();
+    }
+    return line;
+}
+
+} // namespace zorvane::cli

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "CliFailure.h"
+#include "CommandSession.h"
+
+#include <string>
+
+namespace zorvane::cli {
+
+// Runs "zorvane-cli unhide"; returns the line to show on success.
+[[nodiscard]] CliResult<std::string> RunUnhideCommand(CommandSession& session);
+
+} // namespace zorvane::cli

@@ -1,0 +1,88 @@
+#include "CliArguments.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace zorvane::cli {
+namespace {
+
+std::expected<CliArguments, std::string> Parse(std::vector<std::string> arguments)
+{
+    return ParseCliArguments(arguments);
+}
+
+TEST(CliArgumentsTest, TakesOptionsAnywhereAndInBothSpellings)
+{
+    const auto parsed = Parse(
+        {"--work-dir", "/w", "passwd", "c.bmp", "--password-file=/p", "--new-password-file", "/n"});
+    ASSERT_TRUE(parsed) << parsed.error();
+    EXPECT_EQ(parsed->command, Command::Passwd);
+    EXPECT_EQ(parsed->operands, std::vector<std::string>{"c.bmp"});
+    EXPECT_EQ(parsed->workDir, "/w");
+    EXPECT_EQ(parsed->passwordFile, "/p");
+    EXPECT_EQ(parsed->newPasswordFile, "/n");
+    EXPECT_FALSE(parsed->passwordStdin);
+}
+
+TEST(CliArgumentsTest, DoubleDashEndsOptions)
+{
+    const auto parsed = Parse({"--password-stdin", "hide", "--", "-secret", "c.bmp", "-t"});
+    ASSERT_TRUE(parsed) << parsed.error();
+    EXPECT_EQ(parsed->operands, (std::vector<std::string>{"-secret", "c.bmp", "-t"}));
+    EXPECT_TRUE(parsed->passwordStdin);
+}
+
+TEST(CliArgumentsTest, HelpAndVersionWinOverEverythingElse)
+{
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"--help"}, {"-h"}, {"help"}, {"hide", "a", "--help"}, {"--bogus", "-h"}}) {
+        const auto parsed = Parse(arguments);
+        ASSERT_TRUE(parsed) << arguments.front();
+        EXPECT_EQ(parsed->command, Command::Help) << arguments.front();
+    }
+    const auto version = Parse({"unhide", "--version"});
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->command, Command::Version);
+}
+
+struct RejectedCase
+{
+    std::vector<std::string> arguments;
+    const char* expectedText;
+};
+
+class CliArgumentsRejectTest : public testing::TestWithParam<RejectedCase>
+{};
+
+// A value that could be a password must never come back in the message.
+constexpr const char* Secret = "hunter22";
+
+TEST_P(CliArgumentsRejectTest, ExplainsWithoutRepeatingValues)
+{
+    const auto parsed = Parse(GetParam().arguments);
+    ASSERT_FALSE(parsed);
+    EXPECT_NE(parsed.error().find(GetParam().expectedText), std::string::npos) << parsed.error();
+    EXPECT_EQ(parsed.error().find(Secret), std::string::npos) << parsed.error();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliArgumentsRejectTest,
+    testing::Values(
+        RejectedCase{{}, "no command"}, RejectedCase{{"hidee", "a"}, "unknown command"},
+        RejectedCase{{"hide", "s", "c"}, "hide takes SECRET CARRIER TARGET, 2 arguments given"},
+        RejectedCase{{"unhide", "c.bmp", Secret}, "unhide takes CARRIER, 2 arguments given"},
+        RejectedCase{{"clean"}, "clean takes CARRIER, 0 arguments given"},
+        RejectedCase{{"unhide", "c.bmp", "--password", Secret}, "passwords are never taken"},
+        RejectedCase{{"unhide", "c.bmp", "--password=hunter22"}, "unknown option --password "},
+        RejectedCase{{"unhide", "c.bmp", "-p", Secret}, "passwords are never taken"},
+        RejectedCase{{"unhide", "c.bmp", "--password-stdin=hunter22"}, "takes no value"},
+        RejectedCase{{"unhide", "c.bmp", "--password-file"}, "--password-file needs a value"},
+        RejectedCase{{"unhide", "c.bmp", "--password-file="}, "needs a non-empty value"},
+        RejectedCase{{"unhide", "c.bmp", "--work-dir", "a", "--work-dir", "b"}, "given twice"},
+        RejectedCase{{"unhide", "c.bmp", "--password-stdin", "--password-file", "p"},
+                     "exclude each other"},
+        RejectedCase{{"hide", "s", "c", "t", "--new-password-file", "n"}, "only for passwd"}));
+
+} // namespace
+} // namespace zorvane::cli

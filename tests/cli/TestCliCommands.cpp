@@ -1,0 +1,367 @@
+#include "CliProcess.h"
+#include "TempFolder.h"
+#include "engine/HideHeader.h"
+#include "engine/PayloadCipher.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace zorvane::cli::test {
+namespace {
+
+using Snapshot = std::map<std::string, std::string>;
+
+constexpr const char* NotFoundLine =
+    "zorvane-cli: This file has not hidden information in it or the password is wrong !\n";
+
+// Runs zorvane-cli on a folder of inputs with a private work folder, and checks
+// after every run that no work file was left behind.
+class CliCommandsTest : public testing::Test
+{
+protected:
+    CliOutcome run(std::vector<std::string> arguments, std::string stdinText = {},
+                   std::optional<long> fileSizeLimit = std::nullopt)
+    {
+        arguments.insert(arguments.begin(), {"--work-dir", work.path()});
+        CliOutcome outcome = RunCliProcess({arguments, std::move(stdinText), fileSizeLimit});
+        EXPECT_TRUE(work.names().empty()) << "work files left behind";
+        return outcome;
+    }
+
+    std::string passwordFile(std::string_view name, std::string_view content) const
+    {
+        return secrets.write(name, content);
+    }
+
+    // Hides notes.txt in cat.bmp as hidden.bmp with "hunter22".
+    std::string hideWithP()
+    {
+        const CliOutcome hidden = run({"hide", secret, carrier, files.file("hidden"),
+                                       "--password-file", passwordFile("p", "hunter22\n")});
+        EXPECT_EQ(hidden.exitCode, 0) << hidden.err;
+        return files.file("hidden.bmp");
+    }
+
+    Snapshot snapshot() const
+    {
+        Snapshot result;
+        for (const std::string& name : files.names()) {
+            result[name] = ReadWholeFile(files.file(name));
+        }
+        return result;
+    }
+
+    TempFolder files;
+    TempFolder work;
+    TempFolder secrets;
+    // The smallest inputs that are accepted.
+    const std::string secretBytes = "thirteen byte";
+    const std::string carrierBytes = PatternBytes(100, 1);
+    const std::string secret = files.write("notes.txt", secretBytes);
+    const std::string carrier = files.write("cat.bmp", carrierBytes);
+};
+
+TEST_F(CliCommandsTest, HideThenUnhideGivesBackTheSecret)
+{
+    const CliOutcome hidden = run({"hide", secret, carrier, files.file("out"), "--password-file",
+                                   passwordFile("p", "hunter22\n")});
+    ASSERT_EQ(hidden.exitCode, 0) << hidden.err;
+    const std::string target = files.file("out.bmp");
+    EXPECT_EQ(hidden.out, "The secret file has been hidden and saved as " + target + "\n");
+    EXPECT_EQ(hidden.err, "");
+    const std::string targetBytes = ReadWholeFile(target);
+    ASSERT_EQ(targetBytes.size(), 100u + 13u + HideHeaderSize);
+    EXPECT_EQ(targetBytes.substr(0, 100), carrierBytes);
+
+    const CliOutcome unhidden = run({"unhide", target, "--password-stdin"}, "hunter22\n");
+    ASSERT_EQ(unhidden.exitCode, 0) << unhidden.err;
+    const std::string secretCopy = files.file("!notes.txt");
+    EXPECT_EQ(unhidden.out, "The secret file has been got and saved as " + secretCopy + "\n");
+    EXPECT_EQ(ReadWholeFile(secretCopy), secretBytes);
+    EXPECT_EQ(ReadWholeFile(target), targetBytes);
+    EXPECT_EQ(ReadWholeFile(carrier), carrierBytes);
+    EXPECT_EQ(ReadWholeFile(secret), secretBytes);
+}
+
+TEST_F(CliCommandsTest, ChangedPasswordReplacesTheOldOne)
+{
+    const std::string target = hideWithP();
+    const std::string before = ReadWholeFile(target);
+    const CliOutcome changed =
+        run({"passwd", target, "--password-file", passwordFile("p", "hunter22"),
+             "--new-password-file", passwordFile("q", "swordfish\r\n")});
+    ASSERT_EQ(changed.exitCode, 0) << changed.err;
+    EXPECT_EQ(changed.out, "The password has been changed for " + target + "\n");
+    const std::string after = ReadWholeFile(target);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.substr(0, 100), carrierBytes);
+    EXPECT_NE(after, before);
+
+    EXPECT_EQ(run({"unhide", target, "--password-stdin"}, "hunter22\n").exitCode, 1);
+    ASSERT_EQ(run({"unhide", target, "--password-stdin"}, "swordfish\n").exitCode, 0);
+    EXPECT_EQ(ReadWholeFile(files.file("!notes.txt")), secretBytes);
+
+    // Both passwords on standard input, old one first: back to the first password.
+    const CliOutcome back = run({"passwd", target, "--password-stdin"}, "swordfish\nhunter22\n");
+    ASSERT_EQ(back.exitCode, 0) << back.err;
+    EXPECT_EQ(ReadWholeFile(target), before);
+}
+
+TEST_F(CliCommandsTest, CleanRestoresTheCarrier)
+{
+    const std::string target = hideWithP();
+    const CliOutcome cleaned = run({"clean", target, "--password-stdin"}, "hunter22\n");
+    ASSERT_EQ(cleaned.exitCode, 0) << cleaned.err;
+    EXPECT_EQ(cleaned.out, target + " has reverted to type\n");
+    EXPECT_EQ(ReadWholeFile(target), carrierBytes);
+
+    const CliOutcome again = run({"clean", target, "--password-stdin"}, "hunter22\n");
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_EQ(again.err, NotFoundLine);
+    EXPECT_EQ(ReadWholeFile(target), carrierBytes);
+}
+
+struct NotFoundCase
+{
+    const char* name;
+    std::vector<std::string> arguments; // the carrier is appended
+    const char* stdinText;
+    bool onHiddenFile;
+};
+
+class CliNotFoundTest : public CliCommandsTest, public testing::WithParamInterface<NotFoundCase>
+{};
+
+TEST_P(CliNotFoundTest, ChangesNothing)
+{
+    const NotFoundCase& c = GetParam();
+    const std::string target = c.onHiddenFile ? hideWithP() : carrier;
+    const Snapshot before = snapshot();
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back(target);
+    const CliOutcome outcome = run(arguments, c.stdinText);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, NotFoundLine);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliNotFoundTest,
+    testing::Values(
+        NotFoundCase{"UnhideSameLength", {"unhide", "--password-stdin"}, "hunter23\n", true},
+        // A password being checked may have any length.
+        NotFoundCase{"UnhideOneCharacter", {"unhide", "--password-stdin"}, "h\n", true},
+        // The new password is never asked for when the old one is wrong.
+        NotFoundCase{"Passwd", {"passwd", "--password-stdin"}, "hunter23\n", true},
+        NotFoundCase{"Clean", {"clean", "--password-stdin"}, "Hunter22\n", true},
+        NotFoundCase{"OrdinaryPicture", {"unhide", "--password-stdin"}, "hunter22\n", false}),
+    [](const auto& info) { return info.param.name; });
+
+struct RefusedCase
+{
+    const char* name;
+    std::vector<std::string> arguments; // "{x}" stands for the file x of the test folder
+    const char* stdinText;
+    const char* expectedError;
+};
+
+class CliRefusedTest : public CliCommandsTest, public testing::WithParamInterface<RefusedCase>
+{};
+
+// Refused input exits with 2 before anything is written.
+TEST_P(CliRefusedTest, ExplainsAndWritesNothing)
+{
+    const RefusedCase& c = GetParam();
+    hideWithP();
+    files.write("small.txt", "twelve bytes");
+    files.write("small.bmp", PatternBytes(99, 2));
+    files.write("star*.txt", "a name that cannot be stored");
+    files.write(std::string(47, 'n') + ".txt", "its name and size do not fit in the header");
+    files.makeFolder("folder");
+    const Snapshot before = snapshot();
+
+    std::vector<std::string> arguments;
+    for (const std::string& argument : c.arguments) {
+        const bool isFile = argument.starts_with('{') && argument.ends_with('}');
+        arguments.push_back(isFile ? files.file(argument.substr(1, argument.size() - 2))
+                                   : argument);
+    }
+    const CliOutcome outcome = run(arguments, c.stdinText);
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_TRUE(outcome.err.starts_with("zorvane-cli: ")) << outcome.err;
+    EXPECT_NE(outcome.err.find(c.expectedError), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.err.find("hunter22"), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(snapshot(), before);
+}
+
+const std::vector<std::string> HideNotes{"hide", "{notes.txt}", "{cat.bmp}", "{out}",
+                                         "--password-stdin"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliRefusedTest,
+    testing::Values(
+        RefusedCase{"SecretTooSmall",
+                    {"hide", "{small.txt}", "{cat.bmp}", "{out}", "--password-stdin"},
+                    "hunter22\n",
+                    "the secret file is too small"},
+        RefusedCase{"CarrierTooSmall",
+                    {"hide", "{notes.txt}", "{small.bmp}", "{out}", "--password-stdin"},
+                    "hunter22\n",
+                    "the carrier file must be more than 100Byte"},
+        RefusedCase{"UnhideTooSmall",
+                    {"unhide", "{small.bmp}", "--password-stdin"},
+                    "hunter22\n",
+                    "the file must be more than 100Byte"},
+        RefusedCase{"PasswdTooSmall",
+                    {"passwd", "{small.bmp}", "--password-stdin"},
+                    "hunter22\nswordfish\n",
+                    "the file must be more than 100Byte"},
+        RefusedCase{"CleanTooSmall",
+                    {"clean", "{small.bmp}", "--password-stdin"},
+                    "hunter22\n",
+                    "the file must be more than 100Byte"},
+        RefusedCase{"SecretNameWithStar",
+                    {"hide", "{star*.txt}", "{cat.bmp}", "{out}", "--password-stdin"},
+                    "hunter22\n",
+                    "star*.txt"},
+        RefusedCase{"SecretNameTooLong",
+                    {"hide", "{" + std::string(47, 'n') + ".txt}", "{cat.bmp}", "{out}",
+                     "--password-stdin"},
+                    "hunter22\n",
+                    "nnn.txt"},
+        RefusedCase{"TargetIsFolder",
+                    {"hide", "{notes.txt}", "{cat.bmp}", "{folder}", "--password-stdin"},
+                    "hunter22\n",
+                    "the target must name a file"},
+        RefusedCase{"PasswordOfFour", HideNotes, "abcd\n", "The length of the password is invalid"},
+        RefusedCase{"PasswordOfThirteen", HideNotes, "abcdefghijklm\n",
+                    "The length of the password is invalid"},
+        RefusedCase{"EmptyPassword", HideNotes, "\n", "have not input password"},
+        RefusedCase{"NoPasswordOnStdin",
+                    {"unhide", "{hidden.bmp}", "--password-stdin"},
+                    "",
+                    "have not input password"},
+        RefusedCase{"NewPasswordTooLong",
+                    {"passwd", "{hidden.bmp}", "--password-stdin"},
+                    "hunter22\nabcdefghijklm\n",
+                    "The length of the password is invalid"},
+        RefusedCase{"NewPasswordMissing",
+                    {"passwd", "{hidden.bmp}", "--password-stdin"},
+                    "hunter22\n",
+                    "have not input password"},
+        RefusedCase{"NoTerminal", {"unhide", "{hidden.bmp}"}, "hunter22\n", "no terminal"},
+        RefusedCase{"PasswordOnCommandLine",
+                    {"unhide", "{hidden.bmp}", "--password=hunter22"},
+                    "",
+                    "passwords are never taken from the command line"}),
+    [](const auto& info) { return info.param.name; });
+
+// The plain header of a secret whose size does not fit the file, enciphered as
+// hiding would.
+std::string CraftedHeader(std::string_view password)
+{
+    std::string header = std::string(HideMarker) + "*x.txt*999999*" + std::string(EncryptTag) + "*";
+    header.resize(HideHeaderSize - 2, '\0');
+    header += "\r\n";
+    XorWithKey(header, PasswordScramble(password), 0);
+    return header;
+}
+
+TEST_F(CliCommandsTest, DamagedHiddenBlockIsReportedAndNothingIsWritten)
+{
+    const std::string damaged =
+        files.write("damaged.bmp", carrierBytes + PatternBytes(10, 3) + CraftedHeader("hunter22"));
+    const Snapshot before = snapshot();
+    for (const char* command : {"unhide", "passwd", "clean"}) {
+        const CliOutcome outcome =
+            run({command, damaged, "--password-stdin"}, "hunter22\nswordfish\n");
+        EXPECT_EQ(outcome.exitCode, 3) << command;
+        EXPECT_NE(outcome.err.find(damaged), std::string::npos) << outcome.err;
+        EXPECT_EQ(snapshot(), before) << command;
+    }
+}
+
+struct FileErrorCase
+{
+    const char* name;
+    std::vector<std::string> arguments; // "{x}" stands for the file x of the test folder
+    std::optional<long> fileSizeLimit;
+    bool needsRightsToMatter;
+};
+
+class CliFileErrorTest : public CliCommandsTest, public testing::WithParamInterface<FileErrorCase>
+{};
+
+// A file that cannot be read or written exits with 4, leaving every file as it
+// was and no temporary file anywhere.
+TEST_P(CliFileErrorTest, LeavesEverythingAsItWas)
+{
+    const FileErrorCase& c = GetParam();
+    if (c.needsRightsToMatter && geteuid() == 0) {
+        GTEST_SKIP() << "folder rights do not stop root";
+    }
+    hideWithP();
+    const std::string locked = files.makeFolder("locked");
+    const Snapshot before = snapshot();
+    ::chmod(locked.c_str(), 0500);
+
+    std::vector<std::string> arguments;
+    for (const std::string& argument : c.arguments) {
+        const bool isFile = argument.starts_with('{') && argument.ends_with('}');
+        arguments.push_back(isFile ? files.file(argument.substr(1, argument.size() - 2))
+                                   : argument);
+    }
+    arguments.push_back("--password-stdin");
+    const CliOutcome outcome = run(arguments, "hunter22\n", c.fileSizeLimit);
+    ::chmod(locked.c_str(), 0700);
+    EXPECT_EQ(outcome.exitCode, 4) << outcome.err;
+    EXPECT_TRUE(outcome.err.starts_with("zorvane-cli: ")) << outcome.err;
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(std::filesystem::is_empty(locked));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliFileErrorTest,
+    testing::Values(
+        FileErrorCase{"TargetFolderMissing",
+                      {"hide", "{notes.txt}", "{cat.bmp}", "{missing/out}"},
+                      std::nullopt,
+                      false},
+        FileErrorCase{"TargetUnderAFile",
+                      {"hide", "{notes.txt}", "{cat.bmp}", "{notes.txt/out}"},
+                      std::nullopt,
+                      false},
+        FileErrorCase{"TargetFolderReadOnly",
+                      {"hide", "{notes.txt}", "{cat.bmp}", "{locked/out}"},
+                      std::nullopt,
+                      true},
+        // The work files fit, the 203-byte target does not.
+        FileErrorCase{
+            "DiskFullAtTarget", {"hide", "{notes.txt}", "{cat.bmp}", "{out}"}, 150, false},
+        FileErrorCase{
+            "DiskFullAtWorkFile", {"hide", "{notes.txt}", "{cat.bmp}", "{out}"}, 50, false},
+        FileErrorCase{"DiskFullWhileUnhiding", {"unhide", "{hidden.bmp}"}, 5, false},
+        FileErrorCase{"DiskFullWhileCleaning", {"clean", "{hidden.bmp}"}, 50, false},
+        FileErrorCase{"CarrierMissing", {"unhide", "{nothing.bmp}"}, std::nullopt, false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(CliCommandsTest, HelpAndVersion)
+{
+    const CliOutcome version = run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "zorvane-cli 1.1.0\n");
+    const CliOutcome help = run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("Exit status:"), std::string::npos);
+    EXPECT_EQ(run({}).exitCode, 2);
+}
+
+} // namespace
+} // namespace zorvane::cli::test

@@ -1,0 +1,80 @@
+#include "CliProcess.h"
+#include "PtySession.h"
+#include "TempFolder.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+namespace zorvane::cli::test {
+namespace {
+
+// Passwords typed at a terminal: never shown, asked twice when being set, and
+// the terminal is given back as it was even when the user interrupts.
+class CliTerminalTest : public testing::Test
+{
+protected:
+    std::vector<std::string> hideArguments() const
+    {
+        return {"--work-dir", work.path(), "hide", secret, carrier, files.file("out.bmp")};
+    }
+
+    TempFolder files;
+    TempFolder work;
+    const std::string secret = files.write("notes.txt", "thirteen byte");
+    const std::string carrier = files.write("cat.bmp", PatternBytes(100, 1));
+};
+
+TEST_F(CliTerminalTest, PasswordTypedTwiceIsNeverShown)
+{
+    PtySession session(hideArguments());
+    ASSERT_TRUE(session.waitFor("Password: ")) << session.screen();
+    EXPECT_FALSE(session.mode().c_lflag & ECHO);
+    session.type("hunter22\n");
+    ASSERT_TRUE(session.waitFor("Retype password: ")) << session.screen();
+    session.type("hunter22\n");
+    const int status = session.finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << session.screen();
+    EXPECT_EQ(session.screen().find("hunter22"), std::string::npos) << session.screen();
+    EXPECT_TRUE(session.mode().c_lflag & ECHO);
+
+    const CliOutcome unhidden = RunCliProcess(
+        {{"--work-dir", work.path(), "unhide", files.file("out.bmp"), "--password-stdin"},
+         "hunter22\n",
+         std::nullopt});
+    EXPECT_EQ(unhidden.exitCode, 0) << unhidden.err;
+}
+
+TEST_F(CliTerminalTest, MismatchedRetypeWritesNothing)
+{
+    PtySession session(hideArguments());
+    ASSERT_TRUE(session.waitFor("Password: ")) << session.screen();
+    session.type("hunter22\n");
+    ASSERT_TRUE(session.waitFor("Retype password: ")) << session.screen();
+    session.type("hunter23\n");
+    const int status = session.finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(session.screen().find("zorvane-cli: The two passwords do not match"),
+              std::string::npos)
+        << session.screen();
+    EXPECT_EQ(files.names(), (std::vector<std::string>{"cat.bmp", "notes.txt"}));
+    EXPECT_TRUE(work.names().empty());
+}
+
+TEST_F(CliTerminalTest, InterruptAtThePromptGivesTheEchoBack)
+{
+    PtySession session(hideArguments());
+    ASSERT_TRUE(session.waitFor("Password: ")) << session.screen();
+    ASSERT_FALSE(session.mode().c_lflag & ECHO);
+    session.type("hun\x03");
+    const int status = session.finish();
+    ASSERT_TRUE(WIFSIGNALED(status)) << session.screen();
+    EXPECT_EQ(WTERMSIG(status), SIGINT);
+    EXPECT_TRUE(session.mode().c_lflag & ECHO);
+    EXPECT_EQ(files.names(), (std::vector<std::string>{"cat.bmp", "notes.txt"}));
+}
+
+} // namespace
+} // namespace zorvane::cli::test

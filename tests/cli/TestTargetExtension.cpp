@@ -1,0 +1,41 @@
+#include "TargetExtension.h"
+
+#include <gtest/gtest.h>
+
+namespace zorvane {
+namespace {
+
+struct ExtensionCase
+{
+    const char* target;
+    const char* carrier;
+    const char* expected;
+};
+
+class AdjustTargetExtensionTest : public testing::TestWithParam<ExtensionCase>
+{};
+
+TEST_P(AdjustTargetExtensionTest, GivesTheTargetTheCarriersExtension)
+{
+    const ExtensionCase& c = GetParam();
+    EXPECT_EQ(AdjustTargetExtension(c.target, c.carrier), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AdjustTargetExtensionTest,
+    testing::Values(ExtensionCase{"/pics/secret", "/pics/cat.bmp", "/pics/secret.bmp"},
+                    ExtensionCase{"/pics/x.jpg", "/pics/cat.bmp", "/pics/x.jpg.bmp"},
+                    ExtensionCase{"/pics/X.BMP", "/pics/cat.bmp", "/pics/X.BMP"},
+                    ExtensionCase{"/pics/out", "/pics/a.b.bmp", "/pics/out.b.bmp"},
+                    // Everything after the first dot counts, so "b.bmp" is not "bmp".
+                    ExtensionCase{"/pics/out.bmp", "/pics/a.b.bmp", "/pics/out.bmp.b.bmp"},
+                    ExtensionCase{"/pics/out.B.Bmp", "/pics/a.b.bmp", "/pics/out.B.Bmp"},
+                    // Dots in folder names are not part of the file name.
+                    ExtensionCase{"/my.pics/out", "/pics/cat.wav", "/my.pics/out.wav"},
+                    ExtensionCase{"out", "cat.jpg", "out.jpg"},
+                    // A name without a dot is its own extension.
+                    ExtensionCase{"/pics/out", "/pics/carrier", "/pics/out.carrier"},
+                    ExtensionCase{"/pics/carrier", "/pics/carrier", "/pics/carrier"}));
+
+} // namespace
+} // namespace zorvane
