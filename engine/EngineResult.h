@@ -9,7 +9,8 @@
 namespace zorvane {
 
 // What went wrong, in the terms the front ends tell the user apart.
-enum class ErrorKind {
+enum class ErrorKind
+{
     NotFound, // no hidden block, or the wrong password: the two cannot be told apart
     Damaged,  // a hidden block whose header is malformed or does not fit the file
     Refused,  // the input cannot be processed safely (checked before any work)
@@ -21,8 +22,11 @@ struct EngineError
     ErrorKind kind = ErrorKind::Io;
     std::string path;   // the file concerned; may be empty for NotFound
     std::string reason; // short human text, e.g. strerror() or what is malformed
+    // What could not be done, e.g. "Cannot write"; empty gives a wording for the kind.
+    std::string action{};
 
-    // "<reason>: <path>" style text for logs and message boxes.
+    // One line for logs and message boxes, e.g.
+    // Cannot write "/home/ann/cat.bmp": No space left on device
     [[nodiscard]] std::string message() const;
 };
 

@@ -23,9 +23,9 @@ namespace zorvane {
                                const std::string& tail, std::uint64_t n, int mode,
                                const EngineContext& context);
 
-// Draws a work file name "<letter><short><letter> <10..99>.TMP" in `folder`, removes a
-// stale file of that name, creates the file exclusively (mode 0600, never through a
-// symbolic link) and returns its path.
+// Draws a work file name "<letter><short><letter> <10..99>.TMP" in `folder`, creates
+// the file exclusively (mode 0600, never through a symbolic link) and returns its path.
+// A name that is taken is drawn again: the file may belong to a running operation.
 [[nodiscard]] Result<std::string> MakeWorkFilePath(const std::string& folder,
                                                    std::string_view shortName);
 
@@ -47,7 +47,9 @@ public:
     [[nodiscard]] Status remove();
 
 private:
-    explicit WorkFile(std::string path) : m_path(std::move(path)) {}
+    explicit WorkFile(std::string path)
+        : m_path(std::move(path))
+    {}
     std::string m_path;
 };
 

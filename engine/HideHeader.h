@@ -24,7 +24,7 @@ using HideHeaderBytes = std::array<char, HideHeaderSize>;
 // The fields a reader takes from a valid header.
 struct HideHeader
 {
-    std::string secretName;      // bare file name, as stored
+    std::string secretName;       // bare file name, as stored
     std::uint64_t secretSize = 0; // bytes of the hidden secret
 };
 

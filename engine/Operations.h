@@ -27,8 +27,7 @@ inline constexpr std::uint64_t MinCarrierSize = 100;
 // hidden block or the password is wrong; Damaged for a malformed header; Io when the
 // carrier cannot be read.
 [[nodiscard]] Result<HideHeader> ReadHideHeader(const std::string& carrierPath,
-                                                std::string_view key,
-                                                const EngineContext& context);
+                                                std::string_view key, const EngineContext& context);
 
 // Where unhiding writes the secret: the carrier's folder, "/", "!", the stored name.
 [[nodiscard]] std::string UnhiddenFilePath(const std::string& carrierPath,
@@ -37,8 +36,7 @@ inline constexpr std::uint64_t MinCarrierSize = 100;
 // Deciphers the hidden secret into UnhiddenFilePath(...), replacing a file of that
 // name atomically, and returns that path. Refuses to replace the carrier itself.
 [[nodiscard]] Result<std::string> ExtractSecretFile(const std::string& carrierPath,
-                                                    std::string_view key,
-                                                    const HideHeader& header,
+                                                    std::string_view key, const HideHeader& header,
                                                     const EngineContext& context);
 
 // Re-enciphers the hidden secret and header from `oldKey` to `newKey`; the carrier

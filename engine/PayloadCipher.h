@@ -18,8 +18,9 @@ namespace zorvane {
 void XorWithKey(std::span<char> data, std::string_view key, std::uint64_t offset);
 
 // Enciphers or deciphers the whole input file into a new output file:
-// out[i] = in[i] ^ key[i % key.size()]. Its own inverse. The output path must not
-// exist yet; on failure nothing is left at it.
+// out[i] = in[i] ^ key[i % key.size()]. Its own inverse. The output (a fresh work
+// file, or a path where no file is) is written from its first byte; on failure nothing
+// is left at it. An empty key is refused: it would leave the data as it is.
 [[nodiscard]] Status PayloadCipher(const std::string& inputPath, std::string_view key,
                                    const std::string& outputPath, const EngineContext& context);
 

@@ -1,0 +1,36 @@
+#include "EngineResult.h"
+
+namespace zorvane {
+
+namespace {
+
+std::string_view DefaultAction(ErrorKind kind)
+{
+    switch (kind) {
+    case ErrorKind::NotFound:
+        return "No hidden information found in";
+    case ErrorKind::Damaged:
+        return "Damaged hidden information in";
+    case ErrorKind::Refused:
+        return "Cannot process";
+    case ErrorKind::Io:
+        return "Cannot access";
+    }
+    return "Cannot process";
+}
+
+} // namespace
+
+std::string EngineError::message() const
+{
+    std::string text = action.empty() ? std::string(DefaultAction(kind)) : action;
+    if (!path.empty()) {
+        text += " \"" + path + "\"";
+    }
+    if (!reason.empty()) {
+        text += ": " + reason;
+    }
+    return text;
+}
+
+} // namespace zorvane

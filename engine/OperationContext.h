@@ -1,0 +1,43 @@
+#pragma once
+
+#include "EngineResult.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace zorvane {
+
+// State of one public engine call: the caller's context plus the count of bytes the
+// call has written, which the failWritesAfterBytes seam measures against. Each public
+// operation makes its own, so the count never leaks from one call into the next.
+class OperationContext
+{
+public:
+    explicit OperationContext(const EngineContext& context)
+        : m_onBlock(context.onBlock)
+        , m_writeBudget(context.failWritesAfterBytes)
+        , m_workFolder(context.workFolder)
+    {}
+    OperationContext(const OperationContext&) = delete;
+    OperationContext& operator=(const OperationContext&) = delete;
+
+    // How many of `wanted` bytes may still be written; less than `wanted` once the
+    // seam's budget runs out.
+    [[nodiscard]] std::size_t writableBytes(std::size_t wanted) const;
+    void recordWritten(std::size_t bytes);
+
+    // Lets the caller keep its window alive; called after every block of file work.
+    void blockDone() const;
+
+    [[nodiscard]] const std::string& workFolder() const { return m_workFolder; }
+
+private:
+    const std::function<void()>& m_onBlock;
+    std::optional<std::uint64_t> m_writeBudget; // bytes left before writes fail
+    const std::string& m_workFolder;
+};
+
+} // namespace zorvane

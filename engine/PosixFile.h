@@ -1,0 +1,66 @@
+#pragma once
+
+#include "EngineResult.h"
+#include "OperationContext.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace zorvane {
+
+// An open file descriptor with checked, EINTR-safe and complete reads and writes.
+// Every failure comes back as an Io error naming `displayPath`, which is the file the
+// user knows about (for a temporary file, the destination it will replace).
+class PosixFile
+{
+public:
+    enum class Links
+    {
+        Follow,
+        Refuse
+    };
+
+    // Opens an existing file for reading. Work files are opened with Links::Refuse.
+    [[nodiscard]] static Result<PosixFile> OpenForReading(const std::string& path, Links links);
+    // Opens an existing work file for writing from its first byte, never through a
+    // symbolic link.
+    [[nodiscard]] static Result<PosixFile> OpenForRewriting(const std::string& path);
+    // Opens `path` for writing from its first byte, creating it with mode 0600 when it
+    // does not exist, never through a symbolic link.
+    [[nodiscard]] static Result<PosixFile> OpenOrCreateForWriting(const std::string& path);
+    // Adopts a descriptor opened elsewhere (for instance with O_EXCL).
+    PosixFile(int descriptor, std::string displayPath)
+        : m_descriptor(descriptor)
+        , m_displayPath(std::move(displayPath))
+    {}
+
+    PosixFile(PosixFile&& other) noexcept;
+    PosixFile& operator=(PosixFile&& other) noexcept;
+    PosixFile(const PosixFile&) = delete;
+    PosixFile& operator=(const PosixFile&) = delete;
+    ~PosixFile();
+
+    [[nodiscard]] Result<std::uint64_t> size() const;
+    // Fills `buffer` from `offset`; a file that ends early is an error, since every
+    // caller has measured the file first and a shorter file means it changed.
+    [[nodiscard]] Status readAt(std::uint64_t offset, std::span<char> buffer) const;
+    // Appends all of `data`, retrying short writes; counted against the operation's
+    // write budget.
+    [[nodiscard]] Status write(std::span<const char> data, OperationContext& operation);
+    [[nodiscard]] Status sync();
+    [[nodiscard]] Status close();
+
+    [[nodiscard]] const std::string& displayPath() const { return m_displayPath; }
+
+private:
+    [[nodiscard]] EngineError errorFromErrno(std::string action, int errorNumber) const;
+
+    int m_descriptor = -1;
+    std::string m_displayPath;
+};
+
+// Io error for `path` with the text of `errorNumber`.
+[[nodiscard]] EngineError IoError(std::string action, const std::string& path, int errorNumber);
+
+} // namespace zorvane
