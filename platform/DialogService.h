@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace zorvane {
+
+enum class FileDialogKind
+{
+    Open,
+    Save
+};
+
+// Flag values the callers combine, as the file dialog has always taken them.
+namespace filedialogflags {
+inline constexpr int OverwritePrompt = 2; // ask before replacing an existing file
+inline constexpr int HideReadOnly = 4;    // no read-only check box
+} // namespace filedialogflags
+
+struct FileFilter
+{
+    QString text;    // what the user sees, e.g. "All Files (*.*)"
+    QString pattern; // patterns joined by ";", e.g. "*.bmp;*.jpg"
+};
+
+// Everything the caller sets before showing the one file dialog of the window.
+struct FileDialogRequest
+{
+    FileDialogKind kind = FileDialogKind::Open;
+    QString fileName; // preset name, or empty
+    QString filter;   // text and pattern pairs joined by "|"
+    QString title;
+    QString initialFolder;
+    int flags = 0;
+
+    // The "|"-joined filter as pairs; an odd last text or empty pairs are dropped.
+    [[nodiscard]] QList<FileFilter> filterPairs() const;
+};
+
+enum class MessageButtons
+{
+    Ok,
+    YesNo
+};
+enum class MessageIcon
+{
+    None,
+    Information,
+    Exclamation,
+    Stop
+};
+enum class MessageAnswer
+{
+    Ok,
+    Yes,
+    No
+};
+
+// The three modal dialogs the program asks the user with. The window owns one;
+// tests hand it a scripted stand-in.
+class DialogService
+{
+public:
+    virtual ~DialogService() = default;
+
+    // Shows the file dialog and returns the chosen full path, or the empty text
+    // when the user cancels. A typed name need not exist. After a file is chosen
+    // the process's current folder is that file's folder: the last-folder rule
+    // and unhiding rely on it.
+    [[nodiscard]] QString showFileDialog(const FileDialogRequest& request);
+
+    // `text` may hold line feeds. Returns the button pressed.
+    [[nodiscard]] virtual MessageAnswer showMessage(const QString& text, MessageButtons buttons,
+                                                    MessageIcon icon, const QString& title) = 0;
+
+    // Every input the program asks for is a password, so the typed characters are
+    // always masked. Returns the text, or the empty text on Cancel.
+    [[nodiscard]] virtual QString inputBox(const QString& prompt, const QString& title) = 0;
+
+protected:
+    [[nodiscard]] virtual QString runFileDialog(const FileDialogRequest& request) = 0;
+};
+
+} // namespace zorvane

@@ -1,0 +1,106 @@
+#include "QtDialogService.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace zorvane {
+namespace {
+
+QMessageBox::Icon QtIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MessageIcon::Stop:
+        return QMessageBox::Critical;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// "*.*" meant every file where the filters come from; on Linux a name need not
+// have a dot, so it becomes "*".
+QString QtPatterns(const QString& pattern)
+{
+    QStringList patterns;
+    for (const QString& part : pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString trimmed = part.trimmed();
+        patterns.append(trimmed == QLatin1String("*.*") ? QStringLiteral("*") : trimmed);
+    }
+    return patterns.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+QStringList QtDialogService::qtNameFilters(const FileDialogRequest& request)
+{
+    QStringList filters;
+    for (const FileFilter& pair : request.filterPairs()) {
+        // Qt takes the patterns from the last parentheses; the dialog hides that
+        // part, so the user sees the caller's text exactly as given.
+        filters.append(pair.text + QStringLiteral(" (") + QtPatterns(pair.pattern) +
+                       QLatin1Char(')'));
+    }
+    return filters;
+}
+
+QString QtDialogService::runFileDialog(const FileDialogRequest& request)
+{
+    QFileDialog dialog(parentWindow_, request.title, request.initialFolder);
+    // Qt's own dialog behaves the same on every desktop; a typed name that does
+    // not exist is returned in open mode too, as the callers expect.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(request.kind == FileDialogKind::Save ? QFileDialog::AcceptSave
+                                                              : QFileDialog::AcceptOpen);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite,
+                     (request.flags & filedialogflags::OverwritePrompt) == 0);
+    const QStringList filters = qtNameFilters(request);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+    }
+    if (!request.fileName.isEmpty()) {
+        dialog.selectFile(request.fileName);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+MessageAnswer QtDialogService::showMessage(const QString& text, MessageButtons buttons,
+                                           MessageIcon icon, const QString& title)
+{
+    QMessageBox box(QtIcon(icon), title, text,
+                    buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
+                                                     : QMessageBox::Ok,
+                    parentWindow_);
+    // File names may hold "<" or "&"; they are shown as typed.
+    box.setTextFormat(Qt::PlainText);
+    const int pressed = box.exec();
+    if (buttons == MessageButtons::Ok) {
+        return MessageAnswer::Ok;
+    }
+    return pressed == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+}
+
+QString QtDialogService::inputBox(const QString& prompt, const QString& title)
+{
+    QInputDialog dialog(parentWindow_);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    return dialog.textValue();
+}
+
+} // namespace zorvane

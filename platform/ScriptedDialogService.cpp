@@ -1,0 +1,45 @@
+#include "ScriptedDialogService.h"
+
+namespace zorvane {
+
+QString ScriptedDialogService::runFileDialog(const FileDialogRequest& request)
+{
+    ShownDialog dialog;
+    dialog.kind = request.kind == FileDialogKind::Save ? ShownDialog::Kind::FileSave
+                                                       : ShownDialog::Kind::FileOpen;
+    dialog.title = request.title;
+    dialog.text = request.fileName;
+    dialog.filter = request.filter;
+    dialog.initialFolder = request.initialFolder;
+    dialog.flags = request.flags;
+    shown_.append(dialog);
+    return fileAnswers_.isEmpty() ? QString() : fileAnswers_.dequeue();
+}
+
+MessageAnswer ScriptedDialogService::showMessage(const QString& text, MessageButtons buttons,
+                                                 MessageIcon icon, const QString& title)
+{
+    ShownDialog dialog;
+    dialog.kind = ShownDialog::Kind::Message;
+    dialog.title = title;
+    dialog.text = text;
+    dialog.icon = icon;
+    dialog.buttons = buttons;
+    shown_.append(dialog);
+    if (buttons == MessageButtons::Ok) {
+        return MessageAnswer::Ok;
+    }
+    return messageAnswers_.isEmpty() ? MessageAnswer::No : messageAnswers_.dequeue();
+}
+
+QString ScriptedDialogService::inputBox(const QString& prompt, const QString& title)
+{
+    ShownDialog dialog;
+    dialog.kind = ShownDialog::Kind::Input;
+    dialog.title = title;
+    dialog.text = prompt;
+    shown_.append(dialog);
+    return inputAnswers_.isEmpty() ? QString() : inputAnswers_.dequeue();
+}
+
+} // namespace zorvane

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "DialogService.h"
+
+#include <QQueue>
+
+namespace zorvane {
+
+// One dialog as the program showed it.
+struct ShownDialog
+{
+    enum class Kind
+    {
+        FileOpen,
+        FileSave,
+        Message,
+        Input
+    };
+
+    Kind kind = Kind::Message;
+    QString title;
+    QString text; // message text, input prompt, or the file dialog's preset name
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+    QString filter;        // file dialogs only
+    QString initialFolder; // file dialogs only
+    int flags = 0;         // file dialogs only
+};
+
+// A stand-in for tests: answers from queues filled beforehand and records every
+// dialog shown. With its queue empty a dialog is cancelled: the file dialog and
+// the input box return the empty text, a Yes/No box answers No.
+class ScriptedDialogService : public DialogService
+{
+public:
+    void queueFileAnswer(const QString& path) { fileAnswers_.enqueue(path); }
+    void queueMessageAnswer(MessageAnswer answer) { messageAnswers_.enqueue(answer); }
+    void queueInputAnswer(const QString& text) { inputAnswers_.enqueue(text); }
+
+    [[nodiscard]] const QList<ShownDialog>& shown() const { return shown_; }
+    void clearShown() { shown_.clear(); }
+
+    [[nodiscard]] MessageAnswer showMessage(const QString& text, MessageButtons buttons,
+                                            MessageIcon icon, const QString& title) override;
+    [[nodiscard]] QString inputBox(const QString& prompt, const QString& title) override;
+
+protected:
+    [[nodiscard]] QString runFileDialog(const FileDialogRequest& request) override;
+
+private:
+    QQueue<QString> fileAnswers_;
+    QQueue<MessageAnswer> messageAnswers_;
+    QQueue<QString> inputAnswers_;
+    QList<ShownDialog> shown_;
+};
+
+} // namespace zorvane

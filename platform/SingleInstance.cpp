@@ -1,0 +1,25 @@
+#include "SingleInstance.h"
+
+#include <QLockFile>
+
+namespace zorvane {
+
+SingleInstance::SingleInstance(const QString& appFolder)
+    : lock_(std::make_unique<QLockFile>(appFolder + QLatin1String(LockFileName)))
+{
+    // Never judge a lock by its age: a copy that has run for hours still runs.
+    // A lock whose process is gone is recognised as stale all the same.
+    lock_->setStaleLockTime(0);
+}
+
+SingleInstance::~SingleInstance() = default;
+
+bool SingleInstance::tryAcquire()
+{
+    if (lock_->tryLock(0)) {
+        return true;
+    }
+    return lock_->error() != QLockFile::LockFailedError;
+}
+
+} // namespace zorvane

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zorvane {
+
+// Reads and writes single values of an INI file the way the program has always
+// stored its settings: nothing is cached, every write goes to the disk at once.
+class IniSettings
+{
+public:
+    // Longest value that comes back from ReadSetting.
+    static constexpr std::size_t MaxReadLength = 127;
+    // Longest value that WriteSetting stores.
+    static constexpr std::size_t MaxWriteLength = 128;
+
+    // The value with surrounding blanks removed, at most MaxReadLength characters.
+    // A missing or unreadable file, section or key gives the empty text.
+    [[nodiscard]] static std::string ReadSetting(const std::string& file, std::string_view section,
+                                                 std::string_view key);
+
+    // Stores the value (cut to MaxWriteLength characters), creating the file, the
+    // section and the key as needed and keeping everything else in the file. The
+    // file is replaced atomically, so a crash leaves the old or the new file.
+    // Returns false when the file could not be written; it is then left as it was.
+    [[nodiscard]] static bool WriteSetting(const std::string& file, std::string_view section,
+                                           std::string_view key, std::string_view value);
+};
+
+} // namespace zorvane

@@ -1,0 +1,63 @@
+#include "ImageList.h"
+
+#include <QIcon>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace zorvane {
+
+void ImageList::add(const QString& key, const QString& resource)
+{
+    entries_.append({key, resource});
+}
+
+QStringList ImageList::keys() const
+{
+    QStringList result;
+    for (const Entry& entry : entries_) {
+        result.append(entry.key);
+    }
+    return result;
+}
+
+bool ImageList::contains(const QString& key) const
+{
+    return keys().contains(key);
+}
+
+QPixmap ImageList::pixmap(const QString& key, QSize size, qreal devicePixelRatio) const
+{
+    for (const Entry& entry : entries_) {
+        if (entry.key == key) {
+            return rendered(entry.resource, size, devicePixelRatio);
+        }
+    }
+    return {};
+}
+
+QPixmap ImageList::rendered(const QString& resource, QSize size, qreal devicePixelRatio)
+{
+    QPixmap picture(size * devicePixelRatio);
+    picture.fill(Qt::transparent);
+    QSvgRenderer renderer(resource);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter);
+    painter.end();
+    picture.setDevicePixelRatio(devicePixelRatio);
+    return picture;
+}
+
+QIcon ImageList::icon(const QString& key, QSize size) const
+{
+    QIcon result;
+    for (const qreal ratio : {1.0, 2.0}) {
+        const QPixmap picture = pixmap(key, size, ratio);
+        if (!picture.isNull()) {
+            result.addPixmap(picture);
+        }
+    }
+    return result;
+}
+
+} // namespace zorvane

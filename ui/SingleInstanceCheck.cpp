@@ -1,0 +1,21 @@
+#include "SingleInstanceCheck.h"
+
+#include "QtText.h"
+#include "engine/AppInfo.h"
+#include "platform/DialogService.h"
+#include "platform/SingleInstance.h"
+
+namespace zorvane {
+
+bool SingleInstanceCheck::mayStart(SingleInstance& instance, DialogService& dialogs)
+{
+    if (instance.tryAcquire()) {
+        return true;
+    }
+    static_cast<void>(dialogs.showMessage(QStringLiteral("Zorvane is already running! "),
+                                          MessageButtons::Ok, MessageIcon::Information,
+                                          ToQString(appinfo::Title)));
+    return false;
+}
+
+} // namespace zorvane
