@@ -14,12 +14,13 @@ CliResult<std::uint64_t> CheckInputFile(const std::string& path, std::uint64_t m
     struct stat info
     {};
     if (::stat(path.c_str(), &info) != 0) {
+        const int error = errno;
         return std::unexpected(CliFailure{ExitCode::FileError,
-                                          "cannot read \"" + path + "\": " + std::strerror(errno)});
+                                          "Cannot read \"" + path + "\": " + std::strerror(error)});
     }
     if (!S_ISREG(info.st_mode)) {
         return std::unexpected(
-            CliFailure{ExitCode::FileError, "cannot read \"" + path + "\": not a regular file"});
+            CliFailure{ExitCode::FileError, "Cannot read \"" + path + "\": not a regular file"});
     }
     const auto size = static_cast<std::uint64_t>(info.st_size);
     if (size < minimumSize) {

@@ -21,15 +21,16 @@ CliResult<std::string> FirstLineOfFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
+        const int error = errno;
         return std::unexpected(
             CliFailure{ExitCode::FileError,
-                       "cannot read the password file \"" + path + "\": " + std::strerror(errno)});
+                       "Cannot read the password file \"" + path + "\": " + std::strerror(error)});
     }
     std::string line;
     std::getline(file, line);
     if (file.bad()) {
         return std::unexpected(
-            CliFailure{ExitCode::FileError, "cannot read the password file \"" + path + "\""});
+            CliFailure{ExitCode::FileError, "Cannot read the password file \"" + path + "\""});
     }
     DropLineEnd(line);
     return line;
@@ -46,9 +47,10 @@ CliResult<std::string> LineOfStdin()
             continue;
         }
         if (got < 0) {
+            const int error = errno;
             return std::unexpected(
                 CliFailure{ExitCode::FileError,
-                           std::string("cannot read standard input: ") + std::strerror(errno)});
+                           std::string("Cannot read standard input: ") + std::strerror(error)});
         }
         if (got == 0 || c == '\n') {
             break;

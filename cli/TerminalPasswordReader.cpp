@@ -147,7 +147,7 @@ CliResult<std::string> TerminalPasswordReader::read(std::string_view prompt)
     }
     if (readError != 0) {
         return std::unexpected(CliFailure{
-            ExitCode::FileError, std::string("cannot read the password from the terminal: ") +
+            ExitCode::FileError, std::string("Cannot read the password from the terminal: ") +
                                      std::strerror(readError)});
     }
     if (line.ends_with('\r')) {

@@ -14,7 +14,7 @@ constexpr mode_t PrivateMode = 0700;
 CliFailure FolderFailure(const std::string& folder, int error)
 {
     return {ExitCode::FileError,
-            "cannot use the work folder \"" + folder + "\": " + std::strerror(error)};
+            "Cannot use the work folder \"" + folder + "\": " + std::strerror(error)};
 }
 
 std::string WithTrailingSlash(std::string folder)
@@ -83,7 +83,7 @@ CliResult<std::string> PrepareWorkFolder(const std::optional<std::string>& overr
     const auto folder = DefaultAppFolder();
     if (!folder) {
         return std::unexpected(CliFailure{
-            ExitCode::FileError, "cannot find the home folder (HOME is not set): use --work-dir"});
+            ExitCode::FileError, "Cannot find the home folder (HOME is not set): use --work-dir"});
     }
     return EnsureFolder(*folder, true);
 }

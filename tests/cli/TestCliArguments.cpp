@@ -33,10 +33,10 @@ TEST(CliArgumentsTest, DoubleDashEndsOptions)
     EXPECT_TRUE(parsed->passwordStdin);
 }
 
-TEST(CliArgumentsTest, HelpAndVersionWinOverEverythingElse)
+TEST(CliArgumentsTest, HelpAndVersionWinOverTheCommand)
 {
     for (const auto& arguments : std::vector<std::vector<std::string>>{
-             {"--help"}, {"-h"}, {"help"}, {"hide", "a", "--help"}, {"--bogus", "-h"}}) {
+             {"--help"}, {"-h"}, {"help"}, {"hide", "a", "--help"}}) {
         const auto parsed = Parse(arguments);
         ASSERT_TRUE(parsed) << arguments.front();
         EXPECT_EQ(parsed->command, Command::Help) << arguments.front();

@@ -47,11 +47,13 @@ protected:
         return files.file("hidden.bmp");
     }
 
+    // Every file and folder under the test folder, with the files' bytes.
     Snapshot snapshot() const
     {
         Snapshot result;
-        for (const std::string& name : files.names()) {
-            result[name] = ReadWholeFile(files.file(name));
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(files.path())) {
+            const std::string path = entry.path().string();
+            result[path] = entry.is_directory() ? "<folder>" : ReadWholeFile(path);
         }
         return result;
     }
