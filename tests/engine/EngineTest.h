@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/EngineResult.h"
+
+#include <cstddef>
+#include <gtest/gtest.h>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+namespace zorvane::test {
+
+// Each test gets a fresh folder for its files and a separate work folder, both
+// removed afterwards. Every test ends by checking that no operation left a work file
+// or a hidden temporary file behind, whether it succeeded or failed.
+class EngineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Full path of `name` in the test's file folder.
+    [[nodiscard]] std::string file(std::string_view name) const;
+    std::string write(std::string_view name, std::string_view bytes) const;
+    [[nodiscard]] EngineContext context() const;
+
+    [[nodiscard]] const std::string& folder() const { return m_folder; }
+    [[nodiscard]] const std::string& workFolder() const { return m_workFolder; }
+
+    // Work files still in the work folder, and dot files in the file folder.
+    [[nodiscard]] std::vector<std::string> leftovers() const;
+
+private:
+    std::string m_root;
+    std::string m_folder;
+    std::string m_workFolder;
+};
+
+[[nodiscard]] std::string ReadWholeFile(const std::string& path);
+void WriteWholeFile(const std::string& path, std::string_view bytes);
+[[nodiscard]] bool Exists(const std::string& path);
+[[nodiscard]] mode_t PermissionsOf(const std::string& path);
+// Permission bits a newly created file gets: 0666 without the process's umask.
+[[nodiscard]] mode_t NewFilePermissions();
+// Root ignores permission bits, so tests that need a refusal by them cannot run as root.
+[[nodiscard]] bool RunningAsRoot();
+
+// Deterministic bytes of every value 0..255, different per seed.
+[[nodiscard]] std::string PatternBytes(std::size_t length, unsigned seed);
+
+// Reference cipher, byte by byte: out[i] = in[i] ^ key[i % key.size()].
+[[nodiscard]] std::string XorReference(std::string_view data, std::string_view key);
+
+// A target file written by hand: carrier, secret enciphered, then `headerText` padded
+// with NUL bytes to 88 bytes, CR LF, enciphered. Lets tests craft damaged headers.
+[[nodiscard]] std::string CraftTarget(std::string_view carrier, std::string_view secret,
+                                      std::string_view headerText, std::string_view key);
+
+} // namespace zorvane::test
