@@ -134,6 +134,8 @@ struct NotFoundCase
     std::vector<std::string> arguments; // the carrier is appended
     const char* stdinText;
     bool onHiddenFile;
+
+    friend void PrintTo(const NotFoundCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class CliNotFoundTest : public CliCommandsTest, public testing::WithParamInterface<NotFoundCase>
@@ -171,6 +173,8 @@ struct RefusedCase
     std::vector<std::string> arguments; // "{x}" stands for the file x of the test folder
     const char* stdinText;
     const char* expectedError;
+
+    friend void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class CliRefusedTest : public CliCommandsTest, public testing::WithParamInterface<RefusedCase>
@@ -296,6 +300,8 @@ struct FileErrorCase
     std::vector<std::string> arguments; // "{x}" stands for the file x of the test folder
     std::optional<long> fileSizeLimit;
     bool needsRightsToMatter;
+
+    friend void PrintTo(const FileErrorCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class CliFileErrorTest : public CliCommandsTest, public testing::WithParamInterface<FileErrorCase>
