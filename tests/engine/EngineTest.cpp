@@ -1,5 +1,8 @@
 #include "EngineTest.h"
 
+#include "engine/Operations.h"
+#include "engine/PayloadCipher.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -135,6 +138,13 @@ std::string XorReference(std::string_view data, std::string_view key)
         out[i] = static_cast<char>(out[i] ^ key[i % key.size()]);
     }
     return out;
+}
+
+void HideOrFail(const std::string& secret, const std::string& carrier, const std::string& target,
+                std::string_view password, const EngineContext& context)
+{
+    const auto hidden = HideSecret(secret, carrier, target, PasswordScramble(password), context);
+    ASSERT_TRUE(hidden) << hidden.error().message();
 }
 
 std::string CraftTarget(std::string_view carrier, std::string_view secret,

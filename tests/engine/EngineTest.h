@@ -52,6 +52,10 @@ void WriteWholeFile(const std::string& path, std::string_view bytes);
 // Reference cipher, byte by byte: out[i] = in[i] ^ key[i % key.size()].
 [[nodiscard]] std::string XorReference(std::string_view data, std::string_view key);
 
+// Runs HideSecret with the scramble of `password` and fails the test if it fails.
+void HideOrFail(const std::string& secret, const std::string& carrier, const std::string& target,
+                std::string_view password, const EngineContext& context);
+
 // A target file written by hand: carrier, secret enciphered, then `headerText` padded
 // with NUL bytes to 88 bytes, CR LF, enciphered. Lets tests craft damaged headers.
 [[nodiscard]] std::string CraftTarget(std::string_view carrier, std::string_view secret,

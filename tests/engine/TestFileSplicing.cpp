@@ -1,0 +1,169 @@
+#include "EngineTest.h"
+#include "engine/FileSplicing.h"
+
+#include <array>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zorvane::test {
+namespace {
+
+class FileSplicingTest : public EngineTest
+{};
+
+TEST_F(FileSplicingTest, JoinFilesWritesOneFileAfterTheOther)
+{
+    const std::string first = PatternBytes(100, 1);
+    const std::string second = PatternBytes(13, 2);
+    const std::string big = PatternBytes(300 * 1024, 3); // more than one buffer
+    const std::string empty;
+    for (const auto& [a, b] : {std::pair{&first, &second}, std::pair{&big, &first},
+                               std::pair{&first, &empty}, std::pair{&empty, &empty}}) {
+        const std::string output = file("joined.bin");
+        ASSERT_TRUE(JoinFiles(write("a.bin", *a), write("b.bin", *b), output, context()));
+        EXPECT_EQ(ReadWholeFile(output), *a + *b);
+        std::filesystem::remove(output);
+    }
+}
+
+TEST_F(FileSplicingTest, SplitFileCutsTailAndOptionallyHead)
+{
+    struct Case
+    {
+        std::size_t length;
+        std::uint64_t n;
+        int mode;
+    };
+    const std::array cases{
+        Case{203, 90, 1},        // tail only: no head file appears
+        Case{203, 90, 2},        // head of 113 bytes
+        Case{203, 203, 2},       // the whole file is the tail, the head is empty
+        Case{203, 2, 2},         // a piece shorter than 3 bytes is copied whole
+        Case{203, 0, 2},         // an empty tail
+        Case{600 * 1024, 90, 2}, // pieces over several buffers
+        Case{600 * 1024, 300 * 1024, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " " << c.n << " " << c.mode);
+        const std::string bytes = PatternBytes(c.length, 4);
+        const std::string source = write("source.bin", bytes);
+        const std::string head = file("head.bin");
+        const std::string tail = file("tail.bin");
+        ASSERT_TRUE(SplitFile(source, head, tail, c.n, c.mode, context()));
+        EXPECT_EQ(ReadWholeFile(tail), bytes.substr(c.length - c.n));
+        if (c.mode == 2) {
+            EXPECT_EQ(ReadWholeFile(head), bytes.substr(0, c.length - c.n));
+        } else {
+            EXPECT_FALSE(Exists(head));
+        }
+        std::filesystem::remove(head);
+        std::filesystem::remove(tail);
+    }
+}
+
+TEST_F(FileSplicingTest, SplitFileRefusesATailLongerThanTheFile)
+{
+    const std::string source = write("source.bin", PatternBytes(89, 5));
+    const auto split = SplitFile(source, file("head.bin"), file("tail.bin"), 90, 2, context());
+    ASSERT_FALSE(split);
+    EXPECT_EQ(split.error().kind, ErrorKind::Damaged);
+    EXPECT_FALSE(Exists(file("head.bin")));
+    EXPECT_FALSE(Exists(file("tail.bin")));
+}
+
+TEST_F(FileSplicingTest, DeleteIfExistsRemovesFilesAndLinksOnly)
+{
+    const std::string readOnly = write("read-only.bin", "x");
+    ASSERT_EQ(::chmod(readOnly.c_str(), 0400), 0);
+    ASSERT_TRUE(DeleteIfExists(readOnly));
+    EXPECT_FALSE(Exists(readOnly));
+
+    EXPECT_TRUE(DeleteIfExists(file("never-there.bin")));
+
+    const std::string folder = file("folder");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    EXPECT_TRUE(DeleteIfExists(folder));
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+
+    // The link goes, never what it points at.
+    const std::string target = write("target.bin", "kept");
+    const std::string link = file("link.bin");
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    ASSERT_TRUE(DeleteIfExists(link));
+    EXPECT_FALSE(Exists(link));
+    EXPECT_EQ(ReadWholeFile(target), "kept");
+}
+
+TEST_F(FileSplicingTest, DeleteIfExistsReportsAFileItCannotRemove)
+{
+    if (RunningAsRoot()) {
+        GTEST_SKIP() << "root may unlink in a read-only folder";
+    }
+    const std::string stuck = write("stuck.bin", "x");
+    ASSERT_EQ(::chmod(folder().c_str(), 0500), 0);
+    const auto deleted = DeleteIfExists(stuck);
+    ASSERT_EQ(::chmod(folder().c_str(), 0700), 0);
+    ASSERT_FALSE(deleted);
+    EXPECT_EQ(deleted.error().kind, ErrorKind::Io);
+    EXPECT_EQ(deleted.error().path, stuck);
+}
+
+TEST_F(FileSplicingTest, MakeWorkFilePathCreatesPrivateFilesOfTheNamedForm)
+{
+    const std::regex form(R"([a-z]m3x[a-z] [1-9][0-9]\.TMP)");
+    std::set<std::string> paths;
+    for (int i = 0; i < 200; ++i) {
+        const auto path = MakeWorkFilePath(workFolder(), "m3x");
+        ASSERT_TRUE(path);
+        ASSERT_TRUE(path->starts_with(workFolder()));
+        EXPECT_TRUE(std::regex_match(path->substr(workFolder().size()), form)) << *path;
+        EXPECT_EQ(PermissionsOf(*path), 0600U);
+        EXPECT_TRUE(paths.insert(*path).second) << "drawn twice: " << *path;
+    }
+    for (const std::string& path : paths) {
+        std::filesystem::remove(path);
+    }
+
+    // A folder given without its trailing '/' still gets one.
+    std::string bare = workFolder();
+    bare.pop_back();
+    const auto path = MakeWorkFilePath(bare, "u4");
+    ASSERT_TRUE(path);
+    EXPECT_TRUE(path->starts_with(workFolder()));
+    std::filesystem::remove(*path);
+}
+
+TEST_F(FileSplicingTest, MakeWorkFilePathReportsAMissingFolder)
+{
+    const auto path = MakeWorkFilePath(file("no-such-folder/"), "m3x");
+    ASSERT_FALSE(path);
+    EXPECT_EQ(path.error().kind, ErrorKind::Io);
+    EXPECT_EQ(path.error().path, file("no-such-folder/"));
+}
+
+TEST_F(FileSplicingTest, WorkFileRemovesItselfOnceWhateverHappens)
+{
+    std::string path;
+    {
+        auto first = WorkFile::Create(context(), "h3x");
+        ASSERT_TRUE(first);
+        path = first->path();
+        ASSERT_TRUE(Exists(path));
+        WorkFile moved = std::move(*first);
+        EXPECT_EQ(moved.path(), path);
+        EXPECT_TRUE(Exists(path));
+    }
+    EXPECT_FALSE(Exists(path));
+
+    auto removedEarly = WorkFile::Create(context(), "c4");
+    ASSERT_TRUE(removedEarly);
+    path = removedEarly->path();
+    ASSERT_TRUE(removedEarly->remove());
+    EXPECT_FALSE(Exists(path));
+}
+
+} // namespace
+} // namespace zorvane::test

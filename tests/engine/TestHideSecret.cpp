@@ -1,0 +1,127 @@
+#include "EngineTest.h"
+#include "engine/Operations.h"
+#include "engine/PayloadCipher.h"
+
+#include <sys/stat.h>
+
+namespace zorvane::test {
+namespace {
+
+class HideSecretTest : public EngineTest
+{
+protected:
+    const std::string key = PasswordScramble("passw0rd");
+    const std::string carrierBytes = PatternBytes(100, 10);
+    const std::string secretBytes = PatternBytes(13, 11);
+};
+
+TEST_F(HideSecretTest, WritesCarrierEncipheredSecretAndHeader)
+{
+    const std::string carrier = write("cat.bmp", carrierBytes);
+    const std::string secret = write("plan.txt", secretBytes);
+    const std::string target = file("~cat.bmp");
+
+    ASSERT_TRUE(HideSecret(secret, carrier, target, key, context()));
+
+    const std::string written = ReadWholeFile(target);
+    ASSERT_EQ(written.size(), 203U);
+    EXPECT_EQ(written.substr(0, 100), carrierBytes);
+    EXPECT_EQ(written.substr(100, 13), XorReference(secretBytes, key));
+    const std::string expectedHeader =
+        "Zrv-HiddenBlock/Marker-v1*plan.txt*13*be encryt*" + std::string(40, '\0') + "\r\n";
+    ASSERT_EQ(expectedHeader.size(), 90U);
+    EXPECT_EQ(XorReference(written.substr(113), key), expectedHeader);
+    // The inputs are only read.
+    EXPECT_EQ(ReadWholeFile(carrier), carrierBytes);
+    EXPECT_EQ(ReadWholeFile(secret), secretBytes);
+    EXPECT_EQ(PermissionsOf(target), NewFilePermissions());
+}
+
+TEST_F(HideSecretTest, TargetMayBeTheCarrierOrTheSecret)
+{
+    for (const bool overCarrier : {true, false}) {
+        SCOPED_TRACE(overCarrier ? "target is the carrier" : "target is the secret");
+        const std::string carrier = write("cat.bmp", carrierBytes);
+        const std::string secret = write("plan.txt", secretBytes);
+        const std::string target = overCarrier ? carrier : secret;
+
+        ASSERT_TRUE(HideSecret(secret, carrier, target, key, context()));
+
+        const std::string written = ReadWholeFile(target);
+        ASSERT_EQ(written.size(), 203U);
+        EXPECT_EQ(written.substr(0, 100), carrierBytes);
+        EXPECT_EQ(written.substr(100, 13), XorReference(secretBytes, key));
+    }
+}
+
+TEST_F(HideSecretTest, ReplacesAReadOnlyTargetByAnOrdinaryFile)
+{
+    const std::string carrier = write("cat.bmp", carrierBytes);
+    const std::string secret = write("plan.txt", secretBytes);
+    const std::string target = write("~cat.bmp", "an older target");
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+
+    ASSERT_TRUE(HideSecret(secret, carrier, target, key, context()));
+
+    EXPECT_EQ(ReadWholeFile(target).size(), 203U);
+    EXPECT_EQ(PermissionsOf(target), NewFilePermissions());
+}
+
+TEST_F(HideSecretTest, RefusesBeforeAnyWork)
+{
+    struct Case
+    {
+        std::string secretName;
+        std::string key;
+        ErrorKind kind;
+    };
+    const Case cases[] = {
+        {"star*name.txt", key, ErrorKind::Refused},
+        {"back\\slash.txt", key, ErrorKind::Refused},
+        {"line\nbreak.txt", key, ErrorKind::Refused},
+        {std::string(49, 'n'), key, ErrorKind::Refused}, // 49 + "13" > 50 bytes
+        {"plan.txt", "", ErrorKind::Refused},
+    };
+    const std::string carrier = write("cat.bmp", carrierBytes);
+    const std::string target = file("~cat.bmp");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.secretName);
+        const std::string secret = write(c.secretName, secretBytes);
+        const auto hidden = HideSecret(secret, carrier, target, c.key, context());
+        ASSERT_FALSE(hidden);
+        EXPECT_EQ(hidden.error().kind, c.kind);
+        EXPECT_FALSE(hidden.error().message().empty());
+        EXPECT_FALSE(Exists(target));
+        if (!c.key.empty()) {
+            EXPECT_EQ(CheckSecretForHiding(secret).error().kind, c.kind);
+        }
+    }
+    // A name of 48 bytes fits with its two size digits.
+    EXPECT_EQ(CheckSecretForHiding(write(std::string(48, 'n'), secretBytes)), 13U);
+}
+
+TEST_F(HideSecretTest, ReportsInputsThatCannotBeRead)
+{
+    const std::string carrier = write("cat.bmp", carrierBytes);
+    const std::string secret = write("plan.txt", secretBytes);
+    const std::string target = file("~cat.bmp");
+
+    const auto noCarrier = HideSecret(secret, file("gone.bmp"), target, key, context());
+    ASSERT_FALSE(noCarrier);
+    EXPECT_EQ(noCarrier.error().kind, ErrorKind::Io);
+    EXPECT_EQ(noCarrier.error().path, file("gone.bmp"));
+
+    const auto folderAsSecret = HideSecret(folder(), carrier, target, key, context());
+    ASSERT_FALSE(folderAsSecret);
+    EXPECT_EQ(folderAsSecret.error().kind, ErrorKind::Refused);
+
+    EngineContext noWorkFolder = context();
+    noWorkFolder.workFolder = file("missing/");
+    const auto noWork = HideSecret(secret, carrier, target, key, noWorkFolder);
+    ASSERT_FALSE(noWork);
+    EXPECT_EQ(noWork.error().kind, ErrorKind::Io);
+    EXPECT_FALSE(Exists(target));
+}
+
+} // namespace
+} // namespace zorvane::test

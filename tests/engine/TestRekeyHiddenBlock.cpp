@@ -1,0 +1,118 @@
+#include "EngineTest.h"
+#include "engine/Operations.h"
+#include "engine/PayloadCipher.h"
+
+#include <array>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace zorvane::test {
+namespace {
+
+class RekeyHiddenBlockTest : public EngineTest
+{
+protected:
+    const std::string carrierBytes = PatternBytes(4000, 30);
+    const std::string secretBytes = PatternBytes(300 * 1024 + 17, 31); // over one buffer
+
+    std::string hiddenCarrier(std::string_view password)
+    {
+        const std::string carrier = write("cat.bmp", carrierBytes);
+        const std::string secret = write("plan.txt", secretBytes);
+        HideOrFail(secret, carrier, carrier, password, context());
+        std::filesystem::remove(secret);
+        return carrier;
+    }
+
+    // What hiding with `password` from scratch writes.
+    std::string freshlyHidden(std::string_view password)
+    {
+        const std::string carrier = write("fresh.bmp", carrierBytes);
+        const std::string secret = write("plan.txt", secretBytes);
+        HideOrFail(secret, carrier, carrier, password, context());
+        std::string bytes = ReadWholeFile(carrier);
+        std::filesystem::remove(carrier);
+        std::filesystem::remove(secret);
+        return bytes;
+    }
+};
+
+TEST_F(RekeyHiddenBlockTest, WritesWhatHidingWithTheNewPasswordWould)
+{
+    // Same length, shorter, longer, and the same password again.
+    const std::array changes{
+        std::pair{"passw0rd", "drow55ap"},
+        std::pair{"abcdefghijkl", "vwxyz"},
+        std::pair{"vwxyz", "abcdefghijkl"},
+        std::pair{"passw0rd", "passw0rd"},
+    };
+    for (const auto& [oldPassword, newPassword] : changes) {
+        SCOPED_TRACE(testing::Message() << oldPassword << " -> " << newPassword);
+        const std::string carrier = hiddenCarrier(oldPassword);
+        const std::string oldKey = PasswordScramble(oldPassword);
+        const auto header = ReadHideHeader(carrier, oldKey, context());
+        ASSERT_TRUE(header);
+
+        ASSERT_TRUE(RekeyHiddenBlock(carrier, oldKey, PasswordScramble(newPassword),
+                                     header->secretSize, context()));
+
+        EXPECT_EQ(ReadWholeFile(carrier), freshlyHidden(newPassword));
+        if (std::string_view(oldPassword) != newPassword) {
+            EXPECT_FALSE(ReadHideHeader(carrier, oldKey, context()));
+        }
+        const std::string newKey = PasswordScramble(newPassword);
+        const auto rekeyed = ReadHideHeader(carrier, newKey, context());
+        ASSERT_TRUE(rekeyed);
+        ASSERT_TRUE(ExtractSecretFile(carrier, newKey, *rekeyed, context()));
+        EXPECT_EQ(ReadWholeFile(file("!plan.txt")), secretBytes);
+    }
+}
+
+TEST_F(RekeyHiddenBlockTest, LeavesTheCarrierAloneWithAWrongOldPassword)
+{
+    const std::string carrier = hiddenCarrier("passw0rd");
+    const std::string before = ReadWholeFile(carrier);
+
+    const auto rekeyed =
+        RekeyHiddenBlock(carrier, PasswordScramble("passw0rx"), PasswordScramble("newpass"),
+                         secretBytes.size(), context());
+    ASSERT_FALSE(rekeyed);
+    EXPECT_EQ(rekeyed.error().kind, ErrorKind::NotFound);
+    EXPECT_EQ(ReadWholeFile(carrier), before);
+
+    // A size that no longer matches the header is not re-keyed either.
+    const auto wrongSize =
+        RekeyHiddenBlock(carrier, PasswordScramble("passw0rd"), PasswordScramble("newpass"),
+                         secretBytes.size() - 1, context());
+    ASSERT_FALSE(wrongSize);
+    EXPECT_EQ(wrongSize.error().kind, ErrorKind::Damaged);
+    EXPECT_EQ(ReadWholeFile(carrier), before);
+}
+
+TEST_F(RekeyHiddenBlockTest, ReplacesAReadOnlyCarrierByAnOrdinaryFile)
+{
+    const std::string carrier = hiddenCarrier("passw0rd");
+    ASSERT_EQ(::chmod(carrier.c_str(), 0444), 0);
+    ASSERT_TRUE(RekeyHiddenBlock(carrier, PasswordScramble("passw0rd"), PasswordScramble("newpass"),
+                                 secretBytes.size(), context()));
+    EXPECT_EQ(PermissionsOf(carrier), NewFilePermissions());
+    EXPECT_TRUE(ReadHideHeader(carrier, PasswordScramble("newpass"), context()));
+}
+
+TEST_F(RekeyHiddenBlockTest, ChangesOnlyTheOuterOfNestedBlocks)
+{
+    const std::string carrier = hiddenCarrier("inner");
+    const std::string outer = write("outer.txt", PatternBytes(50, 32));
+    HideOrFail(outer, carrier, carrier, "outer", context());
+
+    ASSERT_TRUE(RekeyHiddenBlock(carrier, PasswordScramble("outer"), PasswordScramble("changed"),
+                                 50, context()));
+
+    ASSERT_TRUE(CleanCarrier(carrier, 50, context()));
+    const auto inner = ReadHideHeader(carrier, PasswordScramble("inner"), context());
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(inner->secretSize, secretBytes.size());
+}
+
+} // namespace
+} // namespace zorvane::test
