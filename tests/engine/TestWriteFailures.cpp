@@ -1,0 +1,159 @@
+#include "EngineTest.h"
+#include "engine/Operations.h"
+#include "engine/PayloadCipher.h"
+
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <tuple>
+#include <unistd.h>
+
+namespace zorvane::test {
+namespace {
+
+// Every operation, made to fail by a device that runs out of room after a number of
+// bytes, must leave the folder exactly as it was: inputs and destination unchanged,
+// no temporary file, no work file.
+
+enum class Operation
+{
+    Hide,
+    Unhide,
+    Rekey,
+    Clean
+};
+
+std::string NameOf(Operation operation)
+{
+    switch (operation) {
+    case Operation::Hide:
+        return "Hide";
+    case Operation::Unhide:
+        return "Unhide";
+    case Operation::Rekey:
+        return "Rekey";
+    case Operation::Clean:
+        return "Clean";
+    }
+    return {};
+}
+
+std::map<std::string, std::string> Snapshot(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        files[entry.path().filename().string()] = ReadWholeFile(entry.path().string());
+    }
+    return files;
+}
+
+class WriteFailureTest : public EngineTest,
+                         public testing::WithParamInterface<std::tuple<Operation, std::uint64_t>>
+{
+protected:
+    const std::string key = PasswordScramble("passw0rd");
+
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        m_carrier = write("cat.bmp", PatternBytes(300 * 1024, 50));
+        m_secret = write("plan.txt", PatternBytes(40 * 1024, 51));
+        m_target = write("~cat.bmp", "an older target");
+        HideOrFail(m_secret, m_carrier, m_hidden = file("hidden.bmp"), "passw0rd", context());
+        write("!plan.txt", "an older unhidden file");
+    }
+
+    Status run(Operation operation, const EngineContext& context) const
+    {
+        switch (operation) {
+        case Operation::Hide:
+            return HideSecret(m_secret, m_carrier, m_target, key, context);
+        case Operation::Unhide: {
+            const auto header = ReadHideHeader(m_hidden, key, context);
+            if (!header) {
+                return std::unexpected(header.error());
+            }
+            const auto unhidden = ExtractSecretFile(m_hidden, key, *header, context);
+            return unhidden ? Status{} : std::unexpected(unhidden.error());
+        }
+        case Operation::Rekey:
+            return RekeyHiddenBlock(m_hidden, key, PasswordScramble("newpass1"), 40 * 1024,
+                                    context);
+        case Operation::Clean:
+            return CleanCarrier(m_hidden, 40 * 1024, context);
+        }
+        return {};
+    }
+
+    std::string m_carrier;
+    std::string m_secret;
+    std::string m_target;
+    std::string m_hidden;
+};
+
+TEST_P(WriteFailureTest, LosesNothingAndLeavesNothing)
+{
+    const auto [operation, budget] = GetParam();
+    const auto before = Snapshot(folder());
+    EngineContext failing = context();
+    failing.failWritesAfterBytes = budget;
+
+    const Status done = run(operation, failing);
+
+    ASSERT_FALSE(done);
+    EXPECT_EQ(done.error().kind, ErrorKind::Io);
+    EXPECT_FALSE(done.error().path.empty());
+    EXPECT_NE(done.error().message().find("No space left on device"), std::string::npos)
+        << done.error().message();
+    EXPECT_EQ(Snapshot(folder()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryOperation, WriteFailureTest,
+    testing::Combine(testing::Values(Operation::Hide, Operation::Unhide, Operation::Rekey,
+                                     Operation::Clean),
+                     // At once, within the header, after it, early, and late in the work.
+                     testing::Values(0U, 3U, 90U, 1000U, 100'000U, 350'000U, 700'000U)),
+    [](const auto& info) {
+        return NameOf(std::get<0>(info.param)) + "After" + std::to_string(std::get<1>(info.param));
+    });
+
+class WriteBudgetTest : public WriteFailureTest
+{};
+
+TEST_F(WriteBudgetTest, CountsEachOperationOnItsOwn)
+{
+    // One hide writes about 740 KB here; two would exceed the budget if it were shared.
+    EngineContext limited = context();
+    limited.failWritesAfterBytes = 1'000'000;
+    EXPECT_TRUE(run(Operation::Hide, limited));
+    EXPECT_TRUE(run(Operation::Hide, limited));
+}
+
+TEST_F(WriteBudgetTest, AFileSizeLimitFailsTheHideCleanly)
+{
+    const auto before = Snapshot(folder());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A real device limit: writes beyond 64 KiB fail with EFBIG instead of a signal.
+        const rlimit limit{64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const Status done = run(Operation::Hide, context());
+        const int code = done                                                                 ? 1
+                         : (done.error().kind == ErrorKind::Io && !done.error().path.empty()) ? 0
+                                                                                              : 2;
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the hide succeeded, 2: it failed with another error";
+    EXPECT_EQ(Snapshot(folder()), before);
+}
+
+} // namespace
+} // namespace zorvane::test
