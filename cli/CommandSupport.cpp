@@ -11,8 +11,7 @@ namespace zorvane::cli {
 CliResult<std::uint64_t> CheckInputFile(const std::string& path, std::uint64_t minimumSize,
                                         std::string_view tooSmallMessage)
 {
-    struct stat info
-    {};
+    struct stat info = {};
     if (::stat(path.c_str(), &info) != 0) {
         const int error = errno;
         return std::unexpected(CliFailure{ExitCode::FileError,

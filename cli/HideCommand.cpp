@@ -12,8 +12,7 @@ namespace {
 
 bool IsFolder(const std::string& path)
 {
-    struct stat info
-    {};
+    struct stat info = {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -39,7 +38,7 @@ CliResult<std::string> RunHideCommand(CommandSession& session)
     if (!carrierSize) {
         return std::unexpected(carrierSize.error());
     }
-    if (typedTarget.ends_with('/') || IsFolder(typedTarget)) {
+    if (typedTarget.empty() || typedTarget.ends_with('/') || IsFolder(typedTarget)) {
         return std::unexpected(CliFailure{ExitCode::Usage, "the target must name a file"});
     }
     const std::string targetPath = AdjustTargetExtension(typedTarget, carrierPath);

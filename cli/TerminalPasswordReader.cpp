@@ -11,6 +11,8 @@
 namespace zorvane::cli {
 namespace {
 
+using SignalAction = struct sigaction;
+
 constexpr std::array HandledSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // The signal handler needs these; only one password is read at a time.
@@ -50,8 +52,7 @@ public:
         if (tcgetattr(fd, &g_savedMode) != 0) {
             return;
         }
-        struct sigaction action
-        {};
+        SignalAction action{};
         action.sa_handler = RestoreEchoAndReraise;
         sigemptyset(&action.sa_mask);
         for (std::size_t i = 0; i < HandledSignals.size(); ++i) {
@@ -84,7 +85,7 @@ public:
     }
 
 private:
-    std::array<struct sigaction, HandledSignals.size()> m_previous{};
+    std::array<SignalAction, HandledSignals.size()> m_previous{};
     std::array<bool, HandledSignals.size()> m_installed{};
     bool m_active = false;
 };

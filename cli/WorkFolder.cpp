@@ -57,8 +57,7 @@ CliResult<std::string> EnsureFolder(const std::string& folder, bool tighten)
     if (const int error = MakeFolders(folder); error != 0) {
         return std::unexpected(FolderFailure(folder, error));
     }
-    struct stat info
-    {};
+    struct stat info = {};
     if (::stat(folder.c_str(), &info) != 0) {
         return std::unexpected(FolderFailure(folder, errno));
     }

@@ -13,8 +13,7 @@ using test::TempFolder;
 
 mode_t Rights(const std::string& path)
 {
-    struct stat info
-    {};
+    struct stat info = {};
     EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
     return info.st_mode & 0777;
 }
