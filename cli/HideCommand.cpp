@@ -1,9 +1,9 @@
 #include "HideCommand.h"
 
 #include "CommandSupport.h"
-#include "TargetExtension.h"
 #include "engine/Operations.h"
 #include "engine/PayloadCipher.h"
+#include "engine/TargetExtension.h"
 
 #include <sys/stat.h>
 

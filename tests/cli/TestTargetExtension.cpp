@@ -1,4 +1,4 @@
-#include "TargetExtension.h"
+#include "engine/TargetExtension.h"
 
 #include <gtest/gtest.h>
 
