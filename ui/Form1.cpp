@@ -97,6 +97,7 @@ Form1::Form1(Form1Services services, QWidget* parent)
     buildMenuBar();
     // Nothing moves or scales: the window keeps the size of its contents.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    layout()->activate();
     Form_Load();
 }
 

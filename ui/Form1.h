@@ -37,6 +37,10 @@ public:
     // Size of the client area under the menu bar, in pixels.
     static constexpr QSize ClientSize{311, 326};
 
+    // Step button and marker pictures, and the toolbar pictures, by key.
+    [[nodiscard]] const ImageList& imageList1() const { return imageList1_; }
+    [[nodiscard]] const ImageList& imageList2() const { return imageList2_; }
+
     // FlowHost
     [[nodiscard]] DialogService& dialogs() override;
     void Display_stateList(const QString& text) override;

@@ -1,0 +1,200 @@
+#include "platform/ScriptedDialogService.h"
+#include "settings/IniSettings.h"
+#include "settings/LastFolderRule.h"
+#include "settings/StartupSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace zorvane::testing {
+namespace {
+
+class SettingsFile : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
+
+    [[nodiscard]] std::string path() const
+    {
+        return (folder_.path() + "/zorvane.ini").toStdString();
+    }
+    [[nodiscard]] QString folder() const { return folder_.path(); }
+
+    void write(const QByteArray& contents) const
+    {
+        QFile file(QString::fromStdString(path()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(contents);
+    }
+
+    [[nodiscard]] QByteArray contents() const
+    {
+        QFile file(QString::fromStdString(path()));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    [[nodiscard]] std::string read(const char* section, const char* key) const
+    {
+        return IniSettings::ReadSetting(path(), section, key);
+    }
+
+private:
+    QTemporaryDir folder_;
+};
+
+TEST_F(SettingsFile, ReadingFollowsTheStoredText)
+{
+    const std::string long200(200, 'x');
+    struct Case
+    {
+        const char* name;
+        QByteArray file; // empty: no file at all
+        const char* section;
+        const char* key;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"missing file", "", "Option", "Tray", ""},
+        {"missing section", "[Other]\nTray=True\n", "Option", "Tray", ""},
+        {"missing key", "[Option]\nSaveMsg=True\n", "Option", "Tray", ""},
+        {"blanks around the value", "[Option]\nTray =   True  \n", "Option", "Tray", "True"},
+        {"names in another case", "[star_up folder]\npath=2\n", "Star_up Folder", "Path", "2"},
+        {"a folder ending in a slash", "[AppPath]\nAppPath=/home/u/\n", "AppPath", "AppPath",
+         "/home/u/"},
+        {"long value cut to 127", "[S]\nK=" + QByteArray::fromStdString(long200) + "\n", "S", "K",
+         std::string(127, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QString::fromStdString(path()));
+        if (!c.file.isEmpty()) {
+            write(c.file);
+        }
+        EXPECT_EQ(read(c.section, c.key), c.expected);
+    }
+}
+
+TEST_F(SettingsFile, WritingCreatesWhatIsMissingAndKeepsTheRest)
+{
+    ASSERT_TRUE(IniSettings::WriteSetting(path(), "Option", "Tray", "True"));
+    EXPECT_EQ(contents(), "[Option]\nTray=True\n");
+
+    write("; kept by hand\n[Other]\nx=1\n\n[Option]\n; about the tray\nTray=False\n");
+    ASSERT_TRUE(IniSettings::WriteSetting(path(), "Option", "SaveMsg", "True"));
+    ASSERT_TRUE(IniSettings::WriteSetting(path(), "Option", "Tray", "True"));
+    // The library lays out blank lines its own way; every comment and key stays.
+    EXPECT_EQ(contents(), "; kept by hand\n\n\n[Other]\nx=1\n\n\n"
+                          "[Option]\n\n; about the tray\nTray=True\nSaveMsg=True\n");
+}
+
+TEST_F(SettingsFile, LongValueIsStoredCutAndReadBackShorter)
+{
+    ASSERT_TRUE(IniSettings::WriteSetting(path(), "Star_up Folder", "Path_Name",
+                                          "/" + std::string(199, 'd')));
+    EXPECT_TRUE(contents().contains("Path_Name=/" + QByteArray(127, 'd') + "\n"));
+    EXPECT_EQ(read("Star_up Folder", "Path_Name"), "/" + std::string(126, 'd'));
+}
+
+TEST_F(SettingsFile, WriteReplacesTheFileWholeAndLeavesNoTemporaryFile)
+{
+    write("[Option]\nTray=False\n");
+    ASSERT_EQ(::chmod(path().c_str(), 0640), 0);
+
+    ASSERT_TRUE(IniSettings::WriteSetting(path(), "Option", "Tray", "True"));
+
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"zorvane.ini"});
+    struct stat info
+    {};
+    ASSERT_EQ(::stat(path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u) << "the file keeps its mode";
+}
+
+TEST_F(SettingsFile, FailedWriteChangesNothing)
+{
+    const std::string inMissingFolder = (folder() + "/gone/zorvane.ini").toStdString();
+    EXPECT_FALSE(IniSettings::WriteSetting(inMissingFolder, "Option", "Tray", "True"));
+    EXPECT_FALSE(QFile::exists(folder() + "/gone"));
+
+    // A settings file that cannot be read is not replaced by one holding a single key.
+    ASSERT_TRUE(QDir(folder()).mkpath("zorvane.ini/inside"));
+    EXPECT_FALSE(IniSettings::WriteSetting(path(), "Option", "Tray", "True"));
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(path())).isDir());
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
+TEST_F(SettingsFile, StartupStepsRepairTheStartFolderAndReadTheOptions)
+{
+    const std::string home = "/home/u/";
+    struct Case
+    {
+        const char* name;
+        QByteArray file;
+        std::string initialFolder;
+        std::string pathAfter;
+        std::string pathNameAfter;
+        bool tray;
+        bool saveMsg;
+    };
+    const Case cases[] = {
+        {"no file", "", home, "1", home, false, false},
+        {"last open with a folder", "[Star_up Folder]\nPath=2\nPath_Name=/data/pics\n",
+         "/data/pics", "2", "/data/pics", false, false},
+        {"last open, folder missing", "[Star_up Folder]\nPath=2\n", home, "2", home, false, false},
+        {"last open, folder blank", "[Star_up Folder]\nPath=2\nPath_Name=   \n", home, "2", home,
+         false, false},
+        {"unknown mode", "[Star_up Folder]\nPath=3\nPath_Name=/data\n", home, "1", home, false,
+         false},
+        {"empty mode", "[Star_up Folder]\nPath=\nPath_Name=/data\n", home, "1", home, false, false},
+        {"options lower case", "[Option]\nTray=true\nSaveMsg=TRUE\n", home, "1", home, false,
+         false},
+        {"options with blanks", "[Option]\nTray=  True \nSaveMsg=True\n", home, "1", home, true,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QString::fromStdString(path()));
+        if (!c.file.isEmpty()) {
+            write(c.file);
+        }
+        const StartupState state = StartupSettings::Run(path(), "/var/app/", home);
+        EXPECT_EQ(state.initialFolder, c.initialFolder);
+        EXPECT_EQ(state.trayChecked, c.tray);
+        EXPECT_EQ(state.saveMsgChecked, c.saveMsg);
+        EXPECT_EQ(read("AppPath", "AppPath"), "/var/app/");
+        EXPECT_EQ(read("Star_up Folder", "Path"), c.pathAfter);
+        EXPECT_EQ(read("Star_up Folder", "Path_Name"), c.pathNameAfter);
+    }
+}
+
+TEST_F(SettingsFile, LastFolderRuleStoresTheChosenFilesFolderOnlyInLastOpenMode)
+{
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir(folder()).mkpath("pics"));
+    const QString chosen = folder() + "/pics/cat.bmp";
+
+    for (const char* mode : {"1", "2"}) {
+        SCOPED_TRACE(mode);
+        const QByteArray before = QByteArray("[Star_up Folder]\nPath=") + mode + "\nPath_Name=/x\n";
+        write(before);
+        ScriptedDialogService dialogs;
+        dialogs.queueFileAnswer(chosen);
+        ASSERT_EQ(dialogs.showFileDialog({}), chosen);
+
+        const bool written = LastFolderRule::Apply(path());
+
+        if (std::string(mode) == "2") {
+            EXPECT_TRUE(written);
+            EXPECT_EQ(read("Star_up Folder", "Path_Name"), (folder() + "/pics").toStdString());
+        } else {
+            EXPECT_FALSE(written);
+            EXPECT_EQ(contents(), before) << "the file is not even rewritten";
+        }
+    }
+    QDir::setCurrent(previous);
+}
+
+} // namespace
+} // namespace zorvane::testing

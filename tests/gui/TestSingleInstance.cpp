@@ -1,0 +1,81 @@
+#include "platform/AppFolders.h"
+#include "platform/ScriptedDialogService.h"
+#include "platform/SingleInstance.h"
+#include "ui/SingleInstanceCheck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zorvane::testing {
+namespace {
+
+class SingleCopy : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(root_.isValid()); }
+    [[nodiscard]] QString appFolder() const { return root_.path() + "/app/"; }
+
+private:
+    QTemporaryDir root_;
+};
+
+TEST_F(SingleCopy, ApplicationFolderIsCreatedPrivate)
+{
+    ASSERT_TRUE(AppFolders::preparePrivateFolder(appFolder()));
+    struct stat info
+    {};
+    ASSERT_EQ(::stat(appFolder().toUtf8().constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    EXPECT_EQ(AppFolders::withTrailingSlash("/a/b"), "/a/b/");
+    EXPECT_EQ(AppFolders::withTrailingSlash("/a/b//"), "/a/b/");
+    EXPECT_EQ(AppFolders::withTrailingSlash("/"), "/");
+}
+
+TEST_F(SingleCopy, SecondCopyIsToldAndStops)
+{
+    ASSERT_TRUE(AppFolders::preparePrivateFolder(appFolder()));
+    SingleInstance first(appFolder());
+    ScriptedDialogService dialogs;
+    ASSERT_TRUE(SingleInstanceCheck::mayStart(first, dialogs));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+
+    SingleInstance second(appFolder());
+    EXPECT_FALSE(SingleInstanceCheck::mayStart(second, dialogs));
+
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    const ShownDialog& box = dialogs.shown().first();
+    EXPECT_EQ(box.text, "Zorvane is already running! ");
+    EXPECT_EQ(box.title, "Zorvane 1.1.0");
+    EXPECT_EQ(box.icon, MessageIcon::Information);
+    EXPECT_EQ(box.buttons, MessageButtons::Ok);
+    EXPECT_EQ(QDir(appFolder()).entryList(QDir::Files), QStringList{"zorvane.lock"})
+        << "the second copy touches nothing else";
+}
+
+TEST_F(SingleCopy, LockOfACrashedCopyIsTakenOver)
+{
+    ASSERT_TRUE(AppFolders::preparePrivateFolder(appFolder()));
+    // A child process takes the lock and dies without releasing it.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        QLockFile lock(appFolder() + SingleInstance::LockFileName);
+        _exit(lock.tryLock(0) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(QFile::exists(appFolder() + SingleInstance::LockFileName));
+
+    SingleInstance next(appFolder());
+    EXPECT_TRUE(next.tryAcquire());
+}
+
+} // namespace
+} // namespace zorvane::testing
