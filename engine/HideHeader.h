@@ -28,8 +28,9 @@ struct HideHeader
     std::uint64_t secretSize = 0; // bytes of the hidden secret
 };
 
-// Checks that a secret name can be stored and read back: not empty, no '/', '*', '\'
-// or control character, and name plus size digits within the 50 bytes of room.
+// Checks that a secret name can be stored and read back: not empty, "." or "..", no
+// '/', '*', '\' or control character, and name plus size digits within the 50 bytes of
+// room. Refused otherwise.
 [[nodiscard]] Status CheckSecretName(std::string_view secretName, std::uint64_t secretSize);
 
 // Plain header: marker*name*size*be encryt* + NUL padding to 88 bytes + CR LF.

@@ -1,0 +1,143 @@
+// Throughput of the cipher and of whole operations on 64 MiB files. The files live in
+// a temporary folder that is removed when the run ends.
+
+#include "engine/Operations.h"
+#include "engine/PayloadCipher.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace zorvane;
+
+constexpr std::size_t CarrierSize = 64U * 1024U * 1024U;
+
+class BenchFolder
+{
+public:
+    BenchFolder()
+    {
+        const char* temporary = std::getenv("TMPDIR");
+        std::string pattern =
+            std::string(temporary != nullptr ? temporary : "/tmp") + "/zorvane-bench-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::abort();
+        }
+        m_root = pattern + "/";
+        std::filesystem::create_directory(m_root + "work");
+        writeFile("carrier.bin", CarrierSize);
+        writeFile("secret.txt", 13);
+    }
+    ~BenchFolder() { std::filesystem::remove_all(m_root); }
+
+    [[nodiscard]] std::string path(const std::string& name) const { return m_root + name; }
+    [[nodiscard]] EngineContext context() const
+    {
+        EngineContext context;
+        context.workFolder = m_root + "work/";
+        return context;
+    }
+
+private:
+    void writeFile(const std::string& name, std::size_t size) const
+    {
+        std::vector<char> bytes(size);
+        for (std::size_t i = 0; i < size; ++i) {
+            bytes[i] = static_cast<char>(i * 131U + (i >> 11));
+        }
+        std::ofstream(path(name), std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    std::string m_root;
+};
+
+BenchFolder& Folder()
+{
+    static BenchFolder folder;
+    return folder;
+}
+
+const std::string Key = PasswordScramble("passw0rd");
+
+void Fail(benchmark::State& state, const EngineError& error)
+{
+    state.SkipWithError(error.message().c_str());
+}
+
+void BM_XorWithKey(benchmark::State& state)
+{
+    std::vector<char> block(256U * 1024U, 'x');
+    std::uint64_t offset = 0;
+    for (auto _ : state) {
+        XorWithKey(block, Key, offset);
+        offset += block.size();
+        benchmark::DoNotOptimize(block.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * block.size()));
+}
+BENCHMARK(BM_XorWithKey);
+
+void BM_PayloadCipherFile(benchmark::State& state)
+{
+    const std::string output = Folder().path("enciphered.bin");
+    for (auto _ : state) {
+        std::filesystem::remove(output);
+        if (auto done =
+                PayloadCipher(Folder().path("carrier.bin"), Key, output, Folder().context());
+            !done) {
+            Fail(state, done.error());
+            break;
+        }
+    }
+    std::filesystem::remove(output);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * CarrierSize));
+}
+BENCHMARK(BM_PayloadCipherFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HideSecret(benchmark::State& state)
+{
+    const std::string target = Folder().path("target.bin");
+    for (auto _ : state) {
+        if (auto done = HideSecret(Folder().path("secret.txt"), Folder().path("carrier.bin"),
+                                   target, Key, Folder().context());
+            !done) {
+            Fail(state, done.error());
+            break;
+        }
+    }
+    std::filesystem::remove(target);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * CarrierSize));
+}
+BENCHMARK(BM_HideSecret)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CleanCarrier(benchmark::State& state)
+{
+    const std::string target = Folder().path("target.bin");
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto hidden = HideSecret(Folder().path("secret.txt"), Folder().path("carrier.bin"),
+                                       target, Key, Folder().context());
+        state.ResumeTiming();
+        if (!hidden) {
+            Fail(state, hidden.error());
+            break;
+        }
+        if (auto done = CleanCarrier(target, 13, Folder().context()); !done) {
+            Fail(state, done.error());
+            break;
+        }
+    }
+    std::filesystem::remove(target);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * CarrierSize));
+}
+BENCHMARK(BM_CleanCarrier)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,68 @@
+// Hides a 13-byte secret in a large carrier and cleans it again, for
+// bench/large_file.sh, which watches the memory this takes.
+//
+//   engine_large_file <carrier> <folder>
+//
+// writes <folder>/secret.txt, <folder>/target.bin (cleaned at the end, so it should
+// equal the carrier) and uses <folder>/work/ for work files.
+
+#include "engine/Operations.h"
+#include "engine/PayloadCipher.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using namespace zorvane;
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+int Report(const EngineError& error)
+{
+    std::fprintf(stderr, "engine_large_file: %s\n", error.message().c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: engine_large_file <carrier> <folder>\n");
+        return 2;
+    }
+    const std::string carrier = argv[1];
+    const std::string folder = std::string(argv[2]) + "/";
+    const std::string secret = folder + "secret.txt";
+    const std::string target = folder + "target.bin";
+    std::filesystem::create_directories(folder + "work");
+    std::ofstream(secret, std::ios::binary) << "13 secret b.\n";
+
+    EngineContext context;
+    context.workFolder = folder + "work/";
+    const std::string key = PasswordScramble("passw0rd");
+
+    auto start = std::chrono::steady_clock::now();
+    if (auto hidden = HideSecret(secret, carrier, target, key, context); !hidden) {
+        return Report(hidden.error());
+    }
+    std::printf("hide:  %.2f s\n", SecondsSince(start));
+
+    start = std::chrono::steady_clock::now();
+    const auto header = ReadHideHeader(target, key, context);
+    if (!header) {
+        return Report(header.error());
+    }
+    if (auto cleaned = CleanCarrier(target, header->secretSize, context); !cleaned) {
+        return Report(cleaned.error());
+    }
+    std::printf("clean: %.2f s\n", SecondsSince(start));
+    return 0;
+}
