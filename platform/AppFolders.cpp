@@ -20,6 +20,10 @@ AppFolders AppFolders::forCurrentUser()
 
 bool AppFolders::preparePrivateFolder(const QString& folder)
 {
+    // Only ever a folder of the program's own, never "/" of an unknown location.
+    if (folder.isEmpty() || QDir(folder).isRoot()) {
+        return false;
+    }
     if (!QDir().mkpath(folder)) {
         return false;
     }

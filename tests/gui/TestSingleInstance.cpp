@@ -32,6 +32,7 @@ TEST_F(SingleCopy, ApplicationFolderIsCreatedPrivate)
     {};
     ASSERT_EQ(::stat(appFolder().toUtf8().constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0700u);
+    EXPECT_FALSE(AppFolders::preparePrivateFolder("/")) << "never make the root private";
     EXPECT_EQ(AppFolders::withTrailingSlash("/a/b"), "/a/b/");
     EXPECT_EQ(AppFolders::withTrailingSlash("/a/b//"), "/a/b/");
     EXPECT_EQ(AppFolders::withTrailingSlash("/"), "/");
