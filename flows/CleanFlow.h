@@ -1,0 +1,22 @@
+#pragma once
+
+namespace zorvane {
+
+class FlowHost;
+
+// Clean: strips a file's hidden block, so that it holds exactly the carrier's
+// bytes from before hiding.
+class CleanFlow
+{
+public:
+    explicit CleanFlow(FlowHost& host)
+        : host_(host)
+    {}
+
+    void run();
+
+private:
+    FlowHost& host_;
+};
+
+} // namespace zorvane

@@ -1,0 +1,60 @@
+#include "FileChoice.h"
+
+#include "FlowHost.h"
+#include "FlowTexts.h"
+#include "PathText.h"
+#include "engine/Operations.h"
+#include "platform/DialogService.h"
+#include "settings/LastFolderRule.h"
+
+#include <QFileInfo>
+
+namespace zorvane {
+
+std::optional<QString> ChooseExistingFile(FlowHost& host, const FileDialogRequest& request,
+                                          const SizeRule& sizeRule)
+{
+    const QString path = host.dialogs().showFileDialog(request);
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    // The dialog returns typed names as they are; a name of no file (or of a
+    // folder) would otherwise reach the size check with nothing to measure.
+    const QFileInfo file(path);
+    if (!file.isFile()) {
+        static_cast<void>(host.dialogs().showMessage(
+            QStringLiteral("The file\n  ") + path + QStringLiteral("\ndoes not exist"),
+            MessageButtons::Ok, MessageIcon::Stop, flowtexts::MessageTitle));
+        host.Display_stateList(QStringLiteral("--the file does not exist"));
+        return std::nullopt;
+    }
+    if (static_cast<std::uint64_t>(file.size()) < sizeRule.minimumSize) {
+        static_cast<void>(host.dialogs().showMessage(sizeRule.tooSmallMessage, MessageButtons::Ok,
+                                                     MessageIcon::Stop, flowtexts::MessageTitle));
+        host.Display_stateList(sizeRule.tooSmallLine);
+        return std::nullopt;
+    }
+    return path;
+}
+
+std::optional<QString> ChooseHiddenCarrier(FlowHost& host, const QString& title)
+{
+    FileDialogRequest request;
+    request.kind = FileDialogKind::Open;
+    request.filter = flowtexts::AllFilesFilter;
+    request.title = title;
+    request.initialFolder = host.initialFolder();
+    request.flags = filedialogflags::OverwritePrompt | filedialogflags::HideReadOnly;
+    const SizeRule sizeRule{MinCarrierSize, flowtexts::CarrierTooSmall,
+                            flowtexts::FileTooSmallLine};
+    const auto carrierPath = ChooseExistingFile(host, request, sizeRule);
+    if (!carrierPath) {
+        return std::nullopt;
+    }
+    LastFolderRule::Apply(host.settingsFile());
+    host.setStrUFileName(*carrierPath);
+    host.Display_stateList(flowtexts::SelectTheCarrierFile + pathtext::BareFileName(*carrierPath));
+    return carrierPath;
+}
+
+} // namespace zorvane

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace zorvane {
+
+class FlowHost;
+struct FileDialogRequest;
+
+// What a file-open step refuses a file for being too small.
+struct SizeRule
+{
+    std::uint64_t minimumSize = 0;
+    QString tooSmallMessage; // stop box
+    QString tooSmallLine;    // report line
+};
+
+// Shows the window's file dialog and returns the chosen path when it names an
+// existing file of at least the minimum size. Returns nothing when the user
+// cancelled (silently) or the file was refused (with a stop box and a report
+// line); the caller's previous choice is then left as it was.
+[[nodiscard]] std::optional<QString>
+ChooseExistingFile(FlowHost& host, const FileDialogRequest& request, const SizeRule& sizeRule);
+
+// The first steps of unhide, change password and clean: choose a file that holds
+// a hidden block (any name, at least 100 bytes), remember its folder, put it into
+// strUFileName and report it.
+[[nodiscard]] std::optional<QString> ChooseHiddenCarrier(FlowHost& host, const QString& title);
+
+} // namespace zorvane

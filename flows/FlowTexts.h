@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/AppInfo.h"
+
+#include <QLatin1String>
+
+// Texts that more than one flow shows, spelled exactly as the user sees them.
+namespace zorvane::flowtexts {
+
+// Title of every message box of the operation flows.
+inline constexpr QLatin1String MessageTitle{appinfo::Title.data(),
+                                            static_cast<qsizetype>(appinfo::Title.size())};
+
+inline constexpr QLatin1String AllFilesFilter{"All Files (*.*)|*.*"};
+
+inline constexpr QLatin1String HaveNotInputPassword{"--have not input password"};
+inline constexpr QLatin1String PasswordLengthLine1{"--the length of the password"};
+inline constexpr QLatin1String PasswordLengthLine2{"must be between 5 and 12"};
+inline constexpr QLatin1String PasswordLengthInvalid{"The length of the password is invalid"};
+inline constexpr QLatin1String PasswordLengthPrompt{
+    "the length of the password must be between 5 and 12"};
+inline constexpr QLatin1String RetypePrompt{"type the password again"};
+inline constexpr QLatin1String PasswordsDiffer{"The two passwords are not the same"};
+inline constexpr QLatin1String PasswordsDifferLine{"--the passwords are not the same"};
+
+inline constexpr QLatin1String FileTooSmallLine{"--the file is too small"};
+inline constexpr QLatin1String CarrierTooSmall{"the file must be more than 100Byte  "};
+inline constexpr QLatin1String SelectTheCarrierFile{"--select the carrier file   "};
+
+inline constexpr QLatin1String NoHiddenInformationLine1{
+    "--This file has not hidden information in it"};
+inline constexpr QLatin1String NoHiddenInformationLine2{"--or the password is wrong"};
+inline constexpr QLatin1String NoHiddenInformation{
+    "This file has not hidden information in it or the password is wrong !"};
+
+inline constexpr QLatin1String Done{"--done."};
+
+} // namespace zorvane::flowtexts

@@ -1,0 +1,128 @@
+#include "HideFlow.h"
+
+#include "FlowHost.h"
+#include "FlowTexts.h"
+#include "PasswordQuestions.h"
+#include "PathText.h"
+#include "ReportEngineFailure.h"
+#include "SecretSelectionFlow.h"
+#include "engine/Operations.h"
+#include "engine/TargetExtension.h"
+#include "platform/DialogService.h"
+#include "settings/LastFolderRule.h"
+
+namespace zorvane {
+namespace {
+
+QString ConfirmationText(const QString& secretPath, const QString& carrierPath,
+                         const QString& targetPath)
+{
+    return QStringList{QStringLiteral("The secret file"),     QStringLiteral("  ") + secretPath,
+                       QStringLiteral("will be hidden in"),   QStringLiteral("  ") + carrierPath,
+                       QStringLiteral("and save as"),         QStringLiteral("  ") + targetPath,
+                       QStringLiteral("Are you sure to do? ")}
+        .join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+void HideFlow::run()
+{
+    host_.resetStepPictures();
+    if (host_.isBusy()) {
+        return;
+    }
+    if (!bothFilesChosen()) {
+        return;
+    }
+    const QString secretPath = host_.strHFileName();
+    const QString carrierPath = host_.strCFileName();
+    const QString carrierName = pathtext::BareFileName(carrierPath);
+    const QString carrierExtension =
+        QString::fromStdString(std::string(FileNameExtension(carrierPath.toStdString())));
+
+    FileDialogRequest request;
+    request.kind = FileDialogKind::Save;
+    request.fileName = QLatin1Char('~') + carrierName;
+    request.filter =
+        QStringLiteral("*.") + carrierExtension + QStringLiteral("|*.") + carrierExtension;
+    request.title = QStringLiteral("select a target filename or type a new filename");
+    request.initialFolder = pathtext::FolderPart(carrierPath);
+    request.flags = filedialogflags::OverwritePrompt | filedialogflags::HideReadOnly;
+    const QString chosenTarget = host_.dialogs().showFileDialog(request);
+    if (chosenTarget.isEmpty()) {
+        host_.Display_stateList(QStringLiteral("--not name a target file"));
+        return;
+    }
+    LastFolderRule::Apply(host_.settingsFile());
+    // The target keeps the carrier's kind, so it still opens in the carrier's viewer.
+    const QString targetPath = QString::fromStdString(
+        AdjustTargetExtension(chosenTarget.toStdString(), carrierPath.toStdString()));
+    host_.setStrUFileName(targetPath);
+    host_.Display_stateList(QStringLiteral("--target file name   ") +
+                            pathtext::BareFileName(targetPath) + QLatin1Char(' '));
+
+    const auto key =
+        AskNewPassword(host_, QStringLiteral("Input Password"), QStringLiteral("Retype Password"));
+    if (!key) {
+        return;
+    }
+    host_.setScrambledPassword(*key);
+
+    if (host_.dialogs().showMessage(ConfirmationText(secretPath, carrierPath, targetPath),
+                                    MessageButtons::YesNo, MessageIcon::Information,
+                                    flowtexts::MessageTitle) == MessageAnswer::No) {
+        host_.Display_stateList(QStringLiteral("--Hide process is cancelled by user"));
+        return;
+    }
+
+    host_.Display_stateList(QStringLiteral("--hiding..."));
+    OperationScope operation(host_);
+    const auto hidden = HideSecret(
+        pathtext::EnginePath(secretPath), pathtext::EnginePath(carrierPath),
+        pathtext::EnginePath(targetPath), host_.scrambledPassword(), host_.engineContext());
+    operation.stopProgress();
+    if (!hidden) {
+        // The choices stay, so the user can try again once the cause is mended.
+        ReportEngineFailure(host_, hidden.error());
+        return;
+    }
+    host_.Display_stateList(QStringLiteral("--save target file "));
+    host_.Display_stateList(targetPath);
+    host_.Display_stateList(flowtexts::Done);
+    forgetChoices();
+}
+
+bool HideFlow::bothFilesChosen()
+{
+    if (host_.strHFileName().isEmpty()) {
+        static_cast<void>(host_.dialogs().showMessage(
+            QStringLiteral("select the secret file need to be hidden first  "), MessageButtons::Ok,
+            MessageIcon::Exclamation, flowtexts::MessageTitle));
+        host_.Display_stateList(QStringLiteral("--not select the source file"));
+        SecretSelectionFlow(host_).chooseSecretFile();
+        return false;
+    }
+    if (host_.strCFileName().isEmpty()) {
+        static_cast<void>(host_.dialogs().showMessage(
+            QStringLiteral("select a carrier file first  "), MessageButtons::Ok,
+            MessageIcon::Exclamation, flowtexts::MessageTitle));
+        host_.Display_stateList(QStringLiteral("--not select the carrier file"));
+        SecretSelectionFlow(host_).chooseCarrierFile();
+        return false;
+    }
+    return true;
+}
+
+void HideFlow::forgetChoices()
+{
+    host_.setSecretMarker(false);
+    host_.setCarrierMarker(false);
+    host_.setSavedSecretPath(QString());
+    host_.setSavedCarrierPath(QString());
+    host_.setStrHFileName(QString());
+    host_.setStrCFileName(QString());
+    host_.setStrUFileName(QString());
+}
+
+} // namespace zorvane

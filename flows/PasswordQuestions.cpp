@@ -1,0 +1,59 @@
+#include "PasswordQuestions.h"
+
+#include "FlowHost.h"
+#include "FlowTexts.h"
+#include "engine/PayloadCipher.h"
+#include "platform/DialogService.h"
+
+namespace zorvane {
+namespace {
+
+std::string KeyOf(const QString& password)
+{
+    return PasswordScramble(password.toStdString());
+}
+
+} // namespace
+
+std::optional<std::string> AskPassword(FlowHost& host, const QString& title)
+{
+    const QString password = host.dialogs().inputBox(QString(), title);
+    if (password.isEmpty()) {
+        host.Display_stateList(flowtexts::HaveNotInputPassword);
+        return std::nullopt;
+    }
+    return KeyOf(password);
+}
+
+std::optional<std::string> AskNewPassword(FlowHost& host, const QString& title,
+                                          const QString& retypeTitle)
+{
+    const QString password = host.dialogs().inputBox(flowtexts::PasswordLengthPrompt, title);
+    if (password.isEmpty()) {
+        host.Display_stateList(flowtexts::HaveNotInputPassword);
+        return std::nullopt;
+    }
+    if (!IsValidNewPasswordLength(password.toStdString())) {
+        host.Display_stateList(flowtexts::PasswordLengthLine1);
+        host.Display_stateList(flowtexts::PasswordLengthLine2);
+        static_cast<void>(host.dialogs().showMessage(flowtexts::PasswordLengthInvalid,
+                                                     MessageButtons::Ok, MessageIcon::Information,
+                                                     flowtexts::MessageTitle));
+        return std::nullopt;
+    }
+    const QString retyped = host.dialogs().inputBox(flowtexts::RetypePrompt, retypeTitle);
+    if (retyped.isEmpty()) {
+        host.Display_stateList(flowtexts::HaveNotInputPassword);
+        return std::nullopt;
+    }
+    if (retyped != password) {
+        host.Display_stateList(flowtexts::PasswordsDifferLine);
+        static_cast<void>(host.dialogs().showMessage(flowtexts::PasswordsDiffer, MessageButtons::Ok,
+                                                     MessageIcon::Information,
+                                                     flowtexts::MessageTitle));
+        return std::nullopt;
+    }
+    return KeyOf(password);
+}
+
+} // namespace zorvane

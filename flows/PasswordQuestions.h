@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <string>
+
+namespace zorvane {
+
+class FlowHost;
+
+// The input boxes mask what is typed; only the key (the scramble of the password's
+// UTF-8 bytes) leaves these functions, never the typed text.
+
+// Asks for the password of an existing hidden block, of any length. Returns its
+// key, or nothing after the line "--have not input password" when the answer is
+// empty or Cancel.
+[[nodiscard]] std::optional<std::string> AskPassword(FlowHost& host, const QString& title);
+
+// Asks for a password that is being set: 5 to 12 characters, and typed a second
+// time, since a masked typo would lock the user out of the hidden file. Returns its
+// key, or nothing after the refusal's report lines and message box.
+[[nodiscard]] std::optional<std::string> AskNewPassword(FlowHost& host, const QString& title,
+                                                        const QString& retypeTitle);
+
+} // namespace zorvane

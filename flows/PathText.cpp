@@ -1,0 +1,29 @@
+#include "PathText.h"
+
+#include <QByteArray>
+#include <QFile>
+
+namespace zorvane::pathtext {
+
+QString BareFileName(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString FolderPart(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash);
+}
+
+std::string EnginePath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString FromEnginePath(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+} // namespace zorvane::pathtext

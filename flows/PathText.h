@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+// How the flows take paths apart and hand them to the engine.
+namespace zorvane::pathtext {
+
+// The file name: the text after the last "/", the whole text when it has none,
+// empty when the path ends in "/".
+[[nodiscard]] QString BareFileName(const QString& path);
+
+// The folder: the text before the last "/", without it ("/pics/cat.bmp" gives
+// "/pics", "/cat.bmp" gives ""); empty when the path has no "/".
+[[nodiscard]] QString FolderPart(const QString& path);
+
+// Paths cross to the engine as the bytes the file system uses for them.
+[[nodiscard]] std::string EnginePath(const QString& path);
+[[nodiscard]] QString FromEnginePath(const std::string& path);
+
+} // namespace zorvane::pathtext

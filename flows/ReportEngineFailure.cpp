@@ -1,0 +1,21 @@
+#include "ReportEngineFailure.h"
+
+#include "FlowHost.h"
+#include "FlowTexts.h"
+#include "platform/DialogService.h"
+
+namespace zorvane {
+
+void ReportEngineFailure(FlowHost& host, const EngineError& error)
+{
+    const QString message = QString::fromStdString(error.message());
+    if (error.kind == ErrorKind::Damaged) {
+        host.Display_stateList(QStringLiteral("--the hidden information in this file is damaged"));
+    } else {
+        host.Display_stateList(QStringLiteral("--failed: ") + message);
+    }
+    static_cast<void>(host.dialogs().showMessage(message, MessageButtons::Ok, MessageIcon::Stop,
+                                                 flowtexts::MessageTitle));
+}
+
+} // namespace zorvane

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/EngineResult.h"
+
+namespace zorvane {
+
+class FlowHost;
+
+// Ends a flow whose engine call failed: a "--" report line that says what failed
+// and a stop box with the engine's message. The caller stops the progress display
+// first and lowers the BusyFlag after.
+void ReportEngineFailure(FlowHost& host, const EngineError& error);
+
+} // namespace zorvane

@@ -1,0 +1,76 @@
+#include "UnhideFlow.h"
+
+#include "FileChoice.h"
+#include "FlowHost.h"
+#include "FlowTexts.h"
+#include "HeaderStage.h"
+#include "PasswordQuestions.h"
+#include "PathText.h"
+#include "ReportEngineFailure.h"
+#include "engine/Operations.h"
+#include "platform/DialogService.h"
+
+namespace zorvane {
+
+void UnhideFlow::run()
+{
+    host_.resetStepPictures();
+    if (host_.isBusy()) {
+        return;
+    }
+    forgetHideChoices();
+    const auto carrierPath = ChooseHiddenCarrier(
+        host_, QStringLiteral("select the carrier file from which you want to unhide"));
+    if (!carrierPath) {
+        return;
+    }
+    const auto key = AskPassword(host_, QStringLiteral("Input Password"));
+    if (!key) {
+        return;
+    }
+    host_.setScrambledPassword(*key);
+    if (host_.dialogs().showMessage(QStringLiteral("Are you sure to Unhide?"),
+                                    MessageButtons::YesNo, MessageIcon::Information,
+                                    flowtexts::MessageTitle) == MessageAnswer::No) {
+        host_.Display_stateList(QStringLiteral("--Unhide process is cancelled by user"));
+        return;
+    }
+    host_.Display_stateList(QStringLiteral("--unhiding..."));
+    const auto header = ReadHeaderOrReport(host_, *carrierPath, host_.scrambledPassword());
+    if (!header) {
+        return;
+    }
+
+    OperationScope operation(host_);
+    const auto unhidden =
+        ExtractSecretFile(pathtext::EnginePath(*carrierPath), host_.scrambledPassword(), *header,
+                          host_.engineContext());
+    operation.stopProgress();
+    if (!unhidden) {
+        ReportEngineFailure(host_, unhidden.error());
+        return;
+    }
+    const QString unhiddenPath = pathtext::FromEnginePath(*unhidden);
+    const QString secretName = pathtext::FromEnginePath(header->secretName);
+    host_.Display_stateList(QStringLiteral("--unhide file "));
+    host_.Display_stateList(unhiddenPath);
+    // The blank before the "!" only sets the name apart in the box; it is not part
+    // of the file's name.
+    static_cast<void>(host_.dialogs().showMessage(
+        QStringLiteral("The secret file has been got and saved as\n  ") +
+            pathtext::FolderPart(*carrierPath) + QStringLiteral("/ !") + secretName +
+            QStringLiteral("\n\r"),
+        MessageButtons::Ok, MessageIcon::Information, flowtexts::MessageTitle));
+    host_.Display_stateList(flowtexts::Done);
+}
+
+void UnhideFlow::forgetHideChoices()
+{
+    host_.setStrHFileName(QString());
+    host_.setStrCFileName(QString());
+    host_.setStrUFileName(QString());
+    host_.setSavedSecretPath(QString());
+    host_.setSavedCarrierPath(QString());
+}
+
+} // namespace zorvane
