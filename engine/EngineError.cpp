@@ -8,7 +8,7 @@ std::string_view DefaultAction(ErrorKind kind)
 {
     switch (kind) {
     case ErrorKind::NotFound:
-        return "No hidden information found in";
+        return "Nothing found in";
     case ErrorKind::Damaged:
         return "Damaged hidden information in";
     case ErrorKind::Refused:

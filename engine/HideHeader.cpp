@@ -71,8 +71,8 @@ Result<HideHeader> ParseHideHeader(const HideHeaderBytes& plainHeader, std::uint
     const auto markerEnd = text.find(Separator);
     if (markerEnd == std::string_view::npos ||
         TrimBlanks(text.substr(0, markerEnd)) != HideMarker) {
-        return std::unexpected(
-            EngineError{ErrorKind::NotFound, {}, "no hidden information, or the wrong password"});
+        return std::unexpected(EngineError{
+            ErrorKind::NotFound, {}, "no hidden information, or the password is wrong"});
     }
     const auto nameEnd = text.find(Separator, markerEnd + 1);
     const auto sizeEnd =

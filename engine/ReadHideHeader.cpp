@@ -22,7 +22,7 @@ Result<HideHeader> ReadHideHeader(const std::string& carrierPath, std::string_vi
     }
     if (*length < HideHeaderSize) {
         return std::unexpected(EngineError{ErrorKind::NotFound, carrierPath,
-                                           "no hidden information, or the wrong password"});
+                                           "no hidden information, or the password is wrong"});
     }
     HideHeaderBytes header{};
     if (auto read = carrier->readAt(*length - HideHeaderSize, header); !read) {

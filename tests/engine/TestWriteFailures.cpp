@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <tuple>
@@ -105,7 +106,9 @@ TEST_P(WriteFailureTest, LosesNothingAndLeavesNothing)
     ASSERT_FALSE(done);
     EXPECT_EQ(done.error().kind, ErrorKind::Io);
     EXPECT_FALSE(done.error().path.empty());
-    EXPECT_NE(done.error().message().find("No space left on device"), std::string::npos)
+    // One line that names the file and the reason.
+    EXPECT_TRUE(std::regex_match(done.error().message(),
+                                 std::regex(R"(Cannot write "/[^"]+": No space left on device)")))
         << done.error().message();
     EXPECT_EQ(Snapshot(folder()), before);
 }
