@@ -3,6 +3,12 @@
 #include "QtText.h"
 #include "StepButton.h"
 #include "engine/AppInfo.h"
+#include "flows/ChangePasswordFlow.h"
+#include "flows/CleanFlow.h"
+#include "flows/HideFlow.h"
+#include "flows/SecretSelectionFlow.h"
+#include "flows/StepNavigation.h"
+#include "flows/UnhideFlow.h"
 #include "platform/DialogService.h"
 #include "settings/IniSettings.h"
 #include "settings/SettingKeys.h"
@@ -75,6 +81,21 @@ constexpr ToolbarButton ToolbarButtons[] = {
     {"Next", "next", "Next"},
 };
 
+// Hover feedback of the four step buttons, in the order Image1 to Image4.
+struct StepHover
+{
+    const char* normalPicture;
+    const char* highlightedPicture;
+    const char* hint; // status text while hovered
+};
+
+constexpr StepHover StepHovers[] = {
+    {"secret1", "secret2", "select the source file need to be hidden"},
+    {"carrier1", "carrier2", "select a carrier file"},
+    {"hide1", "hide2", "create the target file"},
+    {"unhide1", "unhide2", "unhide and decrypt file from a carrier file"},
+};
+
 QLineEdit* HiddenTextBox(QWidget* parent, const char* name)
 {
     auto* box = new QLineEdit(parent);
@@ -145,6 +166,12 @@ void Form1::buildControls()
     connect(image2_, &StepButton::mouseMoved, this, &Form1::Image2_MouseMove);
     connect(image3_, &StepButton::mouseMoved, this, &Form1::Image3_MouseMove);
     connect(image4_, &StepButton::mouseMoved, this, &Form1::Image4_MouseMove);
+    // The tips of the two file steps show the chosen path once one is chosen.
+    image1_->setToolTip(QLatin1String(StepHovers[0].hint));
+    image2_->setToolTip(QLatin1String(StepHovers[1].hint));
+    image3_->setToolTip(QStringLiteral("create the target file which will look like the original "
+                                       "carrier, but will have hidden information in it"));
+    image4_->setToolTip(QLatin1String(StepHovers[3].hint));
 
     const auto makeMarker = [this](const char* name, QRect place) {
         auto* marker = new QLabel(client_);
@@ -665,13 +692,25 @@ void Form1::stateList_DblClick()
 
 // ---- Step buttons, toolbar and step navigation ----
 
-void Form1::Image1_Click() {}
+void Form1::Image1_Click()
+{
+    SecretSelectionFlow(*this).chooseSecretFile();
+}
 
-void Form1::Image2_Click() {}
+void Form1::Image2_Click()
+{
+    SecretSelectionFlow(*this).chooseCarrierFile();
+}
 
-void Form1::Image3_Click() {}
+void Form1::Image3_Click()
+{
+    HideFlow(*this).run();
+}
 
-void Form1::Image4_Click() {}
+void Form1::Image4_Click()
+{
+    UnhideFlow(*this).run();
+}
 
 void Form1::Toolbar1_ButtonClick(const QString& key)
 {
@@ -682,45 +721,128 @@ void Form1::Toolbar1_ButtonClick(const QString& key)
         Image3_Click();
     } else if (key == QLatin1String("Unhide")) {
         Image4_Click();
+    } else if (key == QLatin1String("Back")) {
+        StepNavigation(*this).back();
+    } else if (key == QLatin1String("Next")) {
+        StepNavigation(*this).next();
     }
-    // "Back" and "Next" step through the file choices; any other key does nothing.
 }
 
-void Form1::strHFileName_Change() {}
+void Form1::strHFileName_Change()
+{
+    StepNavigation(*this).secretPathChanged();
+}
 
-void Form1::strCFileName_Change() {}
+void Form1::strCFileName_Change()
+{
+    StepNavigation(*this).carrierPathChanged();
+}
 
-void Form1::mnuHideFile_Click() {}
+void Form1::mnuHideFile_Click()
+{
+    Image1_Click();
+}
 
-void Form1::mnuCarrFile_Click() {}
+void Form1::mnuCarrFile_Click()
+{
+    Image2_Click();
+}
 
-void Form1::mnuMask_Click() {}
+void Form1::mnuMask_Click()
+{
+    Image3_Click();
+}
 
-void Form1::mnuUnmask_Click() {}
+void Form1::mnuUnmask_Click()
+{
+    Image4_Click();
+}
 
-void Form1::mnuChangePassword_Click() {}
+void Form1::mnuChangePassword_Click()
+{
+    ChangePasswordFlow(*this).run();
+}
 
-void Form1::mnuCleanFile_Click() {}
+void Form1::mnuCleanFile_Click()
+{
+    CleanFlow(*this).run();
+}
 
 // ---- Hover feedback ----
 
-void Form1::Image1_MouseMove() {}
+// There is no event for the pointer leaving a step button: the highlight stays
+// until the pointer moves over another control that has a handler here.
+void Form1::highlightStepButton(int step)
+{
+    StepButton* const buttons[] = {image1_, image2_, image3_, image4_};
+    setStepPicture(buttons[step], QLatin1String(StepHovers[step].highlightedPicture));
+    for (int other = 0; other < 4; ++other) {
+        if (other != step) {
+            setStepPicture(buttons[other], QLatin1String(StepHovers[other].normalPicture));
+        }
+    }
+}
 
-void Form1::Image2_MouseMove() {}
+void Form1::showRestingState()
+{
+    statusPanel1_->setText(ToQString(appinfo::HomePageCaption));
+    resetStepPictures();
+}
 
-void Form1::Image3_MouseMove() {}
+void Form1::Image1_MouseMove()
+{
+    highlightStepButton(0);
+    image1_->setToolTip(strHFileName().isEmpty() ? QLatin1String(StepHovers[0].hint)
+                                                 : strHFileName());
+    statusPanel1_->setText(QLatin1String(StepHovers[0].hint));
+}
 
-void Form1::Image4_MouseMove() {}
+void Form1::Image2_MouseMove()
+{
+    highlightStepButton(1);
+    image2_->setToolTip(strCFileName().isEmpty() ? QLatin1String(StepHovers[1].hint)
+                                                 : strCFileName());
+    statusPanel1_->setText(QLatin1String(StepHovers[1].hint));
+}
 
-void Form1::Form_MouseMove() {}
+void Form1::Image3_MouseMove()
+{
+    highlightStepButton(2);
+    statusPanel1_->setText(QLatin1String(StepHovers[2].hint));
+}
 
-void Form1::stateList_MouseMove() {}
+void Form1::Image4_MouseMove()
+{
+    highlightStepButton(3);
+    statusPanel1_->setText(QLatin1String(StepHovers[3].hint));
+}
 
-void Form1::Toolbar1_MouseMove() {}
+void Form1::Form_MouseMove()
+{
+    showRestingState();
+}
 
-void Form1::StatBar_MouseMove() {}
+void Form1::stateList_MouseMove()
+{
+    showRestingState();
+}
 
-void Form1::Form_LostFocus() {}
+// The toolbar and the status bar leave the status text alone, so a step button's
+// hint stays readable while the pointer passes over them.
+void Form1::Toolbar1_MouseMove()
+{
+    resetStepPictures();
+}
+
+void Form1::StatBar_MouseMove()
+{
+    resetStepPictures();
+}
+
+void Form1::Form_LostFocus()
+{
+    showRestingState();
+}
 
 // ---- Options, report viewer, tray, help and about ----
 

@@ -140,6 +140,10 @@ private:
     void createToolbarButtons();
     void setStepPicture(StepButton* button, const QString& key);
     void setMarker(QLabel* marker, const QString& key);
+    // Hover feedback: `step` (0 for Image1 to 3 for Image4) highlighted, the
+    // others normal; the resting state shows the home page caption.
+    void highlightStepButton(int step);
+    void showRestingState();
     [[nodiscard]] QAction* toolbarButton(const QString& key) const;
     void addListLine(const QString& line);
     [[nodiscard]] QString timeText() const;
