@@ -1,0 +1,177 @@
+#include "FlowFixture.h"
+
+#include "engine/Operations.h"
+#include "engine/PayloadCipher.h"
+#include "ui/StepButton.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTest>
+
+namespace zorvane::testing {
+namespace {
+
+EngineContext WorkIn(const QString& folder)
+{
+    EngineContext context;
+    context.workFolder = folder.toStdString();
+    return context;
+}
+
+} // namespace
+
+Form1& FlowFixture::start()
+{
+    startForm();
+    QObject::connect(child<QLineEdit>("strBusy"), &QLineEdit::textChanged, form.get(),
+                     [this](const QString& text) {
+                         if (text == "BUSY") {
+                             ++busyRaised;
+                         }
+                     });
+    forgetSoFar();
+    return *form;
+}
+
+void FlowFixture::forgetSoFar()
+{
+    linesAtMark_ = reportLines().size();
+    dialogsAtMark_ = dialogs.shown().size();
+}
+
+QStringList FlowFixture::newLines() const
+{
+    QStringList lines;
+    const QStringList all = reportLines();
+    const QString prefix = line(QString());
+    for (qsizetype row = linesAtMark_; row < all.size(); ++row) {
+        EXPECT_TRUE(all[row].startsWith(prefix)) << all[row].toStdString();
+        lines.append(all[row].mid(prefix.size()));
+    }
+    return lines;
+}
+
+QList<ShownDialog> FlowFixture::messageBoxes() const
+{
+    QList<ShownDialog> boxes;
+    for (const ShownDialog& dialog : dialogs.shown().mid(dialogsAtMark_)) {
+        if (dialog.kind == ShownDialog::Kind::Message) {
+            boxes.append(dialog);
+        }
+    }
+    return boxes;
+}
+
+QStringList FlowFixture::dialogTitles() const
+{
+    QStringList titles;
+    for (const ShownDialog& dialog : dialogs.shown().mid(dialogsAtMark_)) {
+        titles.append(dialog.title);
+    }
+    return titles;
+}
+
+QString FlowFixture::scratch(const QString& relativePath) const
+{
+    return scratchFolder() + relativePath;
+}
+
+QString FlowFixture::makeFile(const QString& relativePath, qsizetype size, char seed)
+{
+    const QString path = scratch(relativePath);
+    EXPECT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QByteArray contents(size, '\0');
+    for (qsizetype i = 0; i < size; ++i) {
+        contents[i] = static_cast<char>(seed + i % 23);
+    }
+    writeFile(path, contents);
+    return path;
+}
+
+void FlowFixture::hideWithEngine(const QString& secretPath, const QString& carrierPath,
+                                 const QString& targetPath, const QString& password)
+{
+    const QString workFolder = scratch("engine-work/");
+    ASSERT_TRUE(QDir().mkpath(workFolder));
+    const auto hidden =
+        HideSecret(secretPath.toStdString(), carrierPath.toStdString(), targetPath.toStdString(),
+                   PasswordScramble(password.toStdString()), WorkIn(workFolder));
+    ASSERT_TRUE(hidden) << hidden.error().message();
+}
+
+std::optional<HideHeader> FlowFixture::headerOf(const QString& path, const QString& password) const
+{
+    auto header = ReadHideHeader(path.toStdString(), PasswordScramble(password.toStdString()),
+                                 WorkIn(scratch("engine-work/")));
+    if (!header) {
+        return std::nullopt;
+    }
+    return *header;
+}
+
+void FlowFixture::chooseFiles(const QString& secretPath, const QString& carrierPath)
+{
+    dialogs.queueFileAnswer(secretPath);
+    dialogs.queueFileAnswer(carrierPath);
+    invoke("Image1_Click");
+    invoke("Image2_Click");
+    ASSERT_EQ(form->strHFileName(), secretPath);
+    ASSERT_EQ(form->strCFileName(), carrierPath);
+}
+
+void FlowFixture::queueHide(const QString& typedTarget, const QString& password)
+{
+    dialogs.queueFileAnswer(typedTarget);
+    dialogs.queueInputAnswer(password);
+    dialogs.queueInputAnswer(password);
+    dialogs.queueMessageAnswer(MessageAnswer::Yes);
+}
+
+QStringList FlowFixture::leftoverWorkFiles() const
+{
+    QStringList names = QDir(appFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    names.removeAll("zorvane.ini");
+    names.removeAll("msg.rep");
+    names.removeAll("zorvane.lock");
+    return names;
+}
+
+StepButton* FlowFixture::stepButton(int number) const
+{
+    return child<StepButton>(QStringLiteral("Image%1").arg(number).toLatin1().constData());
+}
+
+QStringList FlowFixture::stepPictures() const
+{
+    QStringList keys;
+    for (int number = 1; number <= 4; ++number) {
+        keys.append(stepButton(number)->pictureKey());
+    }
+    return keys;
+}
+
+QString FlowFixture::statusText() const
+{
+    return child<QLabel>("StatBarPanel1")->text();
+}
+
+void FlowFixture::movePointerOver(QWidget* widget, QPoint position)
+{
+    if (position.isNull()) {
+        position = widget->rect().center();
+    }
+    const QPoint inWindow = widget->mapTo(form.get(), position);
+    // A move to where the pointer already is would be dropped as no movement.
+    QTest::mouseMove(form->windowHandle(), inWindow + QPoint(1, 1));
+    QTest::mouseMove(form->windowHandle(), inWindow);
+}
+
+void FlowFixture::click(int stepNumber)
+{
+    QTest::mouseClick(stepButton(stepNumber), Qt::LeftButton);
+}
+
+} // namespace zorvane::testing

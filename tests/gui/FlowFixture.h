@@ -1,0 +1,74 @@
+#pragma once
+
+#include "FormFixture.h"
+#include "engine/HideHeader.h"
+#include "ui/StepButton.h"
+
+#include <QList>
+#include <optional>
+#include <ostream>
+
+// Failures show texts as text, not as arrays of characters.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace zorvane::testing {
+
+// A started main window for driving the operation flows on real files, with
+// helpers to prepare files, read what the user saw and simulate the pointer.
+class FlowFixture : public FormFixture
+{
+protected:
+    static constexpr const char* Title = "Zorvane 1.1.0";
+
+    // Starts the window; report lines and dialogs from then on count as new.
+    Form1& start();
+
+    // The texts (time prefix removed) of the report lines added since start() or
+    // the last forgetSoFar(), and the dialogs shown since.
+    [[nodiscard]] QStringList newLines() const;
+    [[nodiscard]] QList<ShownDialog> messageBoxes() const;
+    [[nodiscard]] QStringList dialogTitles() const;
+    void forgetSoFar();
+
+    // A file under the scratch folder (folders created as needed) holding `size`
+    // bytes that differ from those of files with another `seed`.
+    QString makeFile(const QString& relativePath, qsizetype size, char seed = 'a');
+    [[nodiscard]] QString scratch(const QString& relativePath) const;
+
+    // Prepares a file with a hidden block through the engine itself.
+    void hideWithEngine(const QString& secretPath, const QString& carrierPath,
+                        const QString& targetPath, const QString& password);
+    // The header that `password` opens, or nothing.
+    [[nodiscard]] std::optional<HideHeader> headerOf(const QString& path,
+                                                     const QString& password) const;
+
+    // Chooses a secret and a carrier through the two step buttons.
+    void chooseFiles(const QString& secretPath, const QString& carrierPath);
+    // Answers for the whole hide flow: target name, the password twice, Yes.
+    void queueHide(const QString& typedTarget, const QString& password);
+
+    // Files the operations left in the application folder besides the settings,
+    // the report and the lock.
+    [[nodiscard]] QStringList leftoverWorkFiles() const;
+
+    [[nodiscard]] StepButton* stepButton(int number) const; // 1 to 4
+    [[nodiscard]] QStringList stepPictures() const;         // keys, Image1 to Image4
+    [[nodiscard]] QString statusText() const;
+    // Moves the pointer over `widget` (its centre by default) through the window,
+    // as the window system would.
+    void movePointerOver(QWidget* widget, QPoint position = QPoint());
+    // Left click on a step button.
+    void click(int stepNumber);
+
+    // How often the BusyFlag went up since start().
+    int busyRaised = 0;
+
+private:
+    qsizetype linesAtMark_ = 0;
+    qsizetype dialogsAtMark_ = 0;
+};
+
+} // namespace zorvane::testing

@@ -1,0 +1,119 @@
+#include "FlowFixture.h"
+#include "ui/StepButton.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+namespace zorvane::testing {
+namespace {
+
+const QString Caption = "zorvane.example.org";
+const QString SecretHint = "select the source file need to be hidden";
+const QString CarrierHint = "select a carrier file";
+const QString HideHint = "create the target file";
+const QString UnhideHint = "unhide and decrypt file from a carrier file";
+const QStringList AllNormal{"secret1", "carrier1", "hide1", "unhide1"};
+
+class HoverFeedback : public FlowFixture
+{
+protected:
+    void SetUp() override
+    {
+        FlowFixture::SetUp();
+        start();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    // A point of the window's background that no other control covers.
+    void movePointerOverBackground() { movePointerOver(child<QLabel>("background"), {8, 60}); }
+};
+
+TEST_F(HoverFeedback, PointerWalkHighlightsOneStepButtonAtATime)
+{
+    struct Move
+    {
+        const char* over;
+        QStringList pictures;
+        QString status;
+    };
+    const Move walk[] = {
+        {"Image1", {"secret2", "carrier1", "hide1", "unhide1"}, SecretHint},
+        {"Image4", {"secret1", "carrier1", "hide1", "unhide2"}, UnhideHint},
+        {"Image1", {"secret2", "carrier1", "hide1", "unhide1"}, SecretHint},
+        {"Image2", {"secret1", "carrier2", "hide1", "unhide1"}, CarrierHint},
+        // The marker in the corner of a file step has no handler of its own.
+        {"Image2f", {"secret1", "carrier2", "hide1", "unhide1"}, CarrierHint},
+        {"Image3", {"secret1", "carrier1", "hide2", "unhide1"}, HideHint},
+        {"Frame1", {"secret1", "carrier1", "hide2", "unhide1"}, HideHint},
+        // Toolbar and status bar reset the pictures but keep the hint readable.
+        {"Toolbar1", AllNormal, HideHint},
+        {"Image4", {"secret1", "carrier1", "hide1", "unhide2"}, UnhideHint},
+        {"StatBar", AllNormal, UnhideHint},
+        {"background", AllNormal, Caption},
+        {"Image1", {"secret2", "carrier1", "hide1", "unhide1"}, SecretHint},
+        {"stateList", AllNormal, Caption},
+    };
+    EXPECT_EQ(statusText(), Caption);
+    for (const Move& move : walk) {
+        if (QString(move.over) == "background") {
+            movePointerOverBackground();
+        } else if (QString(move.over) == "stateList") {
+            movePointerOver(child<QListWidget>("stateList")->viewport());
+        } else {
+            movePointerOver(child<QWidget>(move.over));
+        }
+        EXPECT_EQ(stepPictures(), move.pictures) << "over " << move.over;
+        EXPECT_EQ(statusText(), move.status) << "over " << move.over;
+    }
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_TRUE(newLines().isEmpty());
+}
+
+TEST_F(HoverFeedback, FileStepTipsShowTheChosenPaths)
+{
+    const QString secret = makeFile("docs/plan.txt", 40);
+    const QString carrier = makeFile("pics/cat.bmp", 300);
+    EXPECT_EQ(stepButton(1)->toolTip(), SecretHint);
+    EXPECT_EQ(stepButton(2)->toolTip(), CarrierHint);
+    EXPECT_EQ(stepButton(3)->toolTip(), "create the target file which will look like the "
+                                        "original carrier, but will have hidden information in it");
+    EXPECT_EQ(stepButton(4)->toolTip(), UnhideHint);
+
+    chooseFiles(secret, carrier);
+    for (int number = 1; number <= 4; ++number) {
+        movePointerOver(stepButton(number));
+    }
+    EXPECT_EQ(stepButton(1)->toolTip(), secret);
+    EXPECT_EQ(stepButton(2)->toolTip(), carrier);
+    EXPECT_EQ(stepButton(3)->toolTip(), "create the target file which will look like the "
+                                        "original carrier, but will have hidden information in it");
+    EXPECT_EQ(stepButton(4)->toolTip(), UnhideHint);
+
+    trigger("Back");
+    movePointerOver(stepButton(2));
+    EXPECT_EQ(stepButton(2)->toolTip(), CarrierHint);
+}
+
+TEST_F(HoverFeedback, LosingTheFocusBringsTheWindowToRest)
+{
+    movePointerOver(stepButton(2));
+    ASSERT_EQ(statusText(), CarrierHint);
+
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QEvent deactivated(QEvent::ActivationChange);
+    QApplication::sendEvent(form.get(), &deactivated);
+
+    EXPECT_EQ(stepPictures(), AllNormal);
+    EXPECT_EQ(statusText(), Caption);
+}
+
+} // namespace
+} // namespace zorvane::testing
