@@ -1,0 +1,189 @@
+#include "FlowFixture.h"
+#include "settings/IniSettings.h"
+
+#include <QFileInfo>
+
+namespace zorvane::testing {
+namespace {
+
+class SecretSelection : public FlowFixture
+{
+protected:
+    void SetUp() override
+    {
+        FlowFixture::SetUp();
+        start();
+    }
+
+    [[nodiscard]] std::string lastFolderSetting() const
+    {
+        return IniSettings::ReadSetting(settingsPath().toStdString(), "Star_up Folder",
+                                        "Path_Name");
+    }
+};
+
+TEST_F(SecretSelection, ChoosingASecretAsksInTheStartFolderAndClearsTheCarrier)
+{
+    const QString secret = makeFile("docs/plan.txt", 40);
+    const QString carrier = makeFile("pics/cat.bmp", 300);
+    chooseFiles(secret, carrier);
+    const QList<ShownDialog> shown = dialogs.shown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].kind, ShownDialog::Kind::FileOpen);
+    EXPECT_EQ(shown[0].title, "select the secret file need to be hidden");
+    EXPECT_EQ(shown[0].filter, "All Files (*.*)|*.*");
+    EXPECT_EQ(shown[0].initialFolder, homeFolder());
+    EXPECT_EQ(shown[0].flags, 4);
+    EXPECT_EQ(shown[1].kind, ShownDialog::Kind::FileOpen);
+    EXPECT_EQ(shown[1].title, "select a carrier file");
+    EXPECT_EQ(shown[1].filter, "*.bmp,*.jpg,*.gif,*.wav|*.bmp;*.jpg;*.gif;*.wav;|");
+    EXPECT_EQ(shown[1].initialFolder, scratch("docs"));
+    EXPECT_EQ(shown[1].flags, 4);
+    EXPECT_EQ(newLines(), (QStringList{"--select the source file   plan.txt ",
+                                       "--select a carrier file   cat.bmp "}));
+
+    const QString otherSecret = makeFile("docs/other.txt", 40);
+    forgetSoFar();
+    dialogs.queueFileAnswer(otherSecret);
+    invoke("Image1_Click");
+    EXPECT_EQ(form->strHFileName(), otherSecret);
+    EXPECT_EQ(form->strCFileName(), "");
+    EXPECT_EQ(newLines(), QStringList{"--select the source file   other.txt "});
+    EXPECT_TRUE(messageBoxes().isEmpty());
+}
+
+struct SizeCase
+{
+    int step; // 1 secret, 2 carrier
+    qsizetype size;
+    const char* message; // nullptr: accepted
+    const char* line;
+};
+
+class FileSizeLimits : public SecretSelection, public ::testing::WithParamInterface<SizeCase>
+{};
+
+TEST_P(FileSizeLimits, SmallFilesAreRefusedAndThePreviousChoiceStays)
+{
+    const SizeCase& c = GetParam();
+    const QString previousSecret = makeFile("docs/before.txt", 40);
+    const QString previousCarrier = makeFile("pics/before.bmp", 300);
+    chooseFiles(previousSecret, previousCarrier);
+    const QString chosen = makeFile(c.step == 1 ? "docs/new.txt" : "pics/new.bmp", c.size);
+    forgetSoFar();
+
+    dialogs.queueFileAnswer(chosen);
+    invoke(c.step == 1 ? "Image1_Click" : "Image2_Click");
+
+    const QString& box = c.step == 1 ? form->strHFileName() : form->strCFileName();
+    if (c.message == nullptr) {
+        EXPECT_EQ(box, chosen);
+        EXPECT_TRUE(messageBoxes().isEmpty());
+        return;
+    }
+    EXPECT_EQ(form->strHFileName(), previousSecret);
+    EXPECT_EQ(form->strCFileName(), previousCarrier);
+    ASSERT_EQ(messageBoxes().size(), 1);
+    EXPECT_EQ(messageBoxes()[0].text, c.message);
+    EXPECT_EQ(messageBoxes()[0].icon, MessageIcon::Stop);
+    EXPECT_EQ(messageBoxes()[0].title, Title);
+    EXPECT_EQ(newLines(), QStringList{c.line});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, FileSizeLimits,
+    ::testing::Values(SizeCase{1, 12, "the secret file is too small  ", "--the file is too small"},
+                      SizeCase{1, 13, nullptr, nullptr},
+                      SizeCase{2, 99, "the carrier file must be more than 100Byte  ",
+                               "--the carrier file is too small"},
+                      SizeCase{2, 100, nullptr, nullptr}));
+
+TEST_F(SecretSelection, CarrierBeforeAnySecretLeadsToTheSecretStep)
+{
+    invoke("Image2_Click");
+
+    ASSERT_EQ(messageBoxes().size(), 1);
+    EXPECT_EQ(messageBoxes()[0].text, "select the secret file need to be hidden first");
+    EXPECT_EQ(messageBoxes()[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(newLines(), QStringList{"--not select the source file"});
+    EXPECT_EQ(dialogTitles(), (QStringList{Title, "select the secret file need to be hidden"}));
+}
+
+TEST_F(SecretSelection, TypedNameOfNoFileIsRefusedAndThePreviousChoiceStays)
+{
+    const QString secret = makeFile("docs/plan.txt", 40);
+    const QString carrier = makeFile("pics/cat.bmp", 300);
+    chooseFiles(secret, carrier);
+
+    const std::pair<const char*, QString> typed[] = {
+        {"Image1_Click", scratch("docs/typo.txt")},
+        {"Image2_Click", scratch("pics/typo.bmp")},
+        {"Image2_Click", scratch("pics")}, // a folder is no file either
+    };
+    for (const auto& [handler, path] : typed) {
+        forgetSoFar();
+        dialogs.queueFileAnswer(path);
+        invoke(handler);
+        EXPECT_EQ(form->strHFileName(), secret);
+        EXPECT_EQ(form->strCFileName(), carrier);
+        ASSERT_EQ(messageBoxes().size(), 1);
+        EXPECT_EQ(messageBoxes()[0].text, "The file\n  " + path + "\ndoes not exist");
+        EXPECT_EQ(messageBoxes()[0].icon, MessageIcon::Stop);
+        EXPECT_EQ(newLines(), QStringList{"--the file does not exist"});
+    }
+}
+
+TEST_F(SecretSelection, SecretWhoseNameTheHeaderCannotHoldIsRefusedWhenChosen)
+{
+    const QString secret = makeFile("docs/plan.txt", 40);
+    const QString refused[] = {
+        makeFile("docs/a*b.txt", 40),
+        // 47 bytes of name and 3 digits of size fill the header's room; one more
+        // byte of name does not fit.
+        makeFile("docs/" + QString(48, 'n'), 100),
+    };
+    const QString fits = makeFile("docs/" + QString(47, 'n'), 100);
+    dialogs.queueFileAnswer(secret);
+    invoke("Image1_Click");
+
+    for (const QString& path : refused) {
+        forgetSoFar();
+        dialogs.queueFileAnswer(path);
+        invoke("Image1_Click");
+        EXPECT_EQ(form->strHFileName(), secret);
+        ASSERT_EQ(messageBoxes().size(), 1);
+        EXPECT_EQ(messageBoxes()[0].icon, MessageIcon::Stop);
+        EXPECT_TRUE(messageBoxes()[0].text.contains(path)) << messageBoxes()[0].text.toStdString();
+        ASSERT_EQ(newLines().size(), 1);
+        EXPECT_TRUE(newLines()[0].startsWith("--the secret file cannot be hidden: "));
+    }
+    dialogs.queueFileAnswer(fits);
+    invoke("Image1_Click");
+    EXPECT_EQ(form->strHFileName(), fits);
+}
+
+TEST_F(SecretSelection, AcceptedFilesFolderIsRememberedOnlyInLastOpenMode)
+{
+    const QString secret = makeFile("docs/plan.txt", 40);
+    const QString smallCarrier = makeFile("small/tiny.bmp", 99);
+    const QString carrier = makeFile("pics/cat.bmp", 300);
+
+    dialogs.queueFileAnswer(secret);
+    invoke("Image1_Click");
+    EXPECT_EQ(lastFolderSetting(), homeFolder().toStdString());
+
+    ASSERT_TRUE(
+        IniSettings::WriteSetting(settingsPath().toStdString(), "Star_up Folder", "Path", "2"));
+    dialogs.queueFileAnswer(secret);
+    invoke("Image1_Click");
+    EXPECT_EQ(lastFolderSetting(), scratch("docs").toStdString());
+    dialogs.queueFileAnswer(smallCarrier);
+    invoke("Image2_Click");
+    EXPECT_EQ(lastFolderSetting(), scratch("docs").toStdString()) << "refused file";
+    dialogs.queueFileAnswer(carrier);
+    invoke("Image2_Click");
+    EXPECT_EQ(lastFolderSetting(), scratch("pics").toStdString());
+}
+
+} // namespace
+} // namespace zorvane::testing
