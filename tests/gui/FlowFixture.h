@@ -50,6 +50,11 @@ protected:
     // Answers for the whole hide flow: target name, the password twice, Yes.
     void queueHide(const QString& typedTarget, const QString& password);
 
+    // Makes `folder` refuse new files, for root too (which ignores permissions):
+    // by its mode, else by the file system's immutable flag. False when neither
+    // can be done here; TearDown() undoes it.
+    [[nodiscard]] bool lockFolder(const QString& folder);
+
     // Files the operations left in the application folder besides the settings,
     // the report and the lock.
     [[nodiscard]] QStringList leftoverWorkFiles() const;
@@ -66,7 +71,12 @@ protected:
     // How often the BusyFlag went up since start().
     int busyRaised = 0;
 
+    void TearDown() override;
+
 private:
+    void unlockFolders();
+
+    QStringList lockedFolders_;
     qsizetype linesAtMark_ = 0;
     qsizetype dialogsAtMark_ = 0;
 };

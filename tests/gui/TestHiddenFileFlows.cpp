@@ -1,0 +1,276 @@
+#include "FlowFixture.h"
+#include "engine/PayloadCipher.h"
+#include "settings/IniSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProgressBar>
+
+// What unhide, change password and clean share: choosing a file with a hidden
+// block, its password, the confirmation and the header check, and their refusals.
+namespace zorvane::testing {
+namespace {
+
+struct HiddenFileFlow
+{
+    const char* name;
+    const char* command;
+    const char* dialogTitle;
+    const char* passwordTitle;
+    const char* confirmation;
+    const char* cancelledLine;
+    const char* workingLine; // added before the header check; nullptr: none
+};
+
+const HiddenFileFlow Unhide{"Unhide",
+                            "mnuUnmask",
+                            "select the carrier file from which you want to unhide",
+                            "Input Password",
+                            "Are you sure to Unhide?",
+                            "--Unhide process is cancelled by user",
+                            "--unhiding..."};
+const HiddenFileFlow ChangePassword{
+    "ChangePassword",
+    "mnuChangePassword",
+    "select the carrier files which you want to change the password",
+    "Input the old Password",
+    "Are you sure to change?",
+    "--the process is cancelled by user",
+    nullptr};
+const HiddenFileFlow Clean{
+    "Clean",          "mnuCleanFile",           "select the carrier file you want to clean",
+    "Input Password", "Are you sure to clean?", "--clean process is cancelled by user",
+    "--cleanning..."};
+
+enum class Refusal
+{
+    DialogCancelled,
+    NoSuchFile,
+    TooSmall,
+    NoPassword,
+    AnsweredNo,
+    WrongPassword,
+    DamagedBlock,
+};
+
+class HiddenFileFlows : public FlowFixture
+{
+protected:
+    void SetUp() override
+    {
+        FlowFixture::SetUp();
+        start();
+        const QString secret = makeFile("docs/notes.txt", 40, 's');
+        const QString plain = makeFile("pics/plain.bmp", 300, 'c');
+        hidden = scratch("pics/cat.bmp");
+        hideWithEngine(secret, plain, hidden, "tulip");
+        hiddenBytes = readFile(hidden);
+    }
+
+    [[nodiscard]] bool unhiddenFileWritten() const
+    {
+        return !QDir(scratch("pics")).entryList({"!*"}, QDir::Files).isEmpty();
+    }
+
+    // A file whose header opens with "tulip" but announces more bytes than it has.
+    QString makeDamaged()
+    {
+        QByteArray bytes = readFile(makeFile("pics/damaged.bmp", 340, 'd'));
+        auto header = BuildHideHeader("notes.txt", 100000);
+        EXPECT_TRUE(header.has_value());
+        XorWithKey(*header, PasswordScramble("tulip"), 0);
+        bytes.append(header->data(), static_cast<qsizetype>(header->size()));
+        const QString path = scratch("pics/damaged.bmp");
+        writeFile(path, bytes);
+        return path;
+    }
+
+    QString hidden;
+    QByteArray hiddenBytes;
+};
+
+class HiddenFileRefusals : public HiddenFileFlows,
+                           public ::testing::WithParamInterface<std::tuple<HiddenFileFlow, Refusal>>
+{};
+
+TEST_P(HiddenFileRefusals, RefusalIsToldAndChangesNothing)
+{
+    const auto& [flow, refusal] = GetParam();
+    const QString selected = "--select the carrier file   cat.bmp";
+    QString chosen = hidden;
+    QStringList lines;
+    QString box;
+    MessageIcon icon = MessageIcon::None;
+    switch (refusal) {
+    case Refusal::DialogCancelled:
+        chosen.clear();
+        break;
+    case Refusal::NoSuchFile:
+        chosen = scratch("pics/typo.bmp");
+        lines = QStringList{"--the file does not exist"};
+        box = "The file\n  " + chosen + "\ndoes not exist";
+        icon = MessageIcon::Stop;
+        break;
+    case Refusal::TooSmall:
+        chosen = makeFile("pics/small.bmp", 99);
+        lines = QStringList{"--the file is too small"};
+        box = "the file must be more than 100Byte  ";
+        icon = MessageIcon::Stop;
+        break;
+    case Refusal::NoPassword:
+        lines = QStringList{selected, "--have not input password"};
+        break;
+    case Refusal::AnsweredNo:
+        dialogs.queueInputAnswer("tulip");
+        lines = QStringList{selected, flow.cancelledLine};
+        break;
+    case Refusal::WrongPassword:
+        dialogs.queueInputAnswer("tulpi");
+        dialogs.queueMessageAnswer(MessageAnswer::Yes);
+        lines = QStringList{selected, "--This file has not hidden information in it",
+                            "--or the password is wrong"};
+        box = "This file has not hidden information in it or the password is wrong !";
+        icon = MessageIcon::Exclamation;
+        break;
+    case Refusal::DamagedBlock:
+        chosen = makeDamaged();
+        dialogs.queueInputAnswer("tulip");
+        dialogs.queueMessageAnswer(MessageAnswer::Yes);
+        lines = QStringList{"--select the carrier file   damaged.bmp",
+                            "--the hidden information in this file is damaged"};
+        icon = MessageIcon::Stop;
+        break;
+    }
+    if ((refusal == Refusal::WrongPassword || refusal == Refusal::DamagedBlock) &&
+        flow.workingLine != nullptr) {
+        lines.insert(1, flow.workingLine);
+    }
+    const QByteArray chosenBytes = readFile(chosen);
+    dialogs.queueFileAnswer(chosen);
+
+    trigger(flow.command);
+
+    EXPECT_EQ(newLines(), lines);
+    QList<ShownDialog> boxes = messageBoxes();
+    boxes.removeIf([](const ShownDialog& shown) { return shown.buttons == MessageButtons::YesNo; });
+    if (icon == MessageIcon::None) {
+        EXPECT_TRUE(boxes.isEmpty());
+    } else {
+        ASSERT_EQ(boxes.size(), 1);
+        if (!box.isEmpty()) {
+            EXPECT_EQ(boxes[0].text, box);
+        }
+        EXPECT_EQ(boxes[0].icon, icon);
+        EXPECT_EQ(boxes[0].title, Title);
+    }
+    if (refusal == Refusal::WrongPassword) {
+        EXPECT_EQ(dialogTitles().count(flow.passwordTitle), 1) << "no new password is asked for";
+    }
+    EXPECT_EQ(readFile(hidden), hiddenBytes);
+    EXPECT_EQ(readFile(chosen), chosenBytes);
+    EXPECT_FALSE(unhiddenFileWritten());
+    EXPECT_EQ(busyRaised, 0);
+    EXPECT_TRUE(child<QProgressBar>("ProgressBar1")->isHidden());
+    EXPECT_TRUE(leftoverWorkFiles().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HiddenFileRefusals,
+    ::testing::Combine(::testing::Values(Unhide, ChangePassword, Clean),
+                       ::testing::Values(Refusal::DialogCancelled, Refusal::NoSuchFile,
+                                         Refusal::TooSmall, Refusal::NoPassword,
+                                         Refusal::AnsweredNo, Refusal::WrongPassword,
+                                         Refusal::DamagedBlock)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" +
+               std::to_string(static_cast<int>(std::get<1>(info.param)));
+    });
+
+class HiddenFileFlowKinds : public HiddenFileFlows,
+                            public ::testing::WithParamInterface<HiddenFileFlow>
+{};
+
+TEST_P(HiddenFileFlowKinds, AsksForTheFileThePasswordAndAConfirmation)
+{
+    const HiddenFileFlow& flow = GetParam();
+    dialogs.queueFileAnswer(hidden);
+    dialogs.queueInputAnswer("tulip");
+    trigger(flow.command);
+
+    const QList<ShownDialog> shown = dialogs.shown();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0].kind, ShownDialog::Kind::FileOpen);
+    EXPECT_EQ(shown[0].title, flow.dialogTitle);
+    EXPECT_EQ(shown[0].filter, "All Files (*.*)|*.*");
+    EXPECT_EQ(shown[0].initialFolder, homeFolder());
+    EXPECT_EQ(shown[0].flags, 6);
+    EXPECT_EQ(shown[1].kind, ShownDialog::Kind::Input);
+    EXPECT_EQ(shown[1].title, flow.passwordTitle);
+    EXPECT_EQ(shown[1].text, "") << "no prompt, only the title";
+    EXPECT_EQ(shown[2].kind, ShownDialog::Kind::Message);
+    EXPECT_EQ(shown[2].text, flow.confirmation);
+    EXPECT_EQ(shown[2].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(shown[2].icon, MessageIcon::Information);
+    EXPECT_EQ(shown[2].title, Title);
+    EXPECT_EQ(form->strUFileName(), hidden);
+}
+
+TEST_P(HiddenFileFlowKinds, FolderIsRememberedOnceTheFilePassedTheSizeCheck)
+{
+    const auto lastFolder = [this] {
+        return IniSettings::ReadSetting(settingsPath().toStdString(), "Star_up Folder",
+                                        "Path_Name");
+    };
+    ASSERT_TRUE(
+        IniSettings::WriteSetting(settingsPath().toStdString(), "Star_up Folder", "Path", "2"));
+    dialogs.queueFileAnswer(makeFile("small/tiny.bmp", 99));
+    trigger(GetParam().command);
+    EXPECT_EQ(lastFolder(), homeFolder().toStdString());
+
+    // The password is then cancelled; the folder stays remembered.
+    dialogs.queueFileAnswer(hidden);
+    trigger(GetParam().command);
+    EXPECT_EQ(lastFolder(), scratch("pics").toStdString());
+}
+
+// A file that cannot be written ends the operation with its reason, and the file
+// with the hidden block keeps every byte.
+TEST_P(HiddenFileFlowKinds, FailedWriteEndsCleanlyAndKeepsTheFile)
+{
+    const HiddenFileFlow& flow = GetParam();
+    if (!lockFolder(scratch("pics"))) {
+        GTEST_SKIP() << "no way to make a folder refuse new files here";
+    }
+    dialogs.queueFileAnswer(hidden);
+    dialogs.queueInputAnswer("tulip");
+    dialogs.queueMessageAnswer(MessageAnswer::Yes);
+    // Change password asks for the new one twice.
+    dialogs.queueInputAnswer("orchid");
+    dialogs.queueInputAnswer("orchid");
+
+    trigger(flow.command);
+
+    const QStringList lines = newLines();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.last().startsWith("--failed: ")) << lines.last().toStdString();
+    EXPECT_FALSE(lines.contains("--done."));
+    const QList<ShownDialog> boxes = messageBoxes();
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_EQ(boxes.last().text, lines.last().mid(10));
+    EXPECT_EQ(boxes.last().icon, MessageIcon::Stop);
+    EXPECT_EQ(boxes.last().title, Title);
+    EXPECT_EQ(readFile(hidden), hiddenBytes);
+    EXPECT_FALSE(unhiddenFileWritten());
+    EXPECT_EQ(busyRaised, 1);
+    EXPECT_FALSE(form->isBusy());
+    EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(child<QProgressBar>("ProgressBar1")->isHidden());
+    EXPECT_TRUE(leftoverWorkFiles().isEmpty()) << leftoverWorkFiles().join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Flows, HiddenFileFlowKinds,
+                         ::testing::Values(Unhide, ChangePassword, Clean),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace zorvane::testing
