@@ -1,0 +1,117 @@
+#include "FlowFixture.h"
+
+#include <QProgressBar>
+#include <QTimer>
+
+namespace zorvane::testing {
+namespace {
+
+class FlowBusyGuards : public FlowFixture
+{
+protected:
+    void SetUp() override
+    {
+        FlowFixture::SetUp();
+        start();
+        form->show();
+        secret = makeFile("docs/notes.txt", 40, 's');
+        carrier = makeFile("pics/cat.bmp", 300, 'c');
+    }
+
+    QString secret;
+    QString carrier;
+};
+
+TEST_F(FlowBusyGuards, CommandsWhileBusyChangeNothingButTheStepPictures)
+{
+    struct Command
+    {
+        const char* name;
+        std::function<void()> run;
+        bool resetsPictures;
+    };
+    const auto menu = [this](const char* item) { return [this, item] { trigger(item); }; };
+    const auto clickStep = [this](int number) { return [this, number] { click(number); }; };
+    const Command commands[] = {
+        {"Image1", clickStep(1), true},
+        {"Image2", clickStep(2), true},
+        {"Image3", clickStep(3), true},
+        {"Image4", clickStep(4), true},
+        {"mnuHideFile", menu("mnuHideFile"), true},
+        {"mnuCarrFile", menu("mnuCarrFile"), true},
+        {"mnuMask", menu("mnuMask"), true},
+        {"mnuUnmask", menu("mnuUnmask"), true},
+        {"mnuChangePassword", menu("mnuChangePassword"), false},
+        {"mnuCleanFile", menu("mnuCleanFile"), false},
+        {"toolbar Hide", menu("Hide"), false},
+        {"toolbar Unhide", menu("Unhide"), false},
+        {"toolbar Back", menu("Back"), false},
+        {"toolbar Next", menu("Next"), false},
+    };
+    chooseFiles(secret, carrier);
+    trigger("Back");
+    form->raiseBusyFlag();
+    for (const Command& command : commands) {
+        movePointerOver(stepButton(3));
+        forgetSoFar();
+        // Would open the first dialog of any command that ignored the flag.
+        dialogs.queueFileAnswer(carrier);
+
+        command.run();
+
+        EXPECT_EQ(stepButton(3)->pictureKey(), command.resetsPictures ? "hide1" : "hide2")
+            << command.name;
+        EXPECT_TRUE(dialogTitles().isEmpty()) << command.name;
+        EXPECT_TRUE(newLines().isEmpty()) << command.name;
+        EXPECT_EQ(form->strHFileName(), secret) << command.name;
+        EXPECT_EQ(form->strCFileName(), "") << command.name;
+        EXPECT_EQ(form->savedCarrierPath(), carrier) << command.name;
+        EXPECT_TRUE(form->isBackAvailable()) << command.name;
+        EXPECT_TRUE(form->isNextAvailable()) << command.name;
+        EXPECT_TRUE(form->isBusy()) << command.name;
+    }
+}
+
+// The operation yields to the event loop after every block; what the user does
+// meanwhile reaches the window, which must stay alive but start nothing.
+TEST_F(FlowBusyGuards, ClicksDuringAHideAreIgnoredWhileHoverStaysAlive)
+{
+    const QString bigSecret = makeFile("docs/big.bin", 1024 * 1024, 'b');
+    chooseFiles(bigSecret, carrier);
+    forgetSoFar();
+    const QString target = scratch("pics/out.bmp");
+    queueHide(target, "tulip");
+
+    bool ranDuringTheOperation = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        ranDuringTheOperation = true;
+        EXPECT_TRUE(form->isBusy());
+        EXPECT_EQ(form->cursor().shape(), Qt::WaitCursor);
+        EXPECT_FALSE(child<QProgressBar>("ProgressBar1")->isHidden());
+        const qsizetype dialogsBefore = dialogs.shown().size();
+
+        movePointerOver(stepButton(4));
+        EXPECT_EQ(stepButton(4)->pictureKey(), "unhide2");
+        EXPECT_EQ(statusText(), "unhide and decrypt file from a carrier file");
+        click(1);
+        EXPECT_EQ(stepButton(4)->pictureKey(), "unhide1") << "the click reset the pictures";
+        trigger("Back");
+        trigger("mnuCleanFile");
+        trigger("Unhide");
+        EXPECT_EQ(dialogs.shown().size(), dialogsBefore);
+        EXPECT_EQ(form->strCFileName(), carrier);
+    });
+    invoke("Image3_Click");
+
+    EXPECT_TRUE(ranDuringTheOperation);
+    EXPECT_EQ(newLines(), (QStringList{"--target file name   out.bmp ", "--hiding...",
+                                       "--save target file ", target, "--done."}));
+    ASSERT_TRUE(headerOf(target, "tulip").has_value());
+    EXPECT_EQ(headerOf(target, "tulip")->secretSize, 1024u * 1024u);
+    EXPECT_FALSE(form->isBusy());
+    EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(child<QProgressBar>("ProgressBar1")->isHidden());
+}
+
+} // namespace
+} // namespace zorvane::testing
