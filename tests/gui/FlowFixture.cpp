@@ -221,6 +221,14 @@ void FlowFixture::movePointerOver(QWidget* widget, QPoint position)
     if (position.isNull()) {
         position = widget->rect().center();
     }
+    if (!form->isVisible()) {
+        form->show();
+    }
+    // Until the window is exposed, the window system drops pointer events.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    // Hovering means no button is held; a double click elsewhere may have left
+    // QTest believing one still is.
+    QTestPrivate::qtestMouseButtons = Qt::NoButton;
     const QPoint inWindow = widget->mapTo(form.get(), position);
     // A move to where the pointer already is would be dropped as no movement.
     QTest::mouseMove(form->windowHandle(), inWindow + QPoint(1, 1));
