@@ -1,0 +1,32 @@
+#include "HelpDocuments.h"
+
+#include "AppFolders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace zorvane {
+
+HelpDocuments::HelpDocuments(QString folder)
+    : folder_(AppFolders::withTrailingSlash(folder))
+{}
+
+HelpDocuments HelpDocuments::besideProgram()
+{
+    return HelpDocuments(QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                         QStringLiteral("/../share/zorvane")));
+}
+
+QString HelpDocuments::find(std::string_view fileName) const
+{
+    const QString path =
+        folder_ + QString::fromUtf8(fileName.data(), static_cast<qsizetype>(fileName.size()));
+    const QFileInfo document(path);
+    if (!document.isFile()) {
+        return {};
+    }
+    return document.absoluteFilePath();
+}
+
+} // namespace zorvane

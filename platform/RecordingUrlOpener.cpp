@@ -1,0 +1,10 @@
+#include "RecordingUrlOpener.h"
+
+namespace zorvane {
+
+void RecordingUrlOpener::open(const QString& address)
+{
+    opened_.append(address);
+}
+
+} // namespace zorvane

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "UrlOpener.h"
+
+#include <QStringList>
+
+namespace zorvane {
+
+// A stand-in for tests: keeps every address it is asked to open, opens none.
+class RecordingUrlOpener : public UrlOpener
+{
+public:
+    void open(const QString& address) override;
+
+    [[nodiscard]] const QStringList& opened() const { return opened_; }
+
+private:
+    QStringList opened_;
+};
+
+} // namespace zorvane
