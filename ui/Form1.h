@@ -7,6 +7,8 @@
 #include "report/ReportFile.h"
 
 #include <QMainWindow>
+#include <QPointer>
+#include <string_view>
 
 class QAction;
 class QLabel;
@@ -20,6 +22,10 @@ class QToolBar;
 
 namespace zorvane {
 
+class FrmAbout;
+class FrmCfg;
+class FrmMsg;
+class HelpWindow;
 class StepButton;
 
 // The main window: four step buttons, the toolbar, the menu bar, the Messages
@@ -148,6 +154,11 @@ private:
     void addListLine(const QString& line);
     [[nodiscard]] QString timeText() const;
     [[nodiscard]] qreal pictureRatio() const;
+    // Tray mode: what the two presses on the icon do.
+    void restoreFromTray();
+    void showTrayMenu();
+    // Shows the document in its own window, or raises the window already showing it.
+    void showDocument(QPointer<HelpWindow>& window, std::string_view fileName);
 
     Form1Services services_;
     // The report file lives in the application folder.
@@ -184,6 +195,15 @@ private:
     QMenu* mnufiles_ = nullptr;
     QAction* mnuHideScreen_ = nullptr;
     QAction* mnuSaveMsg_ = nullptr;
+    // The popup menu of the tray icon; null when the menu bar has no menu.
+    QMenu* trayMenu_ = nullptr;
+
+    // The small windows, each made when first opened and gone once closed.
+    QPointer<FrmCfg> frmCfg_;
+    QPointer<FrmMsg> frmMsg_;
+    QPointer<FrmAbout> frmAbout_;
+    QPointer<HelpWindow> helpWindow_;
+    QPointer<HelpWindow> licenseWindow_;
 };
 
 } // namespace zorvane

@@ -1,0 +1,138 @@
+#include "DesktopFixture.h"
+#include "ui/HelpWindow.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QTextBrowser>
+
+namespace zorvane::testing {
+namespace {
+
+class HelpCommands : public DesktopFixture
+{
+protected:
+    void writeDocuments()
+    {
+        writeFile(
+            helpFolder() + "zrvhelp.html",
+            "<html><head><title>Help fixture</title></head><body>"
+            "<a href=\"#end\">to the end</a> <a href=\"https://zorvane.example.org/\">home</a>"
+            "<p style=\"margin-top: 3000px\"><a name=\"end\"></a>end</p></body></html>");
+        writeFile(helpFolder() + "zrvlicense.html",
+                  "<html><head><title>Licence fixture</title></head><body>terms</body></html>");
+    }
+
+    [[nodiscard]] QList<HelpWindow*> helpWindows() const
+    {
+        return form->findChildren<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+
+    [[nodiscard]] QStringList visibleTitles() const
+    {
+        QStringList titles;
+        for (const HelpWindow* window : helpWindows()) {
+            if (window->isVisible()) {
+                titles.append(window->windowTitle());
+            }
+        }
+        titles.sort();
+        return titles;
+    }
+};
+
+TEST_F(HelpCommands, EachDocumentOpensOnceInAWindowOfItsOwn)
+{
+    writeDocuments();
+    startDesktopForm();
+
+    trigger("mnuHelp");
+    trigger("mnuLicense");
+    trigger("mnuHelp");
+    trigger("mnuLicense");
+
+    EXPECT_EQ(visibleTitles(), (QStringList{"Help fixture", "Licence fixture"}));
+    EXPECT_EQ(helpWindows().size(), 2);
+
+    // Closed, it opens anew.
+    helpWindows().first()->close();
+    settle();
+    trigger("mnuHelp");
+    trigger("mnuLicense");
+    EXPECT_EQ(visibleTitles(), (QStringList{"Help fixture", "Licence fixture"}));
+}
+
+TEST_F(HelpCommands, F1OpensTheHelp)
+{
+    writeDocuments();
+    startDesktopForm();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+
+    QTest::keyClick(form.get(), Qt::Key_F1);
+
+    EXPECT_EQ(visibleTitles(), QStringList{"Help fixture"});
+}
+
+TEST_F(HelpCommands, MissingDocumentShowsNothing)
+{
+    startDesktopForm();
+
+    trigger("mnuHelp");
+    trigger("mnuLicense");
+
+    EXPECT_TRUE(helpWindows().isEmpty());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(HelpCommands, WebLinksGoToTheBrowserAndAnchorsStayInTheWindow)
+{
+    writeDocuments();
+    startDesktopForm();
+    trigger("mnuHelp");
+    ASSERT_EQ(helpWindows().size(), 1);
+    auto* browser = helpWindows().first()->findChild<QTextBrowser*>();
+    const QUrl page = browser->source();
+
+    emit browser->anchorClicked(QUrl("#end"));
+    EXPECT_EQ(browser->source().fragment(), "end");
+    EXPECT_EQ(browser->source().adjusted(QUrl::RemoveFragment), page);
+    EXPECT_TRUE(urls->opened().isEmpty());
+
+    emit browser->anchorClicked(QUrl("https://zorvane.example.org/"));
+    emit browser->anchorClicked(QUrl("mailto:support@zorvane.example.org"));
+    EXPECT_EQ(urls->opened(),
+              (QStringList{"https://zorvane.example.org/", "mailto:support@zorvane.example.org"}));
+    EXPECT_EQ(browser->source().adjusted(QUrl::RemoveFragment), page);
+}
+
+TEST_F(HelpCommands, HomePageOpensAlsoWhileBusy)
+{
+    startDesktopForm();
+    form->raiseBusyFlag();
+
+    trigger("mnuHomePage");
+
+    EXPECT_EQ(urls->opened(), QStringList{"https://zorvane.example.org/"});
+    EXPECT_TRUE(form->isBusy());
+}
+
+TEST_F(HelpCommands, StatusBarDoubleClickOpensTheHomePageOnlyWhileItShowsIt)
+{
+    startDesktopForm();
+    form->show();
+    auto* panel = child<QLabel>("StatBarPanel1");
+
+    invoke("Image1_MouseMove");
+    ASSERT_NE(panel->text(), "zorvane.example.org");
+    QTest::mouseDClick(panel, Qt::LeftButton);
+    EXPECT_TRUE(urls->opened().isEmpty()) << "a step button's hint is no link";
+
+    invoke("Form_MouseMove");
+    ASSERT_EQ(panel->text(), "zorvane.example.org");
+    QTest::mouseDClick(panel, Qt::LeftButton);
+    EXPECT_EQ(urls->opened(), QStringList{"https://zorvane.example.org/"});
+}
+
+} // namespace
+} // namespace zorvane::testing

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace zorvane {
+
+class UrlOpener;
+
+// The about box: a borderless picture with the version, the home page and the
+// support mail address, kept above all other windows. A click anywhere, or
+// leaving it for another window, closes it; closing deletes it. The home page
+// and the mail address open in the desktop's browser and mail program.
+class FrmAbout : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FrmAbout(UrlOpener& urlOpener, QWidget* parent = nullptr);
+
+    static constexpr QSize ClientSize{341, 202};
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void Form_Load();
+    void form_Click();
+    void Label2_Click();
+    void Label3_Click();
+    void unload();
+
+    UrlOpener& urlOpener_;
+    QLabel* picture_ = nullptr;
+    QLabel* label1_ = nullptr;
+    QLabel* label2_ = nullptr;
+    QLabel* label3_ = nullptr;
+    bool unloading_ = false;
+};
+
+} // namespace zorvane
