@@ -20,6 +20,8 @@ struct HiddenFileFlow
     const char* confirmation;
     const char* cancelledLine;
     const char* workingLine; // added before the header check; nullptr: none
+
+    friend void PrintTo(const HiddenFileFlow& flow, std::ostream* out) { *out << flow.name; }
 };
 
 const HiddenFileFlow Unhide{"Unhide",
@@ -52,6 +54,14 @@ enum class Refusal
     WrongPassword,
     DamagedBlock,
 };
+
+const char* const RefusalNames[] = {"DialogCancelled", "NoSuchFile",    "TooSmall",    "NoPassword",
+                                    "AnsweredNo",      "WrongPassword", "DamagedBlock"};
+
+void PrintTo(Refusal refusal, std::ostream* out)
+{
+    *out << RefusalNames[static_cast<int>(refusal)];
+}
 
 class HiddenFileFlows : public FlowFixture
 {
@@ -183,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          Refusal::DamagedBlock)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_" +
-               std::to_string(static_cast<int>(std::get<1>(info.param)));
+               RefusalNames[static_cast<int>(std::get<1>(info.param))];
     });
 
 class HiddenFileFlowKinds : public HiddenFileFlows,

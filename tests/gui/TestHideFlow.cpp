@@ -98,6 +98,11 @@ struct ExtensionCase
     const char* typedName;
     const char* targetName;
     const char* filter;
+
+    friend void PrintTo(const ExtensionCase& c, std::ostream* out)
+    {
+        *out << c.typedName << " for " << c.carrierName;
+    }
 };
 
 class TargetExtension : public HideFlow, public ::testing::WithParamInterface<ExtensionCase>
@@ -124,12 +129,13 @@ TEST_P(TargetExtension, TargetKeepsTheCarriersExtension)
     EXPECT_EQ(newLines().value(3), scratch("out/") + c.targetName);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, TargetExtension,
-    ::testing::Values(ExtensionCase{"cat.bmp", "secret", "secret.bmp", "*.bmp"},
-                      ExtensionCase{"cat.bmp", "x.jpg", "x.jpg.bmp", "*.bmp"},
-                      ExtensionCase{"cat.bmp", "X.BMP", "X.BMP", "*.bmp"},
-                      ExtensionCase{"a.b.bmp", "out", "out.b.bmp", "*.b.bmp"}));
+INSTANTIATE_TEST_SUITE_P(Names, TargetExtension,
+                         ::testing::Values(ExtensionCase{"cat.bmp", "secret", "secret.bmp",
+                                                         "*.bmp"},
+                                           ExtensionCase{"cat.bmp", "x.jpg", "x.jpg.bmp", "*.bmp"},
+                                           ExtensionCase{"cat.bmp", "X.BMP", "X.BMP", "*.bmp"},
+                                           ExtensionCase{"a.b.bmp", "out", "out.b.bmp", "*.b.bmp"}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 struct PasswordCase
 {

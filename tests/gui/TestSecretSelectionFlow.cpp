@@ -58,6 +58,11 @@ struct SizeCase
     qsizetype size;
     const char* message; // nullptr: accepted
     const char* line;
+
+    friend void PrintTo(const SizeCase& c, std::ostream* out)
+    {
+        *out << (c.step == 1 ? "secret of " : "carrier of ") << c.size << " bytes";
+    }
 };
 
 class FileSizeLimits : public SecretSelection, public ::testing::WithParamInterface<SizeCase>
@@ -96,7 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{1, 13, nullptr, nullptr},
                       SizeCase{2, 99, "the carrier file must be more than 100Byte  ",
                                "--the carrier file is too small"},
-                      SizeCase{2, 100, nullptr, nullptr}));
+                      SizeCase{2, 100, nullptr, nullptr}),
+    [](const auto& info) {
+        return std::string(info.param.step == 1 ? "Secret" : "Carrier") +
+               std::to_string(info.param.size);
+    });
 
 TEST_F(SecretSelection, CarrierBeforeAnySecretLeadsToTheSecretStep)
 {
