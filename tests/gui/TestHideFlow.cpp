@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopeGuard>
 
 namespace zorvane::testing {
 namespace {
@@ -253,6 +254,9 @@ TEST_F(HideFlow, FailedWriteEndsCleanlyWithItsReason)
         const char* reason;
     } failures[] = {
         {"target folder missing", [] {}, scratch("gone/out.bmp"), "No such file or directory"},
+        {"carrier removed after it was chosen",
+         [this] { ASSERT_TRUE(QFile::rename(carrier, carrier + ".moved")); }, scratch("pics/o.bmp"),
+         "No such file or directory"},
         {"secret removed after it was chosen",
          [this] { ASSERT_TRUE(QFile::rename(secret, secret + ".moved")); }, scratch("pics/o.bmp"),
          "No such file or directory"},
@@ -260,6 +264,14 @@ TEST_F(HideFlow, FailedWriteEndsCleanlyWithItsReason)
     for (const auto& failure : failures) {
         chooseFiles(secret, carrier);
         failure.breakSomething();
+        // Put back what was moved once the step has failed, for the next case.
+        const auto putBack = qScopeGuard([this] {
+            for (const QString& path : {secret, carrier}) {
+                if (!QFile::exists(path)) {
+                    QFile::rename(path + ".moved", path);
+                }
+            }
+        });
         forgetSoFar();
         busyRaised = 0;
         queueHide(failure.target, "tulip");
@@ -282,7 +294,8 @@ TEST_F(HideFlow, FailedWriteEndsCleanlyWithItsReason)
         EXPECT_TRUE(child<QProgressBar>("ProgressBar1")->isHidden());
         EXPECT_EQ(form->strHFileName(), secret);
         EXPECT_EQ(form->strCFileName(), carrier);
-        EXPECT_EQ(readFile(carrier), carrierBytes);
+        EXPECT_EQ(readFile(secret + ".moved") + readFile(secret), secretBytes);
+        EXPECT_EQ(readFile(carrier + ".moved") + readFile(carrier), carrierBytes);
         EXPECT_TRUE(leftoverWorkFiles().isEmpty());
     }
 }
