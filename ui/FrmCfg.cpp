@@ -26,6 +26,10 @@ FrmCfg::FrmCfg(std::string settingsFile, std::string systemDefaultFolder, Dialog
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Configuration"));
     setModal(false);
+    // The fixed control sizes were laid out for a small dialog font.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
     buildControls();
     // A fixed border: the dialog cannot be resized.
     setFixedSize(ClientSize);

@@ -90,11 +90,13 @@ TEST_F(TrayMode, RightPressPopsUpTheFilesMenuWhoseItemsWorkWhileHidden)
     trigger("mnuHideScreen");
     settle();
 
+    const QPoint pointer(100, 80); // where the whole menu fits on the screen
+    QCursor::setPos(pointer);
     tray->pressRight();
     QMenu* menu = filesMenu();
     ASSERT_TRUE(menu->isVisible());
     EXPECT_EQ(menu->title(), "&Files");
-    EXPECT_EQ(menu->pos(), QCursor::pos());
+    EXPECT_EQ(menu->pos(), pointer) << "its top-left corner at the pointer";
 
     dialogs.queueFileAnswer(secret);
     child<QAction>("mnuHideFile")->trigger();
