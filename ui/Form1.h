@@ -30,7 +30,9 @@ class StepButton;
 
 // The main window: four step buttons, the toolbar, the menu bar, the Messages
 // Report list and the status bar, at fixed places. It owns all state of a run and
-// offers it to the operation flows through FlowHost.
+// offers it to the operation flows through FlowHost. Its members are defined in
+// one Form1*.cpp file per concern; Form1.cpp keeps start-up, the window events and
+// shutdown.
 class Form1 : public QMainWindow, public FlowHost
 {
     Q_OBJECT
