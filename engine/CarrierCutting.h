@@ -12,13 +12,21 @@ namespace zorvane {
 // The cuts that unhide, change password and clean make in a carrier with a hidden
 // block: first the 90-byte header tail, then the hidden secret.
 
-// u4 = the carrier without its last 90 bytes, m4x = those 90 bytes as stored.
-[[nodiscard]] Status SplitOffHeader(const PosixFile& carrier, const WorkFile& u4,
-                                    const WorkFile& m4x, OperationContext& operation);
+struct HeaderCut
+{
+    WorkFile u4;  // the carrier without its last 90 bytes
+    WorkFile m4x; // those 90 bytes as stored
+};
 
-// c4 = the carrier body, h4x = the last `secretSize` bytes of u4 (the enciphered secret).
-[[nodiscard]] Status SplitOffSecret(const WorkFile& u4, std::uint64_t secretSize,
-                                    const WorkFile& c4, const WorkFile& h4x,
-                                    OperationContext& operation);
+// Creates the u4 and m4x work files and cuts the carrier into them.
+[[nodiscard]] Result<HeaderCut> CutOffHeader(const PosixFile& carrier, const EngineContext& context,
+                                             OperationContext& operation);
+
+// Creates the h4x work file and cuts u4 into the carrier body (into c4) and the
+// enciphered secret, its last `secretSize` bytes (into h4x, returned). u4 is removed
+// once cut.
+[[nodiscard]] Result<WorkFile> CutOffSecret(WorkFile& u4, std::uint64_t secretSize,
+                                            const WorkFile& c4, const EngineContext& context,
+                                            OperationContext& operation);
 
 } // namespace zorvane

@@ -42,29 +42,16 @@ Status CleanCarrier(const std::string& carrierPath, std::uint64_t secretSize,
     if (!c4) {
         return std::unexpected(c4.error());
     }
-    auto u4 = WorkFile::Create(context, "u4");
-    if (!u4) {
-        return std::unexpected(u4.error());
+    auto cut = CutOffHeader(*carrier, context, operation);
+    if (!cut) {
+        return std::unexpected(cut.error());
     }
-    auto m4x = WorkFile::Create(context, "m4x");
-    if (!m4x) {
-        return std::unexpected(m4x.error());
-    }
-    if (auto split = SplitOffHeader(*carrier, *u4, *m4x, operation); !split) {
-        return split;
-    }
-    if (auto removed = m4x->remove(); !removed) {
+    if (auto removed = cut->m4x.remove(); !removed) {
         return removed;
     }
-    auto h4x = WorkFile::Create(context, "h4x");
+    auto h4x = CutOffSecret(cut->u4, secretSize, *c4, context, operation);
     if (!h4x) {
         return std::unexpected(h4x.error());
-    }
-    if (auto split = SplitOffSecret(*u4, secretSize, *c4, *h4x, operation); !split) {
-        return split;
-    }
-    if (auto removed = u4->remove(); !removed) {
-        return removed;
     }
     if (auto replaced = ReplaceCarrier(*c4, carrierPath, operation); !replaced) {
         return replaced;

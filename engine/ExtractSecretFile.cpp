@@ -82,32 +82,20 @@ Result<std::string> ExtractSecretFile(const std::string& carrierPath, std::strin
     if (!c4) {
         return std::unexpected(c4.error());
     }
-    auto u4 = WorkFile::Create(context, "u4");
-    if (!u4) {
-        return std::unexpected(u4.error());
+    auto cut = CutOffHeader(*carrier, context, operation);
+    if (!cut) {
+        return std::unexpected(cut.error());
     }
-    auto m4x = WorkFile::Create(context, "m4x");
-    if (!m4x) {
-        return std::unexpected(m4x.error());
-    }
-    if (auto split = SplitOffHeader(*carrier, *u4, *m4x, operation); !split) {
-        return std::unexpected(split.error());
-    }
-    if (auto removed = m4x->remove(); !removed) {
+    if (auto removed = cut->m4x.remove(); !removed) {
         return std::unexpected(removed.error());
     }
-    auto h4x = WorkFile::Create(context, "h4x");
+    auto h4x = CutOffSecret(cut->u4, header.secretSize, *c4, context, operation);
     if (!h4x) {
         return std::unexpected(h4x.error());
     }
-    if (auto split = SplitOffSecret(*u4, header.secretSize, *c4, *h4x, operation); !split) {
-        return std::unexpected(split.error());
-    }
     // The carrier body is not needed for unhiding.
-    for (WorkFile* done : {&*u4, &*c4}) {
-        if (auto removed = done->remove(); !removed) {
-            return std::unexpected(removed.error());
-        }
+    if (auto removed = c4->remove(); !removed) {
+        return std::unexpected(removed.error());
     }
     if (auto written = WriteUnhiddenFile(*h4x, key, unhiddenPath, operation); !written) {
         return std::unexpected(written.error());

@@ -131,19 +131,13 @@ Status RekeyHiddenBlock(const std::string& carrierPath, std::string_view oldKey,
         return std::unexpected(carrierLength.error());
     }
 
-    auto u4 = WorkFile::Create(context, "u4");
-    if (!u4) {
-        return std::unexpected(u4.error());
+    auto cut = CutOffHeader(*carrier, context, operation);
+    if (!cut) {
+        return std::unexpected(cut.error());
     }
-    auto m4x = WorkFile::Create(context, "m4x");
-    if (!m4x) {
-        return std::unexpected(m4x.error());
-    }
-    if (auto split = SplitOffHeader(*carrier, *u4, *m4x, operation); !split) {
-        return split;
-    }
+    WorkFile& m4x = cut->m4x;
     if (auto rekeyed =
-            RekeyHeader(*m4x, oldKey, newKey, secretSize, *carrierLength, carrierPath, operation);
+            RekeyHeader(m4x, oldKey, newKey, secretSize, *carrierLength, carrierPath, operation);
         !rekeyed) {
         return rekeyed;
     }
@@ -152,15 +146,9 @@ Status RekeyHiddenBlock(const std::string& carrierPath, std::string_view oldKey,
     if (!c4) {
         return std::unexpected(c4.error());
     }
-    auto h4x = WorkFile::Create(context, "h4x");
+    auto h4x = CutOffSecret(cut->u4, secretSize, *c4, context, operation);
     if (!h4x) {
         return std::unexpected(h4x.error());
-    }
-    if (auto split = SplitOffSecret(*u4, secretSize, *c4, *h4x, operation); !split) {
-        return split;
-    }
-    if (auto removed = u4->remove(); !removed) {
-        return removed;
     }
     auto rekeyedSecret = WorkFile::Create(context, "h4x");
     if (!rekeyedSecret) {
@@ -185,10 +173,10 @@ Status RekeyHiddenBlock(const std::string& carrierPath, std::string_view oldKey,
             return removed;
         }
     }
-    if (auto replaced = ReplaceCarrier(*joinedBody, *m4x, carrierPath, operation); !replaced) {
+    if (auto replaced = ReplaceCarrier(*joinedBody, m4x, carrierPath, operation); !replaced) {
         return replaced;
     }
-    if (auto removed = m4x->remove(); !removed) {
+    if (auto removed = m4x.remove(); !removed) {
         return removed;
     }
     return joinedBody->remove();
