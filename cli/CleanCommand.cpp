@@ -2,32 +2,19 @@
 
 #include "CommandSupport.h"
 #include "engine/Operations.h"
-#include "engine/PayloadCipher.h"
 
 namespace zorvane::cli {
 
 CliResult<std::string> RunCleanCommand(CommandSession& session)
 {
     const std::string& carrierPath = session.arguments.operands.at(0);
-
-    const auto carrierSize =
-        CheckInputFile(carrierPath, MinCarrierSize, "the file must be more than 100Byte");
-    if (!carrierSize) {
-        return std::unexpected(carrierSize.error());
-    }
-    const auto password =
-        session.passwords.readCurrent(session.arguments.passwordFile, "Password: ");
-    if (!password) {
-        return std::unexpected(password.error());
-    }
-    const auto header =
-        FindHideHeader(carrierPath, PasswordScramble(*password), session.workFolder);
-    if (!header) {
-        return std::unexpected(header.error());
+    const auto carrier = UnlockCarrier(session, "Password: ");
+    if (!carrier) {
+        return std::unexpected(carrier.error());
     }
 
-    ProgressLine progress("cleaning...", *carrierSize);
-    if (auto cleaned = CleanCarrier(carrierPath, header->secretSize,
+    ProgressLine progress("cleaning...", carrier->size);
+    if (auto cleaned = CleanCarrier(carrierPath, carrier->header.secretSize,
                                     MakeEngineContext(session.workFolder, progress));
         !cleaned) {
         return std::unexpected(CliFailure::fromEngine(cleaned.error()));

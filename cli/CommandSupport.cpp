@@ -1,6 +1,7 @@
 #include "CommandSupport.h"
 
 #include "engine/Operations.h"
+#include "engine/PayloadCipher.h"
 
 #include <cerrno>
 #include <cstring>
@@ -49,6 +50,28 @@ CliResult<HideHeader> FindHideHeader(const std::string& carrierPath, std::string
         return std::unexpected(CliFailure{ExitCode::NotFound, std::string(NotFoundMessage)});
     }
     return std::unexpected(CliFailure::fromEngine(header.error()));
+}
+
+CliResult<UnlockedCarrier> UnlockCarrier(CommandSession& session, std::string_view passwordPrompt)
+{
+    const std::string& carrierPath = session.arguments.operands.at(0);
+
+    const auto carrierSize =
+        CheckInputFile(carrierPath, MinCarrierSize, "the file must be more than 100Byte");
+    if (!carrierSize) {
+        return std::unexpected(carrierSize.error());
+    }
+    const auto password =
+        session.passwords.readCurrent(session.arguments.passwordFile, passwordPrompt);
+    if (!password) {
+        return std::unexpected(password.error());
+    }
+    std::string key = PasswordScramble(*password);
+    auto header = FindHideHeader(carrierPath, key, session.workFolder);
+    if (!header) {
+        return std::unexpected(header.error());
+    }
+    return UnlockedCarrier{*carrierSize, std::move(key), std::move(*header)};
 }
 
 } // namespace zorvane::cli

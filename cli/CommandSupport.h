@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CliFailure.h"
+#include "CommandSession.h"
 #include "ProgressLine.h"
 #include "engine/EngineResult.h"
 #include "engine/HideHeader.h"
@@ -28,5 +29,19 @@ inline constexpr std::string_view NotFoundMessage =
 // words when there is none or the password is wrong.
 [[nodiscard]] CliResult<HideHeader>
 FindHideHeader(const std::string& carrierPath, std::string_view key, const std::string& workFolder);
+
+// A carrier whose hidden block the user's password opened.
+struct UnlockedCarrier
+{
+    std::uint64_t size = 0; // bytes of the whole file, for the progress line
+    std::string key;        // the scramble of the password
+    HideHeader header;
+};
+
+// The start of unhide, passwd and clean: the carrier operand must be a file of at
+// least 100 bytes, and the password asked for with `passwordPrompt` must open its
+// hidden block.
+[[nodiscard]] CliResult<UnlockedCarrier> UnlockCarrier(CommandSession& session,
+                                                       std::string_view passwordPrompt);
 
 } // namespace zorvane::cli
