@@ -1,6 +1,5 @@
 #include "ChangePasswordFlow.h"
 
-#include "FileChoice.h"
 #include "FlowHost.h"
 #include "FlowTexts.h"
 #include "HeaderStage.h"
@@ -8,7 +7,6 @@
 #include "PathText.h"
 #include "ReportEngineFailure.h"
 #include "engine/Operations.h"
-#include "platform/DialogService.h"
 
 namespace zorvane {
 
@@ -17,20 +15,13 @@ void ChangePasswordFlow::run()
     if (host_.isBusy()) {
         return;
     }
-    const auto carrierPath = ChooseHiddenCarrier(
-        host_, QStringLiteral("select the carrier files which you want to change the password"));
+    const auto carrierPath = AskForHiddenCarrier(
+        host_, {.fileTitle = QStringLiteral(
+                    "select the carrier files which you want to change the password"),
+                .passwordTitle = QStringLiteral("Input the old Password"),
+                .confirmation = QStringLiteral("Are you sure to change?"),
+                .cancelledLine = QStringLiteral("--the process is cancelled by user")});
     if (!carrierPath) {
-        return;
-    }
-    const auto oldKey = AskPassword(host_, QStringLiteral("Input the old Password"));
-    if (!oldKey) {
-        return;
-    }
-    host_.setScrambledPassword(*oldKey);
-    if (host_.dialogs().showMessage(QStringLiteral("Are you sure to change?"),
-                                    MessageButtons::YesNo, MessageIcon::Information,
-                                    flowtexts::MessageTitle) == MessageAnswer::No) {
-        host_.Display_stateList(QStringLiteral("--the process is cancelled by user"));
         return;
     }
     // The old password is checked before the new one is asked for.

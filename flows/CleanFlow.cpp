@@ -1,14 +1,11 @@
 #include "CleanFlow.h"
 
-#include "FileChoice.h"
 #include "FlowHost.h"
 #include "FlowTexts.h"
 #include "HeaderStage.h"
-#include "PasswordQuestions.h"
 #include "PathText.h"
 #include "ReportEngineFailure.h"
 #include "engine/Operations.h"
-#include "platform/DialogService.h"
 
 namespace zorvane {
 
@@ -17,20 +14,12 @@ void CleanFlow::run()
     if (host_.isBusy()) {
         return;
     }
-    const auto carrierPath =
-        ChooseHiddenCarrier(host_, QStringLiteral("select the carrier file you want to clean"));
+    const auto carrierPath = AskForHiddenCarrier(
+        host_, {.fileTitle = QStringLiteral("select the carrier file you want to clean"),
+                .passwordTitle = QStringLiteral("Input Password"),
+                .confirmation = QStringLiteral("Are you sure to clean?"),
+                .cancelledLine = QStringLiteral("--clean process is cancelled by user")});
     if (!carrierPath) {
-        return;
-    }
-    const auto key = AskPassword(host_, QStringLiteral("Input Password"));
-    if (!key) {
-        return;
-    }
-    host_.setScrambledPassword(*key);
-    if (host_.dialogs().showMessage(QStringLiteral("Are you sure to clean?"), MessageButtons::YesNo,
-                                    MessageIcon::Information,
-                                    flowtexts::MessageTitle) == MessageAnswer::No) {
-        host_.Display_stateList(QStringLiteral("--clean process is cancelled by user"));
         return;
     }
     host_.Display_stateList(QStringLiteral("--cleanning..."));

@@ -1,13 +1,35 @@
 #include "HeaderStage.h"
 
+#include "FileChoice.h"
 #include "FlowHost.h"
 #include "FlowTexts.h"
+#include "PasswordQuestions.h"
 #include "PathText.h"
 #include "ReportEngineFailure.h"
 #include "engine/Operations.h"
 #include "platform/DialogService.h"
 
 namespace zorvane {
+
+std::optional<QString> AskForHiddenCarrier(FlowHost& host, const CarrierQuestions& questions)
+{
+    auto carrierPath = ChooseHiddenCarrier(host, questions.fileTitle);
+    if (!carrierPath) {
+        return std::nullopt;
+    }
+    const auto key = AskPassword(host, questions.passwordTitle);
+    if (!key) {
+        return std::nullopt;
+    }
+    host.setScrambledPassword(*key);
+    if (host.dialogs().showMessage(questions.confirmation, MessageButtons::YesNo,
+                                   MessageIcon::Information,
+                                   flowtexts::MessageTitle) == MessageAnswer::No) {
+        host.Display_stateList(questions.cancelledLine);
+        return std::nullopt;
+    }
+    return carrierPath;
+}
 
 std::optional<HideHeader> ReadHeaderOrReport(FlowHost& host, const QString& carrierPath,
                                              const std::string& key)

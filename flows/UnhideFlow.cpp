@@ -1,10 +1,8 @@
 #include "UnhideFlow.h"
 
-#include "FileChoice.h"
 #include "FlowHost.h"
 #include "FlowTexts.h"
 #include "HeaderStage.h"
-#include "PasswordQuestions.h"
 #include "PathText.h"
 #include "ReportEngineFailure.h"
 #include "engine/Operations.h"
@@ -19,20 +17,13 @@ void UnhideFlow::run()
         return;
     }
     forgetHideChoices();
-    const auto carrierPath = ChooseHiddenCarrier(
-        host_, QStringLiteral("select the carrier file from which you want to unhide"));
+    const auto carrierPath = AskForHiddenCarrier(
+        host_,
+        {.fileTitle = QStringLiteral("select the carrier file from which you want to unhide"),
+         .passwordTitle = QStringLiteral("Input Password"),
+         .confirmation = QStringLiteral("Are you sure to Unhide?"),
+         .cancelledLine = QStringLiteral("--Unhide process is cancelled by user")});
     if (!carrierPath) {
-        return;
-    }
-    const auto key = AskPassword(host_, QStringLiteral("Input Password"));
-    if (!key) {
-        return;
-    }
-    host_.setScrambledPassword(*key);
-    if (host_.dialogs().showMessage(QStringLiteral("Are you sure to Unhide?"),
-                                    MessageButtons::YesNo, MessageIcon::Information,
-                                    flowtexts::MessageTitle) == MessageAnswer::No) {
-        host_.Display_stateList(QStringLiteral("--Unhide process is cancelled by user"));
         return;
     }
     host_.Display_stateList(QStringLiteral("--unhiding..."));
