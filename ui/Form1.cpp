@@ -49,6 +49,7 @@ void Form1::Form_Load()
 
     setWindowTitle(ToQString(appinfo::Title));
     statusPanel1_->setFixedWidth(TwipsToPixels(3100));
+    fitStatusPanelFont();
     statusPanel1_->setText(ToQString(appinfo::HomePageCaption));
 
     fillImageList1();

@@ -146,6 +146,9 @@ private:
     void fillImageList1();
     void fillImageList2();
     void createToolbarButtons();
+    // The status panel keeps its width at any system font: its text gets the largest
+    // size, not above the application font's, at which every status text fits.
+    void fitStatusPanelFont();
     void setStepPicture(StepButton* button, const QString& key);
     void setMarker(QLabel* marker, const QString& key);
     // Hover feedback: `step` (0 for Image1 to 3 for Image4) highlighted, the

@@ -1,9 +1,14 @@
 #include "Form1.h"
+#include "QtText.h"
 #include "StepButton.h"
 #include "StepHover.h"
 #include "Twips.h"
+#include "engine/AppInfo.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,11 +18,16 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 namespace zorvane {
 namespace {
 
 constexpr QSize ToolbarPictureSize{20, 20};
+
+// Font sizes tried for the status panel, from the application font's size down.
+constexpr qreal StatusFontStep = 0.5;
+constexpr qreal SmallestStatusFont = 1.0;
 
 struct KeyedPicture
 {
@@ -255,6 +265,34 @@ void Form1::createToolbarButtons()
         }
     }
     toolbar1_->addSeparator();
+}
+
+void Form1::fitStatusPanelFont()
+{
+    QStringList texts{ToQString(appinfo::HomePageCaption)};
+    for (const StepHover& hover : StepHovers) {
+        texts << QLatin1String(hover.hint);
+    }
+    const int room = statusPanel1_->contentsRect().width();
+    const auto fits = [&texts, room](const QFont& font) {
+        const QFontMetrics metrics(font);
+        return std::ranges::all_of(texts, [&metrics, room](const QString& text) {
+            return metrics.horizontalAdvance(text) <= room;
+        });
+    };
+
+    // The size as set, not as matched to whole pixels; a font set in pixels has only
+    // its matched size.
+    const QFont applicationFont = QApplication::font();
+    qreal size = applicationFont.pointSizeF() > 0 ? applicationFont.pointSizeF()
+                                                  : QFontInfo(applicationFont).pointSizeF();
+    QFont font = statusPanel1_->font();
+    font.setPointSizeF(size);
+    while (!fits(font) && size - StatusFontStep >= SmallestStatusFont) {
+        size -= StatusFontStep;
+        font.setPointSizeF(size);
+    }
+    statusPanel1_->setFont(font);
 }
 
 } // namespace zorvane

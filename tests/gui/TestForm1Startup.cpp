@@ -2,6 +2,9 @@
 #include "ui/StepButton.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,8 +13,10 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 namespace zorvane::testing {
 namespace {
@@ -104,6 +109,52 @@ TEST_F(Form1Startup, ControlsSitAtTheirPlaces)
     EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "the window has a fixed size";
     EXPECT_EQ(child<QListWidget>("stateList")->palette().color(QPalette::Base),
               QColor(0xE0, 0xE0, 0xE0));
+}
+
+// The first status panel keeps its width; its font is the largest, up to the
+// application font's size, at which the home page caption and every hint fit.
+TEST_F(Form1Startup, EveryStatusTextFitsTheStatusPanelAtAnyApplicationFont)
+{
+    const QStringList texts{"zorvane.example.org", "select the source file need to be hidden",
+                            "select a carrier file", "create the target file",
+                            "unhide and decrypt file from a carrier file"};
+    const auto allFit = [&texts](const QFont& font, int room) {
+        const QFontMetrics metrics(font);
+        return std::ranges::all_of(
+            texts, [&](const QString& text) { return metrics.horizontalAdvance(text) <= room; });
+    };
+    const QFont systemFont = QApplication::font();
+    QFont small = systemFont;
+    small.setPointSizeF(7);
+    QFont large = systemFont;
+    large.setPointSizeF(16);
+
+    for (const QFont& applicationFont : {systemFont, small, large}) {
+        const qreal applicationSize = applicationFont.pointSizeF() > 0
+                                          ? applicationFont.pointSizeF()
+                                          : QFontInfo(applicationFont).pointSizeF();
+        QApplication::setFont(applicationFont);
+        startForm();
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+
+        const QLabel* panel = child<QLabel>("StatBarPanel1");
+        const int room = panel->contentsRect().width();
+        EXPECT_EQ(panel->width(), 207) << applicationSize << " pt";
+        const QFontMetrics metrics(panel->font());
+        for (const QString& text : texts) {
+            EXPECT_LE(metrics.horizontalAdvance(text), room)
+                << text.toStdString() << " at " << panel->font().pointSizeF() << " pt";
+        }
+        const qreal size = panel->font().pointSizeF();
+        EXPECT_LE(size, applicationSize);
+        if (size + 0.5 <= applicationSize) {
+            QFont larger = panel->font();
+            larger.setPointSizeF(size + 0.5);
+            EXPECT_FALSE(allFit(larger, room)) << size << " pt is not the largest that fits";
+        }
+    }
+    QApplication::setFont(systemFont);
 }
 
 TEST_F(Form1Startup, MenuBarHasEveryItemInOrder)
