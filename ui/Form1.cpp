@@ -21,7 +21,7 @@ Form1::Form1(Form1Services services, QWidget* parent)
     : QMainWindow(parent)
     , services_(std::move(services))
     , reportFolder_(services_.folders.appFolder)
-    , reportFile_((reportFolder_ + QLatin1String(ReportFile::FileName.data())).toStdString())
+    , reportFile_((reportFolder_ + ToQString(ReportFile::FileName)).toStdString())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/zorvane.svg")));
