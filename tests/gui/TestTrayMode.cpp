@@ -154,11 +154,15 @@ TEST_F(TrayMode, StartsInTheTrayWhenTheOptionIsSet)
     EXPECT_FALSE(form->isMinimized());
 }
 
-// The real icon: shown exactly when the desktop has a notification area (none
-// under the offscreen platform; run under Xvfb with a tray to see the other side).
+// The real icon: shown exactly when the desktop has a notification area. There is
+// none under the offscreen platform; the tray_icon_with_notification_area test runs
+// this under Xvfb with trayer and ZORVANE_EXPECT_TRAY set, to see the other side.
 TEST(QtTrayIconTest, AddReportsWhetherTheIconIsShown)
 {
     const bool available = QSystemTrayIcon::isSystemTrayAvailable();
+    if (qEnvironmentVariableIsSet("ZORVANE_EXPECT_TRAY")) {
+        ASSERT_TRUE(available) << "the display has no notification area";
+    }
     QtTrayIcon icon;
 
     EXPECT_EQ(icon.add(QIcon(":/pictures/zorvane.svg"), "Zorvane"), available);
