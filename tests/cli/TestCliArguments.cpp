@@ -1,6 +1,7 @@
 #include "CliArguments.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,12 @@ struct RejectedCase
     std::vector<std::string> arguments;
     const char* expectedText;
 };
+
+// Shown in test names and failure messages.
+void PrintTo(const RejectedCase& c, std::ostream* out)
+{
+    *out << '"' << c.expectedText << '"';
+}
 
 class CliArgumentsRejectTest : public testing::TestWithParam<RejectedCase>
 {};

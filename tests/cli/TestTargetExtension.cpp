@@ -1,6 +1,7 @@
 #include "engine/TargetExtension.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace zorvane {
 namespace {
@@ -11,6 +12,12 @@ struct ExtensionCase
     const char* carrier;
     const char* expected;
 };
+
+// Shown in test names and failure messages.
+void PrintTo(const ExtensionCase& c, std::ostream* out)
+{
+    *out << c.target << " with " << c.carrier;
+}
 
 class AdjustTargetExtensionTest : public testing::TestWithParam<ExtensionCase>
 {};

@@ -41,6 +41,12 @@ std::string NameOf(Operation operation)
     return {};
 }
 
+// Shown in test names and failure messages.
+void PrintTo(Operation operation, std::ostream* out)
+{
+    *out << NameOf(operation);
+}
+
 std::map<std::string, std::string> Snapshot(const std::string& folder)
 {
     std::map<std::string, std::string> files;
