@@ -56,7 +56,10 @@ struct RejectedCase
 // Shown in test names and failure messages.
 void PrintTo(const RejectedCase& c, std::ostream* out)
 {
-    *out << '"' << c.expectedText << '"';
+    *out << "zorvane-cli";
+    for (const auto& argument : c.arguments) {
+        *out << ' ' << argument;
+    }
 }
 
 class CliArgumentsRejectTest : public testing::TestWithParam<RejectedCase>
