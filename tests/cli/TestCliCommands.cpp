@@ -2,10 +2,12 @@
 #include "TempFolder.h"
 #include "engine/HideHeader.h"
 #include "engine/PayloadCipher.h"
+#include "tests/support/LockedFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -303,7 +305,7 @@ struct FileErrorCase
     const char* name;
     std::vector<std::string> arguments; // "{x}" stands for the file x of the test folder
     std::optional<long> fileSizeLimit;
-    bool needsRightsToMatter;
+    bool locksFolder; // "locked" refuses new files during the run
 
     friend void PrintTo(const FileErrorCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -316,13 +318,16 @@ class CliFileErrorTest : public CliCommandsTest, public testing::WithParamInterf
 TEST_P(CliFileErrorTest, LeavesEverythingAsItWas)
 {
     const FileErrorCase& c = GetParam();
-    if (c.needsRightsToMatter && geteuid() == 0) {
-        GTEST_SKIP() << "folder rights do not stop root";
-    }
     hideWithP();
     const std::string locked = files.makeFolder("locked");
     const Snapshot before = snapshot();
-    ::chmod(locked.c_str(), 0500);
+    std::optional<zorvane::testsupport::LockedFolder> lock;
+    if (c.locksFolder) {
+        lock.emplace(locked);
+        if (!lock->locked()) {
+            GTEST_SKIP() << "no way to make a folder refuse new files here";
+        }
+    }
 
     std::vector<std::string> arguments;
     for (const std::string& argument : c.arguments) {
@@ -332,7 +337,7 @@ TEST_P(CliFileErrorTest, LeavesEverythingAsItWas)
     }
     arguments.push_back("--password-stdin");
     const CliOutcome outcome = run(arguments, "hunter22\n", c.fileSizeLimit);
-    ::chmod(locked.c_str(), 0700);
+    lock.reset();
     EXPECT_EQ(outcome.exitCode, 4) << outcome.err;
     EXPECT_TRUE(outcome.err.starts_with("zorvane-cli: ")) << outcome.err;
     EXPECT_EQ(snapshot(), before);

@@ -115,11 +115,6 @@ mode_t NewFilePermissions()
     return 0666 & ~mask;
 }
 
-bool RunningAsRoot()
-{
-    return ::geteuid() == 0;
-}
-
 std::string PatternBytes(std::size_t length, unsigned seed)
 {
     std::string bytes(length, '\0');

@@ -43,8 +43,6 @@ void WriteWholeFile(const std::string& path, std::string_view bytes);
 [[nodiscard]] mode_t PermissionsOf(const std::string& path);
 // Permission bits a newly created file gets: 0666 without the process's umask.
 [[nodiscard]] mode_t NewFilePermissions();
-// Root ignores permission bits, so tests that need a refusal by them cannot run as root.
-[[nodiscard]] bool RunningAsRoot();
 
 // Deterministic bytes of every value 0..255, different per seed.
 [[nodiscard]] std::string PatternBytes(std::size_t length, unsigned seed);

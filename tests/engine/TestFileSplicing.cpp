@@ -1,8 +1,10 @@
 #include "EngineTest.h"
 #include "engine/FileSplicing.h"
+#include "tests/support/LockedFolder.h"
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sys/stat.h>
@@ -99,13 +101,13 @@ TEST_F(FileSplicingTest, DeleteIfExistsRemovesFilesAndLinksOnly)
 
 TEST_F(FileSplicingTest, DeleteIfExistsReportsAFileItCannotRemove)
 {
-    if (RunningAsRoot()) {
-        GTEST_SKIP() << "root may unlink in a read-only folder";
-    }
     const std::string stuck = write("stuck.bin", "x");
-    ASSERT_EQ(::chmod(folder().c_str(), 0500), 0);
+    std::optional<zorvane::testsupport::LockedFolder> locked(std::in_place, folder());
+    if (!locked->locked()) {
+        GTEST_SKIP() << "no way to make a folder refuse removals here";
+    }
     const auto deleted = DeleteIfExists(stuck);
-    ASSERT_EQ(::chmod(folder().c_str(), 0700), 0);
+    locked.reset();
     ASSERT_FALSE(deleted);
     EXPECT_EQ(deleted.error().kind, ErrorKind::Io);
     EXPECT_EQ(deleted.error().path, stuck);

@@ -10,42 +10,9 @@
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTest>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zorvane::testing {
 namespace {
-
-bool AcceptsNewFiles(const QString& folder)
-{
-    QFile probe(folder + "/probe");
-    if (!probe.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    probe.remove();
-    return true;
-}
-
-// Sets or clears the immutable flag; false where the file system or the user's
-// rights do not allow it.
-bool SetImmutable(const QString& folder, bool immutable)
-{
-    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (descriptor < 0) {
-        return false;
-    }
-    int flags = 0;
-    bool done = ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
-    if (done) {
-        flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(descriptor);
-    return done;
-}
 
 EngineContext WorkIn(const QString& folder)
 {
@@ -165,20 +132,13 @@ void FlowFixture::queueHide(const QString& typedTarget, const QString& password)
 
 bool FlowFixture::lockFolder(const QString& folder)
 {
-    lockedFolders_.append(folder);
-    ::chmod(QFile::encodeName(folder).constData(), 0500);
-    if (AcceptsNewFiles(folder)) {
-        SetImmutable(folder, true);
-    }
-    return !AcceptsNewFiles(folder);
+    lockedFolders_.push_back(
+        std::make_unique<testsupport::LockedFolder>(QFile::encodeName(folder).toStdString()));
+    return lockedFolders_.back()->locked();
 }
 
 void FlowFixture::unlockFolders()
 {
-    for (const QString& folder : lockedFolders_) {
-        SetImmutable(folder, false);
-        ::chmod(QFile::encodeName(folder).constData(), 0700);
-    }
     lockedFolders_.clear();
 }
 

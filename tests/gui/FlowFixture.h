@@ -2,11 +2,14 @@
 
 #include "FormFixture.h"
 #include "engine/HideHeader.h"
+#include "tests/support/LockedFolder.h"
 #include "ui/StepButton.h"
 
 #include <QList>
+#include <memory>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 // Failures show texts as text, not as arrays of characters.
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -50,9 +53,8 @@ protected:
     // Answers for the whole hide flow: target name, the password twice, Yes.
     void queueHide(const QString& typedTarget, const QString& password);
 
-    // Makes `folder` refuse new files, for root too (which ignores permissions):
-    // by its mode, else by the file system's immutable flag. False when neither
-    // can be done here; TearDown() undoes it.
+    // Makes `folder` refuse new files, for root too; false when that cannot be
+    // done here. TearDown() undoes it.
     [[nodiscard]] bool lockFolder(const QString& folder);
 
     // Files the operations left in the application folder besides the settings,
@@ -76,7 +78,7 @@ protected:
 private:
     void unlockFolders();
 
-    QStringList lockedFolders_;
+    std::vector<std::unique_ptr<testsupport::LockedFolder>> lockedFolders_;
     qsizetype linesAtMark_ = 0;
     qsizetype dialogsAtMark_ = 0;
 };
