@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins libgl-dev
-    libsimpleini-dev libgtest-dev libgmock-dev libbenchmark-dev
+    libsimpleini-dev libsodium-dev libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth imagemagick trayer
 )
 

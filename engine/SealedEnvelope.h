@@ -1,0 +1,99 @@
+#pragma once
+
+// Sealed mode: the secret, its name and its size encrypted under a random file key with
+// an XChaCha20-Poly1305 secret stream; the file key wrapped under a key that Argon2id
+// derives from the password. SealedEnvelopeLayout.h gives the bytes.
+
+#include "BlockStream.h"
+#include "EngineResult.h"
+#include "OperationContext.h"
+#include "PosixFile.h"
+#include "SealedEnvelopeLayout.h"
+#include "SecretKey.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zorvane {
+
+// Argon2id cost of one password guess; stored in every envelope so that it can be
+// raised later without breaking older files.
+struct SealingLimits
+{
+    std::uint64_t opsLimit = 0;
+    std::uint64_t memLimit = 0; // bytes
+};
+
+// libsodium's MODERATE limits (3 passes over 256 MiB): about one second per guess on a
+// current desktop; bench/ measures it on this machine.
+inline constexpr SealingLimits DefaultSealingLimits{3, 256ULL * 1024 * 1024};
+// The cheapest limits Argon2id accepts; only tests use them, to stay fast.
+inline constexpr SealingLimits LowestSealingLimits{1, 8192};
+// The most an envelope may ask for, so that a crafted file cannot make a reader
+// allocate or compute without bound.
+inline constexpr SealingLimits HighestSealingLimits{16, 1024ULL * 1024 * 1024};
+
+using SealedHeaderBytes = std::array<char, sealed::HeaderSize>;
+
+// Appends the envelope of the first `secretSize` bytes of `secret` to `output`, each
+// block passed through `outerTransform` (given its position in the envelope) before it
+// is written. Refused for a name that cannot be stored or written back, or for limits
+// out of range. Memory use is one chunk whatever the size of the secret.
+[[nodiscard]] Status SealSecret(const PosixFile& secret, std::uint64_t secretSize,
+                                std::string_view secretName, std::string_view password,
+                                const SealingLimits& limits, PosixFile& output,
+                                OperationContext& operation,
+                                const BlockTransform& outerTransform = {});
+
+// An envelope whose file key the password has unwrapped, with the name and size read
+// from its first chunk. It reads the envelope again from `source`, which must outlive it.
+class UnlockedEnvelope
+{
+public:
+    // Reads the `length` bytes at `offset` of `source` as an envelope, each block
+    // passed through `outerTransform` as it is read. NotFound when the password does
+    // not unwrap the file key (a wrong password and a damaged key field look alike);
+    // Damaged when the envelope is malformed or its first chunk fails authentication.
+    [[nodiscard]] static Result<UnlockedEnvelope> Unlock(const PosixFile& source,
+                                                         std::uint64_t offset, std::uint64_t length,
+                                                         std::string_view password,
+                                                         const BlockTransform& outerTransform = {});
+
+    [[nodiscard]] const std::string& secretName() const { return m_secretName; }
+    [[nodiscard]] std::uint64_t secretSize() const { return m_secretSize; }
+    [[nodiscard]] const SealedHeaderBytes& header() const { return m_header; }
+
+    // Decrypts every chunk into `output`. Damaged when a chunk fails authentication,
+    // is out of order or missing; `output` then holds a part and must be discarded.
+    [[nodiscard]] Status writeSecret(PosixFile& output, OperationContext& operation) const;
+
+    // The header with the same file key wrapped under `newPassword`, a fresh salt and
+    // nonce, and `limits`. The chunks stay valid as they are.
+    [[nodiscard]] Result<SealedHeaderBytes> rewrap(std::string_view newPassword,
+                                                   const SealingLimits& limits) const;
+
+private:
+    UnlockedEnvelope(const PosixFile& source, std::uint64_t offset, std::uint64_t length,
+                     BlockTransform outerTransform)
+        : m_source(&source)
+        , m_offset(offset)
+        , m_length(length)
+        , m_outerTransform(std::move(outerTransform))
+    {}
+
+    [[nodiscard]] Status readEnvelope(std::uint64_t position, std::span<char> buffer) const;
+    [[nodiscard]] EngineError damaged(std::string reason) const;
+
+    const PosixFile* m_source;
+    std::uint64_t m_offset;
+    std::uint64_t m_length;
+    BlockTransform m_outerTransform;
+    SealedHeaderBytes m_header{};
+    SecretKey m_fileKey;
+    std::string m_secretName;
+    std::uint64_t m_secretSize = 0;
+};
+
+} // namespace zorvane

@@ -1,0 +1,77 @@
+#pragma once
+
+// Byte layout of a sealed envelope: a fixed 137-byte header, then the secret stream.
+//
+//   offset  size  field
+//        0     8  magic "ZRVSEAL\0"
+//        8     1  format version (1)
+//        9     8  Argon2id operations limit, little-endian
+//       17     8  Argon2id memory limit in bytes, little-endian
+//       25    16  Argon2id salt
+//       41    24  nonce of the wrapped file key
+//       65    48  file key (32 bytes) wrapped with XChaCha20-Poly1305 under the key that
+//                 Argon2id derives from the password; additional data: bytes 0..64 and
+//                 the stream header
+//      113    24  secret stream header (XChaCha20-Poly1305 secret stream)
+//      137     -  chunks: the stream plaintext cut into pieces of 64 KiB, each followed
+//                 by its 17 bytes of tag and MAC; the last piece has 0 to 64 KiB - 1
+//                 bytes and the final tag. The first chunk's additional data is bytes
+//                 0..8 and the stream header.
+//
+// The stream plaintext is 264 bytes of metadata (the secret's size, 8 bytes
+// little-endian; the length of its name, 1 byte; the name, padded with NUL bytes to 255)
+// followed by the secret's bytes. The password-dependent fields (limits, salt, nonce,
+// wrapped key) are outside the stream, so a new password rewrites the header only.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace zorvane::sealed {
+
+inline constexpr std::string_view Magic{"ZRVSEAL\0", 8};
+inline constexpr std::uint8_t Version = 1;
+
+inline constexpr std::size_t VersionOffset = 8;
+inline constexpr std::size_t OpsLimitOffset = 9;
+inline constexpr std::size_t MemLimitOffset = 17;
+inline constexpr std::size_t SaltOffset = 25;
+inline constexpr std::size_t SaltSize = 16;
+inline constexpr std::size_t WrapNonceOffset = 41;
+inline constexpr std::size_t WrapNonceSize = 24;
+inline constexpr std::size_t WrappedKeyOffset = 65;
+inline constexpr std::size_t FileKeySize = 32;
+inline constexpr std::size_t WrapTagSize = 16;
+inline constexpr std::size_t WrappedKeySize = FileKeySize + WrapTagSize;
+inline constexpr std::size_t StreamHeaderOffset = 113;
+inline constexpr std::size_t StreamHeaderSize = 24;
+inline constexpr std::size_t HeaderSize = 137;
+static_assert(WrappedKeyOffset + WrappedKeySize == StreamHeaderOffset);
+static_assert(StreamHeaderOffset + StreamHeaderSize == HeaderSize);
+
+inline constexpr std::size_t ChunkSize = 64 * 1024;
+inline constexpr std::size_t ChunkOverhead = 17;
+
+inline constexpr std::size_t NameRoom = 255;
+inline constexpr std::size_t MetadataSize = 8 + 1 + NameRoom;
+
+// Stream plaintext bytes for a secret of `secretSize` bytes.
+[[nodiscard]] constexpr std::uint64_t StreamPlainSize(std::uint64_t secretSize)
+{
+    return MetadataSize + secretSize;
+}
+
+// Chunks of the stream: every full chunk, then the final one with the rest (maybe none).
+[[nodiscard]] constexpr std::uint64_t ChunkCount(std::uint64_t plainSize)
+{
+    return plainSize / ChunkSize + 1;
+}
+
+// Whole envelope length for a secret of `secretSize` bytes.
+[[nodiscard]] constexpr std::uint64_t EnvelopeSize(std::uint64_t secretSize)
+{
+    const std::uint64_t plain = StreamPlainSize(secretSize);
+    return HeaderSize + plain + ChunkCount(plain) * ChunkOverhead;
+}
+
+} // namespace zorvane::sealed
