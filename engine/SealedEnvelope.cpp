@@ -267,12 +267,12 @@ Result<UnlockedEnvelope> UnlockedEnvelope::Unlock(const PosixFile& source, std::
     if (auto ready = RequireSodium(); !ready) {
         return std::unexpected(ready.error());
     }
-    UnlockedEnvelope envelope(source, offset, length, outerTransform);
+    UnlockedEnvelope envelope(source.displayPath(), offset, length, outerTransform);
     if (length < HeaderSize + MetadataSize + ChunkOverhead) {
         return std::unexpected(envelope.damaged("the sealed envelope is too short"));
     }
     SealedHeaderBytes& header = envelope.m_header;
-    if (auto read = envelope.readEnvelope(0, header); !read) {
+    if (auto read = envelope.readEnvelope(source, 0, header); !read) {
         return std::unexpected(read.error());
     }
     if (!std::ranges::equal(Magic, std::span(header).first(Magic.size()))) {
@@ -309,7 +309,7 @@ Result<UnlockedEnvelope> UnlockedEnvelope::Unlock(const PosixFile& source, std::
     const std::size_t firstCipherSize =
         static_cast<std::size_t>(std::min<std::uint64_t>(streamBytes, ChunkSize + ChunkOverhead));
     std::vector<char> cipher(firstCipherSize);
-    if (auto read = envelope.readEnvelope(HeaderSize, cipher); !read) {
+    if (auto read = envelope.readEnvelope(source, HeaderSize, cipher); !read) {
         return std::unexpected(read.error());
     }
     StreamState state{};
@@ -339,7 +339,8 @@ Result<UnlockedEnvelope> UnlockedEnvelope::Unlock(const PosixFile& source, std::
     return envelope;
 }
 
-Status UnlockedEnvelope::writeSecret(PosixFile& output, OperationContext& operation) const
+Status UnlockedEnvelope::writeSecret(const PosixFile& source, PosixFile& output,
+                                     OperationContext& operation) const
 {
     StreamState state{};
     const WipeOnExit wipeState(&state, sizeof state);
@@ -356,7 +357,7 @@ Status UnlockedEnvelope::writeSecret(PosixFile& output, OperationContext& operat
     for (std::uint64_t chunk = 0; chunk < chunks; ++chunk) {
         const std::size_t count = ChunkPlainSize(chunk, plainSize);
         const std::span<char> sealedChunk(cipher.data(), count + ChunkOverhead);
-        if (auto read = readEnvelope(ChunkPosition(chunk), sealedChunk); !read) {
+        if (auto read = readEnvelope(source, ChunkPosition(chunk), sealedChunk); !read) {
             return read;
         }
         unsigned char tag = 0;
@@ -396,9 +397,10 @@ Result<SealedHeaderBytes> UnlockedEnvelope::rewrap(std::string_view newPassword,
     return header;
 }
 
-Status UnlockedEnvelope::readEnvelope(std::uint64_t position, std::span<char> buffer) const
+Status UnlockedEnvelope::readEnvelope(const PosixFile& source, std::uint64_t position,
+                                      std::span<char> buffer) const
 {
-    if (auto read = m_source->readAt(m_offset + position, buffer); !read) {
+    if (auto read = source.readAt(m_offset + position, buffer); !read) {
         return read;
     }
     if (m_outerTransform) {
@@ -409,7 +411,7 @@ Status UnlockedEnvelope::readEnvelope(std::uint64_t position, std::span<char> bu
 
 EngineError UnlockedEnvelope::damaged(std::string reason) const
 {
-    return EngineError{ErrorKind::Damaged, m_source->displayPath(), std::move(reason)};
+    return EngineError{ErrorKind::Damaged, m_sourcePath, std::move(reason)};
 }
 
 } // namespace zorvane

@@ -48,7 +48,7 @@ using SealedHeaderBytes = std::array<char, sealed::HeaderSize>;
                                 const BlockTransform& outerTransform = {});
 
 // An envelope whose file key the password has unwrapped, with the name and size read
-// from its first chunk. It reads the envelope again from `source`, which must outlive it.
+// from its first chunk. It keeps no file: writeSecret reads the same file again.
 class UnlockedEnvelope
 {
 public:
@@ -65,9 +65,11 @@ public:
     [[nodiscard]] std::uint64_t secretSize() const { return m_secretSize; }
     [[nodiscard]] const SealedHeaderBytes& header() const { return m_header; }
 
-    // Decrypts every chunk into `output`. Damaged when a chunk fails authentication,
-    // is out of order or missing; `output` then holds a part and must be discarded.
-    [[nodiscard]] Status writeSecret(PosixFile& output, OperationContext& operation) const;
+    // Decrypts every chunk of the envelope in `source` (the file Unlock read) into
+    // `output`. Damaged when a chunk fails authentication, is out of order or missing;
+    // `output` then holds a part and must be discarded.
+    [[nodiscard]] Status writeSecret(const PosixFile& source, PosixFile& output,
+                                     OperationContext& operation) const;
 
     // The header with the same file key wrapped under `newPassword`, a fresh salt and
     // nonce, and `limits`. The chunks stay valid as they are.
@@ -75,18 +77,19 @@ public:
                                                    const SealingLimits& limits) const;
 
 private:
-    UnlockedEnvelope(const PosixFile& source, std::uint64_t offset, std::uint64_t length,
+    UnlockedEnvelope(std::string sourcePath, std::uint64_t offset, std::uint64_t length,
                      BlockTransform outerTransform)
-        : m_source(&source)
+        : m_sourcePath(std::move(sourcePath))
         , m_offset(offset)
         , m_length(length)
         , m_outerTransform(std::move(outerTransform))
     {}
 
-    [[nodiscard]] Status readEnvelope(std::uint64_t position, std::span<char> buffer) const;
+    [[nodiscard]] Status readEnvelope(const PosixFile& source, std::uint64_t position,
+                                      std::span<char> buffer) const;
     [[nodiscard]] EngineError damaged(std::string reason) const;
 
-    const PosixFile* m_source;
+    std::string m_sourcePath; // for messages
     std::uint64_t m_offset;
     std::uint64_t m_length;
     BlockTransform m_outerTransform;

@@ -55,7 +55,7 @@ protected:
         auto output = PosixFile::OpenOrCreateForWriting(file("opened"));
         EXPECT_TRUE(output);
         OperationContext operation(m_context);
-        if (auto written = envelope->writeSecret(*output, operation); !written) {
+        if (auto written = envelope->writeSecret(*source, *output, operation); !written) {
             return {std::unexpected(written.error()), true};
         }
         EXPECT_EQ(envelope->secretSize(), ReadWholeFile(file("opened")).size());

@@ -1,0 +1,44 @@
+#include "SealedBlock.h"
+
+#include "PayloadCipher.h"
+
+namespace zorvane {
+
+std::string_view SealedBlockKey()
+{
+    // Public on purpose, and the same in every copy: this layer only makes the envelope
+    // an ordinary hidden block. It must never be keyed by the password, since the XOR
+    // layer gives its key away to anyone who reads the file, and with it the password;
+    // the password only ever reaches Argon2id. The "::" unscrambles to a NUL byte, so
+    // no accepted password has this key as its scramble.
+    return "zorvane sealed block::public key";
+}
+
+BlockTransform SealedBlockTransform()
+{
+    return [](std::span<char> block, std::uint64_t position) {
+        XorWithKey(block, SealedBlockKey(), position);
+    };
+}
+
+bool IsSealedBlock(const HideHeader& header)
+{
+    return header.secretName == SealedBlockName;
+}
+
+bool IsValidSealedPasswordLength(std::string_view utf8Password)
+{
+    const std::size_t length = PasswordLength(utf8Password);
+    return length >= MinSealedPasswordLength && length <= MaxSealedPasswordLength;
+}
+
+std::string PasswordFromScramble(std::string_view scrambled)
+{
+    std::string password(scrambled);
+    for (std::size_t i = password.size(); i-- > 1;) {
+        password[i] = static_cast<char>(scrambled[i] ^ scrambled[i - 1]);
+    }
+    return password;
+}
+
+} // namespace zorvane

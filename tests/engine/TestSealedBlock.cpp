@@ -1,0 +1,38 @@
+#include "engine/PayloadCipher.h"
+#include "engine/SealedBlock.h"
+
+#include <gtest/gtest.h>
+
+namespace zorvane::test {
+namespace {
+
+TEST(SealedBlockTest, PasswordComesBackFromItsScramble)
+{
+    for (const std::string_view password : {"a", "aa", "passw0rd", "pässwört ünd mehr", "x\x01y"}) {
+        EXPECT_EQ(PasswordFromScramble(PasswordScramble(password)), password);
+    }
+    // No accepted password (one without control characters) has the public key as its
+    // scramble, so a typed password can never open a sealed block's outer layer.
+    EXPECT_NE(PasswordFromScramble(SealedBlockKey()).find('\0'), std::string::npos);
+}
+
+TEST(SealedBlockTest, PasswordLengthsCountCharacters)
+{
+    const std::string longest(MaxSealedPasswordLength, 'x');
+    const std::string longestWide = [] {
+        std::string text;
+        for (std::size_t i = 0; i < MaxSealedPasswordLength; ++i) {
+            text += "\xc3\xa4"; // two bytes, one character
+        }
+        return text;
+    }();
+    EXPECT_FALSE(IsValidSealedPasswordLength("four"));
+    EXPECT_TRUE(IsValidSealedPasswordLength("fives"));
+    EXPECT_TRUE(IsValidSealedPasswordLength("thirteen char"));
+    EXPECT_TRUE(IsValidSealedPasswordLength(longest));
+    EXPECT_TRUE(IsValidSealedPasswordLength(longestWide));
+    EXPECT_FALSE(IsValidSealedPasswordLength(longest + "x"));
+}
+
+} // namespace
+} // namespace zorvane::test
