@@ -10,6 +10,7 @@ if [ $# -ne 1 ] || [ ! -x "$1" ]; then
     exit 2
 fi
 cli="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+scripts="$(cd "$(dirname "$0")" && pwd)"
 
 demo="$(mktemp -d "${TMPDIR:-/tmp}/zorvane-demo-XXXXXX")"
 trap 'rm -rf "$demo"' EXIT
@@ -20,32 +21,9 @@ step() {
     printf '\n== %s\n' "$*"
 }
 
-# Little-endian 32-bit number as printf escapes.
-le32() {
-    printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) \
-        $(($1 >> 16 & 255)) $(($1 >> 24 & 255))
-}
-
-# A 64x64 24-bit BMP with a colour gradient: 54 bytes of headers, then rows of
-# blue, green, red bytes from the bottom up (192 bytes a row, no padding needed).
-write_bmp() {
-    local width=64 height=64 pixels=$((64 * 64 * 3)) format x y hex
-    format="BM$(le32 $((54 + pixels)))$(le32 0)$(le32 54)"
-    format+="$(le32 40)$(le32 $width)$(le32 $height)\\x01\\x00\\x18\\x00"
-    format+="$(le32 0)$(le32 $pixels)$(le32 2835)$(le32 2835)$(le32 0)$(le32 0)"
-    for ((y = 0; y < height; y++)); do
-        for ((x = 0; x < width; x++)); do
-            printf -v hex '\\x%02x\\x%02x\\x%02x' $((x * 4)) $((y * 4)) $((255 - x * 2))
-            format+="$hex"
-        done
-    done
-    printf "$format" >"$1"
-}
-
 step "Making a picture and a secret in $demo"
-write_bmp picture.bmp
-printf 'Meet at the old mill at noon.\nBring the map.\n' >secret.txt
-printf 'hunter22\n' >first.pw
+bash "$scripts/sample-files.sh" .
+mv password.txt first.pw
 printf 'swordfish\n' >second.pw
 ls -l picture.bmp secret.txt
 

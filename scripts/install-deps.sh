@@ -1,14 +1,42 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Zorvane needs on Debian 12.
+# Installs the Debian 12 packages that Zorvane needs, in sets:
+#   runtime  what the two programs need to run (window system plugins included)
+#   build    compilers, CMake and the development files of the libraries
+#   test     the test suite, the benchmarks and the package checks
+# Usage: scripts/install-deps.sh [SET...]   (no SET: all of them)
 # Runs apt-get update once and installs only the packages that are missing.
 set -euo pipefail
 
-packages=(
-    build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins libgl-dev
-    libsimpleini-dev libsodium-dev libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth imagemagick trayer
+runtime=(
+    libqt6svg6 qt6-qpa-plugins qt6-wayland
 )
+build=(
+    build-essential cmake ninja-build pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+    libsimpleini-dev libsodium-dev help2man
+)
+test=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth imagemagick trayer
+    desktop-file-utils appstream lintian man-db bash-completion
+)
+
+sets=("$@")
+if [ ${#sets[@]} -eq 0 ]; then
+    sets=(runtime build test)
+fi
+packages=()
+for set in "${sets[@]}"; do
+    case $set in
+        runtime) packages+=("${runtime[@]}") ;;
+        build) packages+=("${build[@]}") ;;
+        test) packages+=("${test[@]}") ;;
+        *)
+            echo "unknown package set '$set' (runtime, build, test)" >&2
+            exit 2
+            ;;
+    esac
+done
 
 missing=()
 for package in "${packages[@]}"; do
