@@ -128,7 +128,7 @@ void BM_CleanCarrier(benchmark::State& state)
             Fail(state, hidden.error());
             break;
         }
-        if (auto done = CleanCarrier(target, 13, Folder().context()); !done) {
+        if (auto done = CleanCarrier(target, Key, 13, Folder().context()); !done) {
             Fail(state, done.error());
             break;
         }

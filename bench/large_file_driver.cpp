@@ -60,7 +60,7 @@ int main(int argc, char** argv)
     if (!header) {
         return Report(header.error());
     }
-    if (auto cleaned = CleanCarrier(target, header->secretSize, context); !cleaned) {
+    if (auto cleaned = CleanCarrier(target, key, header->secretSize, context); !cleaned) {
         return Report(cleaned.error());
     }
     std::printf("clean: %.2f s\n", SecondsSince(start));

@@ -45,10 +45,23 @@ std::string_view OptionName(std::string_view argument)
     return argument.substr(0, argument.find('='));
 }
 
+// A long option made of lowercase words, like "--quiet", cannot be a password typed in
+// the wrong place; anything else might be ("-ppass12"), so it is not repeated.
+bool IsSafeToEcho(std::string_view name)
+{
+    if (name.size() == 2 && name[0] == '-') {
+        return true;
+    }
+    return name.starts_with("--") &&
+           name.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", 2) == std::string_view::npos;
+}
+
 std::string UnknownOptionMessage(std::string_view name)
 {
-    std::string message = "unknown option " + std::string(name);
-    if (name.starts_with("--pass") || name == "-p") {
+    std::string message = IsSafeToEcho(name)
+                              ? "unknown option " + std::string(name)
+                              : std::string("unknown option (not shown: it may hold a password)");
+    if (name.starts_with("--pass") || (name.starts_with("-p") && !name.starts_with("--"))) {
         message += " (passwords are never taken from the command line: use --password-file"
                    " or --password-stdin, or type them when asked)";
     }

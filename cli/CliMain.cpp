@@ -10,6 +10,7 @@
 #include "UnhideCommand.h"
 #include "WorkFolder.h"
 #include "engine/AppInfo.h"
+#include "engine/LeftoverSweep.h"
 
 #include <iostream>
 
@@ -60,6 +61,8 @@ int RunCli(std::span<const std::string> arguments)
     if (!workFolder) {
         return Fail(workFolder.error());
     }
+    // Killed runs of earlier versions left their work files here.
+    SweepWorkFolder(*workFolder);
     PasswordInput passwords(parsed->passwordStdin);
     CommandSession session{*parsed, passwords, *workFolder};
     const auto outcome = RunCommand(session);

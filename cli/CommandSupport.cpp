@@ -37,22 +37,7 @@ EngineContext MakeEngineContext(const std::string& workFolder, ProgressLine& pro
     return context;
 }
 
-CliResult<HideHeader> FindHideHeader(const std::string& carrierPath, std::string_view key,
-                                     const std::string& workFolder)
-{
-    EngineContext context;
-    context.workFolder = workFolder;
-    auto header = ReadHideHeader(carrierPath, key, context);
-    if (header) {
-        return *header;
-    }
-    if (header.error().kind == ErrorKind::NotFound) {
-        return std::unexpected(CliFailure{ExitCode::NotFound, std::string(NotFoundMessage)});
-    }
-    return std::unexpected(CliFailure::fromEngine(header.error()));
-}
-
-CliResult<UnlockedCarrier> UnlockCarrier(CommandSession& session, std::string_view passwordPrompt)
+CliResult<HiddenCarrier> UnlockCarrier(CommandSession& session, std::string_view passwordPrompt)
 {
     const std::string& carrierPath = session.arguments.operands.at(0);
 
@@ -66,12 +51,16 @@ CliResult<UnlockedCarrier> UnlockCarrier(CommandSession& session, std::string_vi
     if (!password) {
         return std::unexpected(password.error());
     }
-    std::string key = PasswordScramble(*password);
-    auto header = FindHideHeader(carrierPath, key, session.workFolder);
-    if (!header) {
-        return std::unexpected(header.error());
+    EngineContext context;
+    context.workFolder = session.workFolder;
+    auto carrier = HiddenCarrier::Open(carrierPath, PasswordScramble(*password), context);
+    if (carrier) {
+        return std::move(*carrier);
     }
-    return UnlockedCarrier{*carrierSize, std::move(key), std::move(*header)};
+    if (carrier.error().kind == ErrorKind::NotFound) {
+        return std::unexpected(CliFailure{ExitCode::NotFound, std::string(NotFoundMessage)});
+    }
+    return std::unexpected(CliFailure::fromEngine(carrier.error()));
 }
 
 } // namespace zorvane::cli

@@ -1,16 +1,14 @@
 #include "PasswdCommand.h"
 
 #include "CommandSupport.h"
-#include "engine/Operations.h"
 #include "engine/PayloadCipher.h"
 
 namespace zorvane::cli {
 
 CliResult<std::string> RunPasswdCommand(CommandSession& session)
 {
-    const std::string& carrierPath = session.arguments.operands.at(0);
     // The old password is proven right before the new one is asked for.
-    const auto carrier = UnlockCarrier(session, "Old password: ");
+    auto carrier = UnlockCarrier(session, "Old password: ");
     if (!carrier) {
         return std::unexpected(carrier.error());
     }
@@ -20,14 +18,13 @@ CliResult<std::string> RunPasswdCommand(CommandSession& session)
         return std::unexpected(newPassword.error());
     }
 
-    ProgressLine progress("changing...", carrier->size);
-    if (auto rekeyed = RekeyHiddenBlock(carrierPath, carrier->key, PasswordScramble(*newPassword),
-                                        carrier->header.secretSize,
-                                        MakeEngineContext(session.workFolder, progress));
+    ProgressLine progress("changing...", carrier->size());
+    if (auto rekeyed = carrier->rekey(PasswordScramble(*newPassword),
+                                      MakeEngineContext(session.workFolder, progress));
         !rekeyed) {
         return std::unexpected(CliFailure::fromEngine(rekeyed.error()));
     }
-    return "The password has been changed for " + carrierPath;
+    return "The password has been changed for " + carrier->path();
 }
 
 } // namespace zorvane::cli

@@ -1,10 +1,12 @@
 #include "PasswordInput.h"
 
 #include "engine/PayloadCipher.h"
+#include "engine/PosixFile.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zorvane::cli {
@@ -17,21 +19,54 @@ void DropLineEnd(std::string& line)
     }
 }
 
+// A password file holds one short line; anything larger is not one.
+constexpr std::size_t MaxPasswordFileSize = 4096;
+
+CliFailure PasswordFileFailure(const std::string& path, std::string_view reason)
+{
+    return {ExitCode::FileError,
+            "Cannot read the password file \"" + path + "\": " + std::string(reason)};
+}
+
+// Only a regular file is read, so a folder, a pipe or /dev/zero gives a reason instead
+// of an error from deep inside, a wait, or a read without end.
 CliResult<std::string> FirstLineOfFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        const int error = errno;
-        return std::unexpected(
-            CliFailure{ExitCode::FileError,
-                       "Cannot read the password file \"" + path + "\": " + std::strerror(error)});
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        return std::unexpected(PasswordFileFailure(path, std::strerror(errno)));
     }
-    std::string line;
-    std::getline(file, line);
-    if (file.bad()) {
-        return std::unexpected(
-            CliFailure{ExitCode::FileError, "Cannot read the password file \"" + path + "\""});
+    const PosixFile file(descriptor, path); // closes it on every path
+    struct stat info = {};
+    if (::fstat(descriptor, &info) != 0) {
+        return std::unexpected(PasswordFileFailure(path, std::strerror(errno)));
     }
+    if (!S_ISREG(info.st_mode)) {
+        return std::unexpected(PasswordFileFailure(path, "not a regular file"));
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > MaxPasswordFileSize) {
+        return std::unexpected(PasswordFileFailure(path, "larger than 4 KiB"));
+    }
+    std::string content(MaxPasswordFileSize + 1, '\0');
+    std::size_t filled = 0;
+    while (filled < content.size()) {
+        const ssize_t got = ::read(descriptor, content.data() + filled, content.size() - filled);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return std::unexpected(PasswordFileFailure(path, std::strerror(errno)));
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    if (filled > MaxPasswordFileSize) {
+        return std::unexpected(PasswordFileFailure(path, "larger than 4 KiB"));
+    }
+    content.resize(filled);
+    std::string line = content.substr(0, content.find('\n'));
     DropLineEnd(line);
     return line;
 }
@@ -73,6 +108,12 @@ CliResult<std::string> PasswordInput::readOnce(const std::optional<std::string>&
                                                     : m_terminal.read(prompt);
     if (password && password->empty()) {
         return std::unexpected(NoPassword);
+    }
+    if (password) {
+        if (const auto problem = PasswordProblem(*password); !problem.empty()) {
+            return std::unexpected(
+                CliFailure{ExitCode::Usage, "Cannot use the password: " + std::string(problem)});
+        }
     }
     return password;
 }

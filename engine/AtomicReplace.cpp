@@ -1,8 +1,13 @@
 #include "AtomicReplace.h"
 
+#include "LeftoverSweep.h"
+
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <unistd.h>
 #include <utility>
 
@@ -11,7 +16,7 @@ namespace zorvane {
 namespace {
 
 constexpr int MaxNameAttempts = 100;
-// Keeps ".<name>.<random>" within the 255 bytes a file name may have.
+// Keeps ".<name>.<random>.zorvane-tmp" within the 255 bytes a file name may have.
 constexpr std::size_t MaxNameStemBytes = 200;
 
 std::string FolderOf(const std::string& path)
@@ -21,6 +26,11 @@ std::string FolderOf(const std::string& path)
         return {};
     }
     return path.substr(0, slash + 1);
+}
+
+std::string OpenableFolder(const std::string& folder)
+{
+    return folder.empty() ? std::string(".") : folder;
 }
 
 std::string RandomSuffix()
@@ -35,10 +45,17 @@ std::string RandomSuffix()
     return suffix;
 }
 
+std::string TemporaryName(const std::string& resolved)
+{
+    const std::string folder = FolderOf(resolved);
+    const std::string stem = resolved.substr(folder.size()).substr(0, MaxNameStemBytes);
+    return folder + "." + stem + "." + RandomSuffix() + std::string(TemporaryFileSuffix);
+}
+
 Status SyncFolder(const std::string& folder, const std::string& destination)
 {
-    const std::string openable = folder.empty() ? "." : folder;
-    const int descriptor = ::open(openable.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int descriptor =
+        ::open(OpenableFolder(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) {
         return std::unexpected(IoError("Cannot write", destination, errno));
     }
@@ -46,20 +63,36 @@ Status SyncFolder(const std::string& folder, const std::string& destination)
     return folderFile.sync();
 }
 
-} // namespace
-
-Result<AtomicReplace> AtomicReplace::Begin(const std::string& destination)
+// The file a symbolic link at `destination` names; the destination itself otherwise.
+Result<std::string> ResolveDestination(const std::string& destination)
 {
-    const std::string folder = FolderOf(destination);
-    const std::string name = destination.substr(folder.size()).substr(0, MaxNameStemBytes);
+    struct stat status
+    {};
+    if (::lstat(destination.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+        return destination;
+    }
+    char resolved[PATH_MAX];
+    if (::realpath(destination.c_str(), resolved) == nullptr) {
+        return std::unexpected(IoError("Cannot write", destination, errno));
+    }
+    return std::string(resolved);
+}
+
+bool LacksAnonymousFiles(int errorNumber)
+{
+    return errorNumber == EOPNOTSUPP || errorNumber == EISDIR || errorNumber == EINVAL;
+}
+
+// A named temporary file in the folder, for file systems without O_TMPFILE.
+Result<std::pair<PosixFile, std::string>>
+CreateNamedTemporary(const std::string& resolved, const std::string& destination, mode_t mode)
+{
     for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
-        std::string temporaryPath = folder + "." + name + "." + RandomSuffix();
-        // Mode 0666 lets the umask decide, as for any new file the user makes.
-        const int descriptor = ::open(temporaryPath.c_str(),
-                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        std::string name = TemporaryName(resolved);
+        const int descriptor =
+            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (descriptor >= 0) {
-            return AtomicReplace(destination, std::move(temporaryPath),
-                                 PosixFile(descriptor, destination));
+            return std::pair{PosixFile(descriptor, destination), std::move(name)};
         }
         if (errno != EEXIST && errno != EINTR) {
             return std::unexpected(IoError("Cannot write", destination, errno));
@@ -68,23 +101,114 @@ Result<AtomicReplace> AtomicReplace::Begin(const std::string& destination)
     return std::unexpected(IoError("Cannot write", destination, EEXIST));
 }
 
-AtomicReplace::AtomicReplace(std::string destination, std::string temporaryPath, PosixFile file)
+// The owner and group first, since changing them clears set-user-ID bits that the
+// mode then restores. Owner and group are kept where the process may set them.
+void TakeOverIdentity(int descriptor, const struct stat& old)
+{
+    struct stat now
+    {};
+    if (::fstat(descriptor, &now) == 0) {
+        if (now.st_uid != old.st_uid) {
+            static_cast<void>(::fchown(descriptor, old.st_uid, static_cast<gid_t>(-1)));
+        }
+        if (now.st_gid != old.st_gid) {
+            static_cast<void>(::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid));
+        }
+    }
+    static_cast<void>(::fchmod(descriptor, old.st_mode & 07777));
+}
+
+} // namespace
+
+Result<AtomicReplace> AtomicReplace::Begin(const std::string& destination, mode_t newFileMode)
+{
+    auto resolved = ResolveDestination(destination);
+    if (!resolved) {
+        return std::unexpected(resolved.error());
+    }
+    std::optional<struct stat> existing;
+    struct stat status
+    {};
+    if (::stat(resolved->c_str(), &status) == 0) {
+        if (!S_ISREG(status.st_mode)) {
+            return std::unexpected(
+                EngineError{ErrorKind::Refused, destination, "not a regular file", "Cannot write"});
+        }
+        existing = status;
+    }
+    const std::string folder = FolderOf(*resolved);
+    SweepTemporaryFiles(folder);
+
+    const mode_t mode = existing ? 0600 : newFileMode;
+    std::string namedTemporary;
+    int descriptor = ::open(OpenableFolder(folder).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (descriptor < 0 && !LacksAnonymousFiles(errno)) {
+        return std::unexpected(IoError("Cannot write", destination, errno));
+    }
+    std::optional<PosixFile> file;
+    if (descriptor >= 0) {
+        file.emplace(descriptor, destination);
+    } else {
+        auto created = CreateNamedTemporary(*resolved, destination, mode);
+        if (!created) {
+            return std::unexpected(created.error());
+        }
+        file.emplace(std::move(created->first));
+        namedTemporary = std::move(created->second);
+    }
+    AtomicReplace replace(destination, std::move(*resolved), std::move(namedTemporary),
+                          std::move(*file));
+    // Marks the file as in use for as long as it is open, named or not.
+    if (::flock(replace.m_file.descriptor(), LOCK_EX) != 0) {
+        return std::unexpected(IoError("Cannot write", destination, errno));
+    }
+    if (existing) {
+        TakeOverIdentity(replace.m_file.descriptor(), *existing);
+    }
+    return replace;
+}
+
+AtomicReplace::AtomicReplace(std::string destination, std::string resolved,
+                             std::string namedTemporary, PosixFile file)
     : m_destination(std::move(destination))
-    , m_temporaryPath(std::move(temporaryPath))
+    , m_resolved(std::move(resolved))
+    , m_namedTemporary(std::move(namedTemporary))
     , m_file(std::move(file))
 {}
 
 AtomicReplace::AtomicReplace(AtomicReplace&& other) noexcept
     : m_destination(std::move(other.m_destination))
-    , m_temporaryPath(std::exchange(other.m_temporaryPath, {}))
+    , m_resolved(std::move(other.m_resolved))
+    , m_namedTemporary(std::exchange(other.m_namedTemporary, {}))
     , m_file(std::move(other.m_file))
 {}
 
 AtomicReplace::~AtomicReplace()
 {
-    if (!m_temporaryPath.empty()) {
-        ::unlink(m_temporaryPath.c_str());
+    if (!m_namedTemporary.empty()) {
+        ::unlink(m_namedTemporary.c_str());
     }
+}
+
+// An anonymous file gets its name only now, just before the rename, so a run killed
+// at any earlier moment leaves nothing in the folder.
+Result<std::string> AtomicReplace::giveName()
+{
+    if (!m_namedTemporary.empty()) {
+        return m_namedTemporary;
+    }
+    const std::string self = "/proc/self/fd/" + std::to_string(m_file.descriptor());
+    for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
+        std::string name = TemporaryName(m_resolved);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            m_namedTemporary = name;
+            return name;
+        }
+        if (errno != EEXIST && errno != EINTR) {
+            return std::unexpected(IoError("Cannot write", m_destination, errno));
+        }
+    }
+    return std::unexpected(IoError("Cannot write", m_destination, EEXIST));
 }
 
 Status AtomicReplace::commit()
@@ -92,15 +216,19 @@ Status AtomicReplace::commit()
     if (auto synced = m_file.sync(); !synced) {
         return synced;
     }
+    const auto name = giveName();
+    if (!name) {
+        return std::unexpected(name.error());
+    }
+    if (::rename(name->c_str(), m_resolved.c_str()) != 0) {
+        return std::unexpected(IoError("Cannot replace", m_destination, errno));
+    }
+    m_namedTemporary.clear();
     if (auto closed = m_file.close(); !closed) {
         return closed;
     }
-    if (::rename(m_temporaryPath.c_str(), m_destination.c_str()) != 0) {
-        return std::unexpected(IoError("Cannot replace", m_destination, errno));
-    }
-    m_temporaryPath.clear();
     // The rename itself becomes durable only once the folder is flushed.
-    return SyncFolder(FolderOf(m_destination), m_destination);
+    return SyncFolder(FolderOf(m_resolved), m_destination);
 }
 
 } // namespace zorvane

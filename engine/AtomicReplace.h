@@ -3,18 +3,27 @@
 #include "EngineResult.h"
 #include "PosixFile.h"
 
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 
 namespace zorvane {
 
 // Writes a new version of `destination` without ever leaving it missing or half
-// written: the bytes go to a hidden temporary file in the same folder, which is
-// flushed to disk and then renamed over the destination. Until commit() succeeds the
-// destination is untouched, and the temporary file is removed on every other path.
+// written. The bytes go to an anonymous file (O_TMPFILE) in the destination's folder,
+// which the kernel frees if the process dies; commit() flushes it, gives it a name
+// and renames it over the destination. Where the file system has no anonymous files,
+// a named temporary file ".<name>.<random>.zorvane-tmp" is used instead, locked while
+// in use, so a later sweep can tell a killed run's leftover from a running one's.
+//
+// A destination that is a symbolic link is resolved: the file it names is replaced
+// and the link stays. A replaced file keeps its permission bits, and its owner and
+// group where the process may set them; a new file gets `newFileMode` less the umask.
 class AtomicReplace
 {
 public:
-    [[nodiscard]] static Result<AtomicReplace> Begin(const std::string& destination);
+    [[nodiscard]] static Result<AtomicReplace> Begin(const std::string& destination,
+                                                     mode_t newFileMode = 0666);
 
     AtomicReplace(AtomicReplace&& other) noexcept;
     AtomicReplace& operator=(AtomicReplace&&) = delete;
@@ -22,15 +31,21 @@ public:
     AtomicReplace& operator=(const AtomicReplace&) = delete;
     ~AtomicReplace();
 
-    // The temporary file, open for writing; its errors name the destination.
+    // The new file, open for writing; its errors name the destination.
     [[nodiscard]] PosixFile& file() { return m_file; }
+    // The file that commit() replaces: the destination with its links resolved.
+    [[nodiscard]] const std::string& resolvedDestination() const { return m_resolved; }
     [[nodiscard]] Status commit();
 
 private:
-    AtomicReplace(std::string destination, std::string temporaryPath, PosixFile file);
+    AtomicReplace(std::string destination, std::string resolved, std::string namedTemporary,
+                  PosixFile file);
+
+    [[nodiscard]] Result<std::string> giveName();
 
     std::string m_destination;
-    std::string m_temporaryPath; // empty once renamed or handed over
+    std::string m_resolved;
+    std::string m_namedTemporary; // empty for an anonymous file, or once renamed
     PosixFile m_file;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -37,8 +38,9 @@ using Result = std::expected<T, EngineError>;
 // Everything an engine operation needs from its caller besides its own arguments.
 struct EngineContext
 {
-    // Folder for work files, with a trailing '/'. The program passes its private
-    // application folder; tests pass a temporary folder.
+    // The program's private folder, with a trailing '/'. Operations build their results
+    // in the destination's own folder and leave nothing here; the front ends sweep it
+    // of what earlier versions left (SweepWorkFolder).
     std::string workFolder;
     // Called after every block of file work; the desktop program processes pending
     // events here so its window stays alive during long operations.
@@ -46,6 +48,9 @@ struct EngineContext
     // Test seam: when set, every write fails once this many bytes have been written
     // by the operation, as a device that runs out of room would.
     std::optional<std::uint64_t> failWritesAfterBytes;
+    // How long an operation waits for another one that works on the same file before
+    // it gives up and says the file is in use.
+    std::chrono::milliseconds lockWait{2000};
 };
 
 } // namespace zorvane

@@ -7,32 +7,12 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace zorvane {
 
 namespace {
-
-// 26 x 26 x 90 names exist per short name, so a run of collisions this long means
-// the folder is unusable rather than unlucky.
-constexpr int MaxNameAttempts = 1000;
-
-std::string DrawWorkFileName(std::string_view shortName)
-{
-    thread_local std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<int> letter('a', 'z');
-    std::uniform_int_distribution<int> number(10, 99);
-    std::string name;
-    name.push_back(static_cast<char>(letter(generator)));
-    name.append(shortName);
-    name.push_back(static_cast<char>(letter(generator)));
-    name.push_back(' ');
-    name.append(std::to_string(number(generator)));
-    name.append(".TMP");
-    return name;
-}
 
 // Opens the outputs of a path-level helper and removes them again if the helper fails,
 // so that a failed call leaves nothing behind at the output paths.
@@ -197,29 +177,6 @@ Status SplitFile(const std::string& source, const std::string& head, const std::
     }
     outputs.commit();
     return {};
-}
-
-Result<std::string> MakeWorkFilePath(const std::string& folder, std::string_view shortName)
-{
-    std::string prefix = folder;
-    if (!prefix.empty() && prefix.back() != '/') {
-        prefix.push_back('/');
-    }
-    for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
-        std::string path = prefix + DrawWorkFileName(shortName);
-        const int descriptor =
-            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (descriptor >= 0) {
-            ::close(descriptor);
-            return path;
-        }
-        // Another file of that name may belong to a running operation: draw again
-        // rather than remove it.
-        if (errno != EEXIST && errno != EINTR) {
-            return std::unexpected(IoError("Cannot create a work file in", folder, errno));
-        }
-    }
-    return std::unexpected(IoError("Cannot create a work file in", folder, EEXIST));
 }
 
 } // namespace zorvane

@@ -1,11 +1,14 @@
 #include "AtomicReplace.h"
 #include "BlockStream.h"
-#include "FileSplicing.h"
+#include "LockedFile.h"
 #include "OperationContext.h"
 #include "OperationInputs.h"
 #include "Operations.h"
-#include "PayloadCipher.h"
-#include "SplicingSteps.h"
+#include "RangeCopy.h"
+#include "RepeatingKeyXor.h"
+
+#include <optional>
+#include <sys/stat.h>
 
 namespace zorvane {
 
@@ -26,80 +29,62 @@ EngineError NamingSecret(EngineError error, const std::string& secretPath)
     return error;
 }
 
-// m3: the header enciphered from the key's first byte. The plain header (m3x) is
-// never written anywhere, since it names the secret.
-Status WriteEncipheredHeader(const HideHeaderBytes& plainHeader, std::string_view key,
-                             const WorkFile& m3, OperationContext& operation)
+struct Stat
 {
-    HideHeaderBytes enciphered = plainHeader;
-    XorWithKey(enciphered, key, 0);
-    auto output = OpenToWrite(m3);
-    if (!output) {
-        return std::unexpected(output.error());
+    bool exists = false;
+    FileIdentity identity;
+};
+
+Stat StatOf(const std::string& path)
+{
+    struct stat status
+    {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return {};
     }
-    if (auto written = output->write(enciphered, operation); !written) {
-        return written;
-    }
-    return output->close();
+    return {true, FileIdentity::Of(status)};
 }
 
-// h3x: exactly the `secretSize` bytes the header announces, so a secret that grows
-// meanwhile cannot make the header wrong.
-Status EncipherSecret(const PosixFile& secret, std::uint64_t secretSize, std::string_view key,
-                      const WorkFile& h3x, OperationContext& operation)
+// The carrier is read and the target replaced: both are locked, the target only when
+// it exists and is not the carrier itself (a second lock on one file would wait for
+// the first).
+struct LockedInputs
 {
-    auto output = OpenToWrite(h3x);
-    if (!output) {
-        return std::unexpected(output.error());
+    LockedFile carrier;
+    std::optional<LockedFile> target;
+};
+
+Result<LockedInputs> LockCarrierAndTarget(const std::string& carrierPath,
+                                          const std::string& targetPath,
+                                          const EngineContext& context)
+{
+    auto carrier = OpenLocked(carrierPath, context.lockWait);
+    if (!carrier) {
+        return std::unexpected(carrier.error());
     }
-    const auto cipher = [key](std::span<char> block, std::uint64_t position) {
-        XorWithKey(block, key, position);
-    };
-    if (auto enciphered = StreamBlocks(secret, 0, secretSize, *output, operation, cipher);
-        !enciphered) {
-        return enciphered;
+    LockedInputs inputs{std::move(*carrier), std::nullopt};
+    const Stat target = StatOf(targetPath);
+    if (!target.exists || target.identity.isSameFile(inputs.carrier.identity)) {
+        return inputs;
     }
-    return output->close();
+    auto lockedTarget = OpenLocked(targetPath, context.lockWait);
+    if (!lockedTarget) {
+        return std::unexpected(lockedTarget.error());
+    }
+    inputs.target.emplace(std::move(*lockedTarget));
+    return inputs;
 }
 
-// u3: the carrier followed by the enciphered secret.
-Status JoinCarrierAndSecret(const PosixFile& carrier, const WorkFile& h3x, const WorkFile& u3,
-                            OperationContext& operation)
+Status CheckInputsUnchanged(const LockedInputs& inputs, const std::string& carrierPath,
+                            const std::string& targetPath)
 {
-    auto secret = OpenToRead(h3x);
-    if (!secret) {
-        return std::unexpected(secret.error());
+    if (auto carrier = CheckUnchanged(inputs.carrier, carrierPath); !carrier) {
+        return carrier;
     }
-    auto output = OpenToWrite(u3);
-    if (!output) {
-        return std::unexpected(output.error());
+    if (inputs.target) {
+        return CheckUnchanged(*inputs.target, targetPath);
     }
-    if (auto joined = JoinFiles(carrier, *secret, *output, operation); !joined) {
-        return joined;
-    }
-    return output->close();
-}
-
-// Carrier and secret are completely in u3 by now, so the target may be either of them.
-Status WriteTarget(const WorkFile& u3, const WorkFile& m3, const std::string& targetPath,
-                   OperationContext& operation)
-{
-    auto body = OpenToRead(u3);
-    if (!body) {
-        return std::unexpected(body.error());
-    }
-    auto header = OpenToRead(m3);
-    if (!header) {
-        return std::unexpected(header.error());
-    }
-    auto target = AtomicReplace::Begin(targetPath);
-    if (!target) {
-        return std::unexpected(target.error());
-    }
-    if (auto joined = JoinFiles(*body, *header, target->file(), operation); !joined) {
-        return joined;
-    }
-    return target->commit();
+    return {};
 }
 
 } // namespace
@@ -139,42 +124,44 @@ Status HideSecret(const std::string& secretPath, const std::string& carrierPath,
     if (!header) {
         return std::unexpected(NamingSecret(header.error(), secretPath));
     }
-    auto carrier = OpenInputFile(carrierPath);
-    if (!carrier) {
-        return std::unexpected(carrier.error());
+    auto inputs = LockCarrierAndTarget(carrierPath, targetPath, context);
+    if (!inputs) {
+        return std::unexpected(inputs.error());
     }
+    const PosixFile& carrier = inputs->carrier.file;
 
-    auto m3 = WorkFile::Create(context, "m3");
-    if (!m3) {
-        return std::unexpected(m3.error());
+    // Carrier and secret are read from files opened before the target is replaced, so
+    // the target may be either of them.
+    auto target = AtomicReplace::Begin(targetPath);
+    if (!target) {
+        return std::unexpected(target.error());
     }
-    if (auto written = WriteEncipheredHeader(*header, key, *m3, operation); !written) {
-        return written;
+    if (auto copied =
+            CopyRange(carrier, 0, inputs->carrier.identity.size, target->file(), operation);
+        !copied) {
+        return copied;
     }
-    auto u3 = WorkFile::Create(context, "u3");
-    if (!u3) {
-        return std::unexpected(u3.error());
-    }
-    auto h3x = WorkFile::Create(context, "h3x");
-    if (!h3x) {
-        return std::unexpected(h3x.error());
-    }
-    if (auto enciphered = EncipherSecret(*secret, *secretSize, key, *h3x, operation); !enciphered) {
+    // Exactly the `secretSize` bytes the header announces, so a secret that grows
+    // meanwhile cannot make the header wrong.
+    const RepeatingKeyXor cipher(key);
+    if (auto enciphered = StreamBlocks(*secret, 0, *secretSize, target->file(), operation,
+                                       [&cipher](std::span<char> block, std::uint64_t position) {
+                                           cipher.apply(block, position);
+                                       });
+        !enciphered) {
         return enciphered;
     }
-    if (auto joined = JoinCarrierAndSecret(*carrier, *h3x, *u3, operation); !joined) {
-        return joined;
-    }
-    if (auto removed = h3x->remove(); !removed) {
-        return removed;
-    }
-    if (auto written = WriteTarget(*u3, *m3, targetPath, operation); !written) {
+    // The header is enciphered from the key's first byte; its plain form names the
+    // secret and is never written anywhere.
+    HideHeaderBytes enciphered = *header;
+    cipher.apply(enciphered, 0);
+    if (auto written = target->file().write(enciphered, operation); !written) {
         return written;
     }
-    if (auto removed = m3->remove(); !removed) {
-        return removed;
+    if (auto unchanged = CheckInputsUnchanged(*inputs, carrierPath, targetPath); !unchanged) {
+        return unchanged;
     }
-    return u3->remove();
+    return target->commit();
 }
 
 } // namespace zorvane

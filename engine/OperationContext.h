@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <string>
 
 namespace zorvane {
 
@@ -19,7 +18,6 @@ public:
     explicit OperationContext(const EngineContext& context)
         : m_onBlock(context.onBlock)
         , m_writeBudget(context.failWritesAfterBytes)
-        , m_workFolder(context.workFolder)
     {}
     OperationContext(const OperationContext&) = delete;
     OperationContext& operator=(const OperationContext&) = delete;
@@ -32,12 +30,9 @@ public:
     // Lets the caller keep its window alive; called after every block of file work.
     void blockDone() const;
 
-    [[nodiscard]] const std::string& workFolder() const { return m_workFolder; }
-
 private:
     const std::function<void()>& m_onBlock;
     std::optional<std::uint64_t> m_writeBudget; // bytes left before writes fail
-    const std::string& m_workFolder;
 };
 
 } // namespace zorvane

@@ -1,7 +1,5 @@
 #include "OperationInputs.h"
 
-#include "HideHeader.h"
-
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -27,33 +25,6 @@ Result<PosixFile> OpenInputFile(const std::string& path)
             EngineError{ErrorKind::Refused, path, "not a regular file", "Cannot open"});
     }
     return PosixFile::OpenForReading(path, PosixFile::Links::Follow);
-}
-
-Result<PosixFile> OpenHiddenCarrier(const std::string& path, std::uint64_t secretSize)
-{
-    auto carrier = OpenInputFile(path);
-    if (!carrier) {
-        return carrier;
-    }
-    const auto length = carrier->size();
-    if (!length) {
-        return std::unexpected(length.error());
-    }
-    if (*length < HideHeaderSize || *length - HideHeaderSize < secretSize) {
-        return std::unexpected(EngineError{ErrorKind::Damaged, path,
-                                           "the hidden file's size is larger than the file"});
-    }
-    return carrier;
-}
-
-Result<PosixFile> OpenToRead(const WorkFile& workFile)
-{
-    return PosixFile::OpenForReading(workFile.path(), PosixFile::Links::Refuse);
-}
-
-Result<PosixFile> OpenToWrite(const WorkFile& workFile)
-{
-    return PosixFile::OpenForRewriting(workFile.path());
 }
 
 } // namespace zorvane

@@ -18,14 +18,16 @@ inline constexpr std::uint64_t MinCarrierSize = 100;
 [[nodiscard]] Result<std::uint64_t> CheckSecretForHiding(const std::string& secretPath);
 
 // Writes `targetPath` = carrier bytes + secret enciphered with `key` + enciphered
-// header. The target is replaced atomically; it may be the carrier or the secret.
+// header, straight into the new target, which replaces the old one atomically; it may
+// be the carrier or the secret. Carrier and an existing target are locked meanwhile.
 [[nodiscard]] Status HideSecret(const std::string& secretPath, const std::string& carrierPath,
                                 const std::string& targetPath, std::string_view key,
                                 const EngineContext& context);
 
 // Deciphers the last 90 bytes of the carrier with `key`. NotFound when there is no
 // hidden block or the password is wrong; Damaged for a malformed header; Io when the
-// carrier cannot be read.
+// carrier cannot be read. The carrier is not kept open: an operation that follows
+// opens it with HiddenCarrier::Open, which reads the header again under its lock.
 [[nodiscard]] Result<HideHeader> ReadHideHeader(const std::string& carrierPath,
                                                 std::string_view key, const EngineContext& context);
 
@@ -33,21 +35,16 @@ inline constexpr std::uint64_t MinCarrierSize = 100;
 [[nodiscard]] std::string UnhiddenFilePath(const std::string& carrierPath,
                                            std::string_view secretName);
 
-// Deciphers the hidden secret into UnhiddenFilePath(...), replacing a file of that
-// name atomically, and returns that path. Refuses to replace the carrier itself.
+// One-call forms of HiddenCarrier's operations, for callers that ask nothing between
+// the header check and the work. Each opens and locks the carrier, and refuses a
+// carrier whose header no longer says what `header` or `secretSize` says.
 [[nodiscard]] Result<std::string> ExtractSecretFile(const std::string& carrierPath,
                                                     std::string_view key, const HideHeader& header,
                                                     const EngineContext& context);
-
-// Re-enciphers the hidden secret and header from `oldKey` to `newKey`; the carrier
-// is replaced atomically and keeps its length.
 [[nodiscard]] Status RekeyHiddenBlock(const std::string& carrierPath, std::string_view oldKey,
                                       std::string_view newKey, std::uint64_t secretSize,
                                       const EngineContext& context);
-
-// Strips the hidden block, leaving exactly the carrier's bytes from before hiding;
-// the carrier is replaced atomically.
-[[nodiscard]] Status CleanCarrier(const std::string& carrierPath, std::uint64_t secretSize,
-                                  const EngineContext& context);
+[[nodiscard]] Status CleanCarrier(const std::string& carrierPath, std::string_view key,
+                                  std::uint64_t secretSize, const EngineContext& context);
 
 } // namespace zorvane

@@ -4,7 +4,10 @@
 #include "FileSplicing.h"
 #include "OperationContext.h"
 #include "PosixFile.h"
+#include "RepeatingKeyXor.h"
 #include "SplicingSteps.h"
+
+#include <algorithm>
 
 namespace zorvane {
 
@@ -33,16 +36,7 @@ std::string PasswordScramble(std::string_view password)
 
 void XorWithKey(std::span<char> data, std::string_view key, std::uint64_t offset)
 {
-    if (key.empty()) {
-        return;
-    }
-    std::size_t keyIndex = static_cast<std::size_t>(offset % key.size());
-    for (char& byte : data) {
-        byte = static_cast<char>(byte ^ key[keyIndex]);
-        if (++keyIndex == key.size()) {
-            keyIndex = 0;
-        }
-    }
+    RepeatingKeyXor(key).apply(data, offset);
 }
 
 Status PayloadCipher(const PosixFile& input, std::string_view key, PosixFile& output,
@@ -55,9 +49,11 @@ Status PayloadCipher(const PosixFile& input, std::string_view key, PosixFile& ou
     if (!length) {
         return std::unexpected(length.error());
     }
-    return StreamBlocks(
-        input, 0, *length, output, operation,
-        [key](std::span<char> block, std::uint64_t position) { XorWithKey(block, key, position); });
+    const RepeatingKeyXor cipher(key);
+    return StreamBlocks(input, 0, *length, output, operation,
+                        [&cipher](std::span<char> block, std::uint64_t position) {
+                            cipher.apply(block, position);
+                        });
 }
 
 Status RekeyPayload(const PosixFile& input, std::string_view oldKey, std::string_view newKey,
@@ -70,10 +66,12 @@ Status RekeyPayload(const PosixFile& input, std::string_view oldKey, std::string
     if (!length) {
         return std::unexpected(length.error());
     }
+    const RepeatingKeyXor oldCipher(oldKey);
+    const RepeatingKeyXor newCipher(newKey);
     return StreamBlocks(input, 0, *length, output, operation,
-                        [oldKey, newKey](std::span<char> block, std::uint64_t position) {
-                            XorWithKey(block, oldKey, position);
-                            XorWithKey(block, newKey, position);
+                        [&oldCipher, &newCipher](std::span<char> block, std::uint64_t position) {
+                            oldCipher.apply(block, position);
+                            newCipher.apply(block, position);
                         });
 }
 
@@ -111,6 +109,18 @@ std::size_t PasswordLength(std::string_view utf8Password)
         }
     }
     return characters;
+}
+
+std::string_view PasswordProblem(std::string_view password)
+{
+    const bool hasControl = std::ranges::any_of(password, [](char byte) {
+        const auto code = static_cast<unsigned char>(byte);
+        return code < 0x20 || code == 0x7F;
+    });
+    if (hasControl) {
+        return "the password contains a NUL or other control character";
+    }
+    return {};
 }
 
 bool IsValidNewPasswordLength(std::string_view utf8Password)

@@ -27,6 +27,10 @@ void XorWithKey(std::span<char> data, std::string_view key, std::uint64_t offset
 // Characters (not bytes) of a UTF-8 password, as the user counts them.
 [[nodiscard]] std::size_t PasswordLength(std::string_view utf8Password);
 
+// Why `password` cannot be used, or an empty view when it can: a NUL or other control
+// character could not be typed again and may come from a broken input file.
+[[nodiscard]] std::string_view PasswordProblem(std::string_view password);
+
 // A password that is being set must have 5 to 12 characters.
 [[nodiscard]] bool IsValidNewPasswordLength(std::string_view utf8Password);
 

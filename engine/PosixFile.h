@@ -52,6 +52,7 @@ public:
     [[nodiscard]] Status close();
 
     [[nodiscard]] const std::string& displayPath() const { return m_displayPath; }
+    [[nodiscard]] int descriptor() const { return m_descriptor; }
 
 private:
     [[nodiscard]] EngineError errorFromErrno(std::string action, int errorNumber) const;

@@ -29,8 +29,8 @@ void CleanFlow::run()
     }
 
     OperationScope operation(host_);
-    const auto cleaned =
-        CleanCarrier(pathtext::EnginePath(*carrierPath), header->secretSize, host_.engineContext());
+    const auto cleaned = CleanCarrier(pathtext::EnginePath(*carrierPath), host_.scrambledPassword(),
+                                      header->secretSize, host_.engineContext());
     operation.stopProgress();
     if (!cleaned) {
         ReportEngineFailure(host_, cleaned.error());

@@ -29,23 +29,23 @@ TEST_F(CleanCarrierTest, RestoresTheCarrierByteForByteOnce)
     const auto header = ReadHideHeader(carrier, key, context());
     ASSERT_TRUE(header);
 
-    ASSERT_TRUE(CleanCarrier(carrier, header->secretSize, context()));
+    ASSERT_TRUE(CleanCarrier(carrier, key, header->secretSize, context()));
 
     EXPECT_EQ(ReadWholeFile(carrier), carrierBytes);
-    EXPECT_EQ(PermissionsOf(carrier), NewFilePermissions());
+    EXPECT_EQ(PermissionsOf(carrier), 0444U);
     const auto again = ReadHideHeader(carrier, key, context());
     ASSERT_FALSE(again);
     EXPECT_EQ(again.error().kind, ErrorKind::NotFound);
 }
 
-TEST_F(CleanCarrierTest, RefusesASizeTheFileCannotHold)
+TEST_F(CleanCarrierTest, RefusesASizeTheHeaderDoesNotSay)
 {
     const std::string carrier = hiddenCarrier();
     const std::string before = ReadWholeFile(carrier);
 
-    const auto cleaned = CleanCarrier(carrier, before.size() - 89, context());
+    const auto cleaned = CleanCarrier(carrier, key, before.size() - 89, context());
     ASSERT_FALSE(cleaned);
-    EXPECT_EQ(cleaned.error().kind, ErrorKind::Damaged);
+    EXPECT_EQ(cleaned.error().kind, ErrorKind::Refused);
     EXPECT_EQ(cleaned.error().path, carrier);
     EXPECT_EQ(ReadWholeFile(carrier), before);
 }
@@ -56,7 +56,7 @@ TEST_F(CleanCarrierTest, CleansWithThePasswordOfTheLastChange)
     ASSERT_TRUE(RekeyHiddenBlock(carrier, key, PasswordScramble("another1"), 13, context()));
     const auto header = ReadHideHeader(carrier, PasswordScramble("another1"), context());
     ASSERT_TRUE(header);
-    ASSERT_TRUE(CleanCarrier(carrier, header->secretSize, context()));
+    ASSERT_TRUE(CleanCarrier(carrier, PasswordScramble("another1"), header->secretSize, context()));
     EXPECT_EQ(ReadWholeFile(carrier), carrierBytes);
 }
 

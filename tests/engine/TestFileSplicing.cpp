@@ -113,59 +113,5 @@ TEST_F(FileSplicingTest, DeleteIfExistsReportsAFileItCannotRemove)
     EXPECT_EQ(deleted.error().path, stuck);
 }
 
-TEST_F(FileSplicingTest, MakeWorkFilePathCreatesPrivateFilesOfTheNamedForm)
-{
-    const std::regex form(R"([a-z]m3x[a-z] [1-9][0-9]\.TMP)");
-    std::set<std::string> paths;
-    for (int i = 0; i < 200; ++i) {
-        const auto path = MakeWorkFilePath(workFolder(), "m3x");
-        ASSERT_TRUE(path);
-        ASSERT_TRUE(path->starts_with(workFolder()));
-        EXPECT_TRUE(std::regex_match(path->substr(workFolder().size()), form)) << *path;
-        EXPECT_EQ(PermissionsOf(*path), 0600U);
-        EXPECT_TRUE(paths.insert(*path).second) << "drawn twice: " << *path;
-    }
-    for (const std::string& path : paths) {
-        std::filesystem::remove(path);
-    }
-
-    // A folder given without its trailing '/' still gets one.
-    std::string bare = workFolder();
-    bare.pop_back();
-    const auto path = MakeWorkFilePath(bare, "u4");
-    ASSERT_TRUE(path);
-    EXPECT_TRUE(path->starts_with(workFolder()));
-    std::filesystem::remove(*path);
-}
-
-TEST_F(FileSplicingTest, MakeWorkFilePathReportsAMissingFolder)
-{
-    const auto path = MakeWorkFilePath(file("no-such-folder/"), "m3x");
-    ASSERT_FALSE(path);
-    EXPECT_EQ(path.error().kind, ErrorKind::Io);
-    EXPECT_EQ(path.error().path, file("no-such-folder/"));
-}
-
-TEST_F(FileSplicingTest, WorkFileRemovesItselfOnceWhateverHappens)
-{
-    std::string path;
-    {
-        auto first = WorkFile::Create(context(), "h3x");
-        ASSERT_TRUE(first);
-        path = first->path();
-        ASSERT_TRUE(Exists(path));
-        WorkFile moved = std::move(*first);
-        EXPECT_EQ(moved.path(), path);
-        EXPECT_TRUE(Exists(path));
-    }
-    EXPECT_FALSE(Exists(path));
-
-    auto removedEarly = WorkFile::Create(context(), "c4");
-    ASSERT_TRUE(removedEarly);
-    path = removedEarly->path();
-    ASSERT_TRUE(removedEarly->remove());
-    EXPECT_FALSE(Exists(path));
-}
-
 } // namespace
 } // namespace zorvane::test

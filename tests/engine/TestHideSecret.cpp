@@ -54,7 +54,7 @@ TEST_F(HideSecretTest, TargetMayBeTheCarrierOrTheSecret)
     }
 }
 
-TEST_F(HideSecretTest, ReplacesAReadOnlyTargetByAnOrdinaryFile)
+TEST_F(HideSecretTest, ReplacesAReadOnlyTargetKeepingItsMode)
 {
     const std::string carrier = write("cat.bmp", carrierBytes);
     const std::string secret = write("plan.txt", secretBytes);
@@ -64,7 +64,7 @@ TEST_F(HideSecretTest, ReplacesAReadOnlyTargetByAnOrdinaryFile)
     ASSERT_TRUE(HideSecret(secret, carrier, target, key, context()));
 
     EXPECT_EQ(ReadWholeFile(target).size(), 203U);
-    EXPECT_EQ(PermissionsOf(target), NewFilePermissions());
+    EXPECT_EQ(PermissionsOf(target), 0444U);
 }
 
 TEST_F(HideSecretTest, RefusesBeforeAnyWork)
@@ -115,12 +115,11 @@ TEST_F(HideSecretTest, ReportsInputsThatCannotBeRead)
     ASSERT_FALSE(folderAsSecret);
     EXPECT_EQ(folderAsSecret.error().kind, ErrorKind::Refused);
 
-    EngineContext noWorkFolder = context();
-    noWorkFolder.workFolder = file("missing/");
-    const auto noWork = HideSecret(secret, carrier, target, key, noWorkFolder);
-    ASSERT_FALSE(noWork);
-    EXPECT_EQ(noWork.error().kind, ErrorKind::Io);
-    EXPECT_FALSE(Exists(target));
+    const auto noTargetFolder =
+        HideSecret(secret, carrier, file("missing/~cat.bmp"), key, context());
+    ASSERT_FALSE(noTargetFolder);
+    EXPECT_EQ(noTargetFolder.error().kind, ErrorKind::Io);
+    EXPECT_EQ(noTargetFolder.error().path, file("missing/~cat.bmp"));
 }
 
 } // namespace

@@ -85,17 +85,17 @@ TEST_F(RekeyHiddenBlockTest, LeavesTheCarrierAloneWithAWrongOldPassword)
         RekeyHiddenBlock(carrier, PasswordScramble("passw0rd"), PasswordScramble("newpass"),
                          secretBytes.size() - 1, context());
     ASSERT_FALSE(wrongSize);
-    EXPECT_EQ(wrongSize.error().kind, ErrorKind::Damaged);
+    EXPECT_EQ(wrongSize.error().kind, ErrorKind::Refused);
     EXPECT_EQ(ReadWholeFile(carrier), before);
 }
 
-TEST_F(RekeyHiddenBlockTest, ReplacesAReadOnlyCarrierByAnOrdinaryFile)
+TEST_F(RekeyHiddenBlockTest, ReplacesAReadOnlyCarrierKeepingItsMode)
 {
     const std::string carrier = hiddenCarrier("passw0rd");
     ASSERT_EQ(::chmod(carrier.c_str(), 0444), 0);
     ASSERT_TRUE(RekeyHiddenBlock(carrier, PasswordScramble("passw0rd"), PasswordScramble("newpass"),
                                  secretBytes.size(), context()));
-    EXPECT_EQ(PermissionsOf(carrier), NewFilePermissions());
+    EXPECT_EQ(PermissionsOf(carrier), 0444U);
     EXPECT_TRUE(ReadHideHeader(carrier, PasswordScramble("newpass"), context()));
 }
 
@@ -108,7 +108,7 @@ TEST_F(RekeyHiddenBlockTest, ChangesOnlyTheOuterOfNestedBlocks)
     ASSERT_TRUE(RekeyHiddenBlock(carrier, PasswordScramble("outer"), PasswordScramble("changed"),
                                  50, context()));
 
-    ASSERT_TRUE(CleanCarrier(carrier, 50, context()));
+    ASSERT_TRUE(CleanCarrier(carrier, PasswordScramble("changed"), 50, context()));
     const auto inner = ReadHideHeader(carrier, PasswordScramble("inner"), context());
     ASSERT_TRUE(inner);
     EXPECT_EQ(inner->secretSize, secretBytes.size());

@@ -41,14 +41,15 @@ TEST_F(UnhideTest, RoundTripGivesTheSecretBackAndLeavesTheCarrier)
     ASSERT_TRUE(unhidden);
     EXPECT_EQ(*unhidden, file("!plan.txt"));
     EXPECT_EQ(ReadWholeFile(*unhidden), secretBytes);
-    EXPECT_EQ(PermissionsOf(*unhidden), NewFilePermissions());
+    // Plain secret bytes: readable by the owner only.
+    EXPECT_EQ(PermissionsOf(*unhidden), 0600U);
     EXPECT_EQ(ReadWholeFile(carrier), before);
 
-    // Again, over the read-only result of the first time.
+    // Again, over the read-only result of the first time, which keeps its mode.
     ASSERT_EQ(::chmod(unhidden->c_str(), 0444), 0);
     ASSERT_TRUE(ExtractSecretFile(carrier, key, *header, context()));
     EXPECT_EQ(ReadWholeFile(*unhidden), secretBytes);
-    EXPECT_EQ(PermissionsOf(*unhidden), NewFilePermissions());
+    EXPECT_EQ(PermissionsOf(*unhidden), 0444U);
 }
 
 TEST_F(UnhideTest, FindsNoHeaderWithoutTheRightPasswordOrBlock)
@@ -118,10 +119,10 @@ TEST_F(UnhideTest, ExtractChecksTheHeaderItIsGiven)
         ErrorKind kind;
     };
     const std::array cases{
-        Case{{"../escape.txt", 13}, ErrorKind::Damaged},
-        Case{{"..", 13}, ErrorKind::Damaged},
-        // The file no longer holds that much, e.g. it was cut after its header was read.
-        Case{{"plan.txt", fileLength - 89}, ErrorKind::Damaged},
+        // The header the file holds now differs from the one read earlier.
+        Case{{"../escape.txt", 13}, ErrorKind::Refused},
+        Case{{"..", 13}, ErrorKind::Refused},
+        Case{{"plan.txt", fileLength - 89}, ErrorKind::Refused},
     };
     for (const Case& c : cases) {
         const auto unhidden = ExtractSecretFile(carrier, key, c.header, context());
@@ -174,13 +175,13 @@ TEST_F(UnhideTest, NestedBlocksComeOffOutsideFirst)
     EXPECT_EQ(ReadWholeFile(file("!outer.txt")), ReadWholeFile(outer));
     EXPECT_FALSE(ReadHideHeader(carrier, PasswordScramble("first"), context()));
 
-    ASSERT_TRUE(CleanCarrier(carrier, outerHeader->secretSize, context()));
+    ASSERT_TRUE(CleanCarrier(carrier, secondKey, outerHeader->secretSize, context()));
     const std::string firstKey = PasswordScramble("first");
     const auto innerHeader = ReadHideHeader(carrier, firstKey, context());
     ASSERT_TRUE(innerHeader);
     ASSERT_TRUE(ExtractSecretFile(carrier, firstKey, *innerHeader, context()));
     EXPECT_EQ(ReadWholeFile(file("!inner.txt")), ReadWholeFile(inner));
-    ASSERT_TRUE(CleanCarrier(carrier, innerHeader->secretSize, context()));
+    ASSERT_TRUE(CleanCarrier(carrier, firstKey, innerHeader->secretSize, context()));
     EXPECT_EQ(ReadWholeFile(carrier), carrierBytes);
 }
 

@@ -56,6 +56,9 @@ std::map<std::string, std::string> Snapshot(const std::string& folder)
     return files;
 }
 
+// A budget that runs out one byte before the operation's result is complete.
+constexpr std::uint64_t AllButTheLastByte = ~std::uint64_t{0};
+
 class WriteFailureTest : public EngineTest,
                          public testing::WithParamInterface<std::tuple<Operation, std::uint64_t>>
 {
@@ -70,6 +73,23 @@ protected:
         m_target = write("~cat.bmp", "an older target");
         HideOrFail(m_secret, m_carrier, m_hidden = file("hidden.bmp"), "passw0rd", context());
         write("!plan.txt", "an older unhidden file");
+    }
+
+    // Bytes each operation writes: its result, straight.
+    [[nodiscard]] static std::uint64_t resultSize(Operation operation)
+    {
+        constexpr std::uint64_t Carrier = 300 * 1024;
+        constexpr std::uint64_t Secret = 40 * 1024;
+        switch (operation) {
+        case Operation::Hide:
+        case Operation::Rekey:
+            return Carrier + Secret + 90;
+        case Operation::Unhide:
+            return Secret;
+        case Operation::Clean:
+            return Carrier;
+        }
+        return 0;
     }
 
     Status run(Operation operation, const EngineContext& context) const
@@ -89,7 +109,7 @@ protected:
             return RekeyHiddenBlock(m_hidden, key, PasswordScramble("newpass1"), 40 * 1024,
                                     context);
         case Operation::Clean:
-            return CleanCarrier(m_hidden, 40 * 1024, context);
+            return CleanCarrier(m_hidden, key, 40 * 1024, context);
         }
         return {};
     }
@@ -105,7 +125,7 @@ TEST_P(WriteFailureTest, LosesNothingAndLeavesNothing)
     const auto [operation, budget] = GetParam();
     const auto before = Snapshot(folder());
     EngineContext failing = context();
-    failing.failWritesAfterBytes = budget;
+    failing.failWritesAfterBytes = budget == AllButTheLastByte ? resultSize(operation) - 1 : budget;
 
     const Status done = run(operation, failing);
 
@@ -123,10 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
     EveryOperation, WriteFailureTest,
     testing::Combine(testing::Values(Operation::Hide, Operation::Unhide, Operation::Rekey,
                                      Operation::Clean),
-                     // At once, within the header, after it, early, and late in the work.
-                     testing::Values(0U, 3U, 90U, 1000U, 100'000U, 350'000U, 700'000U)),
+                     // At once, within the header, after it, early, and at the very end.
+                     testing::Values(0U, 3U, 90U, 1000U, 30'000U, AllButTheLastByte)),
     [](const auto& info) {
-        return NameOf(std::get<0>(info.param)) + "After" + std::to_string(std::get<1>(info.param));
+        const std::uint64_t budget = std::get<1>(info.param);
+        return NameOf(std::get<0>(info.param)) + (budget == AllButTheLastByte
+                                                      ? std::string("BeforeTheLastByte")
+                                                      : "After" + std::to_string(budget));
     });
 
 class WriteBudgetTest : public WriteFailureTest

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "EngineResult.h"
+#include "HideHeader.h"
+#include "LockedFile.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zorvane {
+
+// A carrier whose hidden block a password opened, held open and locked from the
+// header check until the operation on it ends. Unhide, change password and clean all
+// read from this one open file, so what they cut is what the header described; and
+// before a result replaces anything, the carrier's path must still name this file,
+// unchanged. Each operation replaces the carrier at most once; afterwards this object
+// describes a file that no longer exists and refuses further work.
+//
+// Holds no state tied to a thread, so it may be moved to a worker thread that runs the
+// operation; EngineContext::onBlock is then called on that thread.
+class HiddenCarrier
+{
+public:
+    // Opens and locks the carrier (waiting up to context.lockWait for another
+    // operation) and deciphers its header with `key`. NotFound when there is no hidden
+    // block or the password is wrong; Damaged for a malformed header.
+    [[nodiscard]] static Result<HiddenCarrier> Open(const std::string& path, std::string_view key,
+                                                    const EngineContext& context);
+
+    [[nodiscard]] const HideHeader& header() const { return m_header; }
+    [[nodiscard]] const std::string& path() const { return m_path; }
+    // Bytes of the whole carrier.
+    [[nodiscard]] std::uint64_t size() const { return m_file.identity.size; }
+
+    // Deciphers the hidden secret into UnhiddenFilePath(path(), name), replacing a
+    // file of that name atomically (a new one is private to the user), and returns
+    // that path. Only the hidden secret is read. Refuses to replace the carrier itself.
+    [[nodiscard]] Result<std::string> extract(const EngineContext& context);
+
+    // Re-enciphers the hidden secret and header under `newKey`; the carrier is
+    // replaced atomically and keeps its length.
+    [[nodiscard]] Status rekey(std::string_view newKey, const EngineContext& context);
+
+    // Strips the hidden block, leaving exactly the carrier's bytes from before hiding.
+    [[nodiscard]] Status clean(const EngineContext& context);
+
+private:
+    HiddenCarrier(std::string path, LockedFile file, std::string key, HideHeader header,
+                  HideHeaderBytes storedHeader);
+
+    // Everything before the hidden secret.
+    [[nodiscard]] std::uint64_t bodySize() const;
+    // Refused once replaced, or when the file changed or was replaced by others.
+    [[nodiscard]] Status checkUsable() const;
+    // Change password and clean would leave the hidden data under the other names.
+    [[nodiscard]] Status refuseOtherNames() const;
+
+    std::string m_path;
+    LockedFile m_file;
+    std::string m_key;
+    HideHeader m_header;
+    HideHeaderBytes m_storedHeader{}; // the last 90 bytes as stored
+    bool m_replaced = false;
+};
+
+} // namespace zorvane

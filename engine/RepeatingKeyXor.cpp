@@ -1,0 +1,65 @@
+#include "RepeatingKeyXor.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zorvane {
+
+namespace {
+
+// Long enough that the per-run overhead vanishes, small enough to stay in L1 cache.
+constexpr std::size_t MinimumPeriod = 4096;
+
+// Sixteen bytes as one value; the compiler maps it onto the machine's vector lanes.
+using Lane = unsigned long long __attribute__((vector_size(16)));
+
+void XorRun(unsigned char* data, const unsigned char* pattern, std::size_t length)
+{
+    constexpr std::size_t Step = 4 * sizeof(Lane);
+    std::size_t i = 0;
+    for (; i + Step <= length; i += Step) {
+        Lane d[4];
+        Lane p[4];
+        std::memcpy(d, data + i, Step);
+        std::memcpy(p, pattern + i, Step);
+        for (int lane = 0; lane < 4; ++lane) {
+            d[lane] ^= p[lane];
+        }
+        std::memcpy(data + i, d, Step);
+    }
+    for (; i < length; ++i) {
+        data[i] ^= pattern[i];
+    }
+}
+
+} // namespace
+
+RepeatingKeyXor::RepeatingKeyXor(std::string_view key)
+    : m_keySize(key.size())
+{
+    if (m_keySize == 0) {
+        return;
+    }
+    m_period = (MinimumPeriod + m_keySize - 1) / m_keySize * m_keySize;
+    m_pattern.resize(m_period + m_keySize);
+    for (std::size_t i = 0; i < m_pattern.size(); ++i) {
+        m_pattern[i] = static_cast<unsigned char>(key[i % m_keySize]);
+    }
+}
+
+void RepeatingKeyXor::apply(std::span<char> data, std::uint64_t offset) const
+{
+    if (m_keySize == 0) {
+        return;
+    }
+    const unsigned char* run = m_pattern.data() + offset % m_keySize;
+    auto* bytes = reinterpret_cast<unsigned char*>(data.data());
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const std::size_t length = std::min(data.size() - done, m_period);
+        XorRun(bytes + done, run, length);
+        done += length;
+    }
+}
+
+} // namespace zorvane
