@@ -1,0 +1,329 @@
+#include "EngineTest.h"
+#include "engine/HiddenCarrier.h"
+#include "engine/LeftoverSweep.h"
+#include "engine/Operations.h"
+#include "engine/PayloadCipher.h"
+
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace zorvane::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::string_view Password = "passw0rd";
+
+class CarrierSafetyTest : public EngineTest
+{
+protected:
+    const std::string carrierBytes = PatternBytes(300 * 1024 + 7, 60);
+    const std::string secretBytes = PatternBytes(5000, 61);
+    const std::string key = PasswordScramble(Password);
+
+    // hidden.bmp: carrierBytes with secretBytes hidden under Password.
+    std::string hiddenCarrier()
+    {
+        const std::string carrier = write("cat.bmp", carrierBytes);
+        const std::string secret = write("plan.txt", secretBytes);
+        HideOrFail(secret, carrier, file("hidden.bmp"), Password, context());
+        std::filesystem::remove(secret);
+        return file("hidden.bmp");
+    }
+
+    [[nodiscard]] EngineContext impatient() const
+    {
+        EngineContext quick = context();
+        quick.lockWait = 50ms;
+        return quick;
+    }
+};
+
+TEST_F(CarrierSafetyTest, ASecondOperationOnALockedCarrierIsRefusedAndChangesNothing)
+{
+    const std::string carrier = hiddenCarrier();
+    const std::string before = ReadWholeFile(carrier);
+    auto first = HiddenCarrier::Open(carrier, key, context());
+    ASSERT_TRUE(first);
+
+    const auto second = HiddenCarrier::Open(carrier, key, impatient());
+    ASSERT_FALSE(second);
+    EXPECT_EQ(second.error().kind, ErrorKind::Refused);
+    EXPECT_TRUE(second.error().message().ends_with("is in use by another operation"))
+        << second.error().message();
+    const auto clean = CleanCarrier(carrier, key, secretBytes.size(), impatient());
+    ASSERT_FALSE(clean);
+    EXPECT_EQ(clean.error().reason, second.error().reason);
+    const auto hideOnto =
+        HideSecret(write("more.txt", secretBytes), file("cat.bmp"), carrier, key, impatient());
+    ASSERT_FALSE(hideOnto);
+    EXPECT_EQ(hideOnto.error().reason, second.error().reason);
+    EXPECT_EQ(ReadWholeFile(carrier), before);
+
+    ASSERT_TRUE(first->clean(context()));
+    EXPECT_EQ(ReadWholeFile(carrier), carrierBytes);
+}
+
+TEST_F(CarrierSafetyTest, AWaitingOperationWorksOnTheFileAsTheFirstLeftIt)
+{
+    const std::string carrier = hiddenCarrier();
+    auto opened = HiddenCarrier::Open(carrier, key, context());
+    ASSERT_TRUE(opened);
+    std::optional<HiddenCarrier> first(std::move(*opened));
+    std::thread cleaner([&first, this] {
+        std::this_thread::sleep_for(100ms);
+        EXPECT_TRUE(first->clean(context()));
+        first.reset(); // releases the lock on the old file
+    });
+    // Waits for the clean, then reads the cleaned file: nothing hidden there any more,
+    // instead of cutting the old file by the old header.
+    const auto second = HiddenCarrier::Open(carrier, key, context());
+    cleaner.join();
+    ASSERT_FALSE(second);
+    EXPECT_EQ(second.error().kind, ErrorKind::NotFound);
+    EXPECT_EQ(ReadWholeFile(carrier), carrierBytes);
+}
+
+// The carrier changes after its header was read and before the cut: nothing may be
+// cut or written by the header read before.
+TEST_F(CarrierSafetyTest, ACarrierChangedAfterTheHeaderCheckIsRefused)
+{
+    struct Change
+    {
+        std::string_view name;
+        void (*apply)(const std::string& path);
+    };
+    const std::array changes{
+        Change{"appended in place",
+               [](const std::string& path) {
+                   std::ofstream(path, std::ios::binary | std::ios::app) << "more bytes";
+               }},
+        Change{"cut in place",
+               [](const std::string& path) { ASSERT_EQ(::truncate(path.c_str(), 1000), 0); }},
+        Change{"replaced by another file",
+               [](const std::string& path) {
+                   WriteWholeFile(path + ".new", PatternBytes(400 * 1024, 62));
+                   std::filesystem::rename(path + ".new", path);
+               }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const std::string carrier = hiddenCarrier();
+        auto opened = HiddenCarrier::Open(carrier, key, context());
+        ASSERT_TRUE(opened);
+        change.apply(carrier);
+        const std::string changed = ReadWholeFile(carrier);
+
+        const auto cleaned = opened->clean(context());
+        ASSERT_FALSE(cleaned);
+        EXPECT_EQ(cleaned.error().kind, ErrorKind::Refused);
+        const auto rekeyed = opened->rekey(PasswordScramble("newpass1"), context());
+        EXPECT_FALSE(rekeyed);
+        const auto unhidden = opened->extract(context());
+        EXPECT_FALSE(unhidden);
+        EXPECT_EQ(ReadWholeFile(carrier), changed);
+        EXPECT_FALSE(Exists(file("!plan.txt")));
+    }
+}
+
+enum class Operation
+{
+    Rekey,
+    Clean,
+    HideOntoItself,
+};
+
+struct IdentityCase
+{
+    std::string_view name;
+    Operation operation;
+    enum
+    {
+        PrivateMode,
+        ThroughSymlink,
+        HardLinked
+    } setup;
+};
+
+void PrintTo(const IdentityCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FileIdentityTest : public CarrierSafetyTest, public testing::WithParamInterface<IdentityCase>
+{
+protected:
+    Status run(Operation operation, const std::string& path)
+    {
+        switch (operation) {
+        case Operation::Rekey:
+            return RekeyHiddenBlock(path, key, PasswordScramble("newpass1"), secretBytes.size(),
+                                    context());
+        case Operation::Clean:
+            return CleanCarrier(path, key, secretBytes.size(), context());
+        case Operation::HideOntoItself:
+            return HideSecret(write("more.txt", "thirteen bytes"), path, path, key, context());
+        }
+        return {};
+    }
+};
+
+TEST_P(FileIdentityTest, TheReplacedFileKeepsItsIdentity)
+{
+    const IdentityCase& c = GetParam();
+    const std::string carrier = hiddenCarrier();
+    const std::string before = ReadWholeFile(carrier);
+    std::string path = carrier;
+    switch (c.setup) {
+    case IdentityCase::PrivateMode:
+        ASSERT_EQ(::chmod(carrier.c_str(), 0600), 0);
+        break;
+    case IdentityCase::ThroughSymlink:
+        ASSERT_EQ(::chmod(carrier.c_str(), 0640), 0);
+        path = file("link.bmp");
+        ASSERT_EQ(::symlink("hidden.bmp", path.c_str()), 0);
+        break;
+    case IdentityCase::HardLinked:
+        path = file("other-name.bmp");
+        ASSERT_EQ(::link(carrier.c_str(), path.c_str()), 0);
+        break;
+    }
+
+    const Status done = run(c.operation, path);
+
+    if (c.setup == IdentityCase::HardLinked && c.operation != Operation::HideOntoItself) {
+        ASSERT_FALSE(done);
+        EXPECT_EQ(done.error().kind, ErrorKind::Refused);
+        EXPECT_NE(done.error().reason.find("hard links"), std::string::npos);
+        EXPECT_EQ(ReadWholeFile(carrier), before);
+        return;
+    }
+    ASSERT_TRUE(done) << done.error().message();
+    EXPECT_NE(ReadWholeFile(carrier), before);
+    if (c.setup == IdentityCase::ThroughSymlink) {
+        struct stat link
+        {};
+        ASSERT_EQ(::lstat(path.c_str(), &link), 0);
+        EXPECT_TRUE(S_ISLNK(link.st_mode)) << "the link was replaced by a file";
+        EXPECT_EQ(PermissionsOf(carrier), 0640U);
+    }
+    if (c.setup == IdentityCase::PrivateMode) {
+        EXPECT_EQ(PermissionsOf(carrier), 0600U);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileIdentityTest,
+    testing::Values(
+        IdentityCase{"RekeyKeepsPrivateMode", Operation::Rekey, IdentityCase::PrivateMode},
+        IdentityCase{"CleanKeepsPrivateMode", Operation::Clean, IdentityCase::PrivateMode},
+        IdentityCase{"HideOntoItselfKeepsPrivateMode", Operation::HideOntoItself,
+                     IdentityCase::PrivateMode},
+        IdentityCase{"RekeyThroughSymlink", Operation::Rekey, IdentityCase::ThroughSymlink},
+        IdentityCase{"CleanThroughSymlink", Operation::Clean, IdentityCase::ThroughSymlink},
+        IdentityCase{"HideOntoItselfThroughSymlink", Operation::HideOntoItself,
+                     IdentityCase::ThroughSymlink},
+        IdentityCase{"RekeyRefusesHardLinks", Operation::Rekey, IdentityCase::HardLinked},
+        IdentityCase{"CleanRefusesHardLinks", Operation::Clean, IdentityCase::HardLinked}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CarrierSafetyTest, TheSweepRemovesOnlyAbandonedFilesOfOurOwnForm)
+{
+    const std::string abandoned = write(".cat.bmp.abcd1234.zorvane-tmp", "left by a killed run");
+    const std::string inUse = write(".cat.bmp.efgh5678.zorvane-tmp", "being written");
+    const std::string userFile = write(".cat.bmp.zorvane", "the user's own");
+    const int holder = ::open(inUse.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+    SweepTemporaryFiles(folder());
+
+    EXPECT_FALSE(Exists(abandoned));
+    EXPECT_TRUE(Exists(inUse));
+    EXPECT_TRUE(Exists(userFile));
+    ::close(holder);
+    std::filesystem::remove(inUse);
+    std::filesystem::remove(userFile);
+
+    // Work files of earlier versions go once they are old; a fresh one may be in use.
+    const std::string oldWorkFile = workFolder() + "au4b 37.TMP";
+    const std::string freshWorkFile = workFolder() + "cm4xd 52.TMP";
+    WriteWholeFile(oldWorkFile, "old");
+    WriteWholeFile(freshWorkFile, "fresh");
+    const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, oldWorkFile.c_str(), anHourAgo, 0), 0);
+    SweepWorkFolder(workFolder());
+    EXPECT_FALSE(Exists(oldWorkFile));
+    EXPECT_TRUE(Exists(freshWorkFile));
+    std::filesystem::remove(freshWorkFile);
+}
+
+// A run killed at any moment leaves the complete old or the complete new file, and
+// nothing else: EngineTest checks the folders for leftovers after every test.
+TEST_F(CarrierSafetyTest, AKilledOperationLeavesTheOldOrTheNewFileAndNothingElse)
+{
+    const std::string big = PatternBytes(24 * 1024 * 1024, 63);
+    const std::string carrier = write("big.bmp", big);
+    const std::string secret = write("plan.txt", secretBytes);
+    HideOrFail(secret, carrier, file("hidden.bmp"), Password, context());
+    const std::string hidden = ReadWholeFile(file("hidden.bmp"));
+
+    struct Run
+    {
+        std::string_view name;
+        std::function<Status()> operation;
+    };
+    const std::array runs{
+        Run{"clean",
+            [&] { return CleanCarrier(file("hidden.bmp"), key, secretBytes.size(), context()); }},
+        Run{"passwd",
+            [&] {
+                return RekeyHiddenBlock(file("hidden.bmp"), key, PasswordScramble("newpass1"),
+                                        secretBytes.size(), context());
+            }},
+        Run{"hide",
+            [&] { return HideSecret(secret, carrier, file("hidden.bmp"), key, context()); }},
+    };
+    for (const Run& run : runs) {
+        for (const auto delay : {0us, 500us, 2000us, 8000us, 30000us}) {
+            SCOPED_TRACE(std::string(run.name) + " killed after " + std::to_string(delay.count()) +
+                         " us");
+            WriteWholeFile(file("hidden.bmp"), hidden);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::_exit(run.operation() ? 0 : 1);
+            }
+            std::this_thread::sleep_for(delay);
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+            const std::string after = ReadWholeFile(file("hidden.bmp"));
+            const bool isOld = after == hidden;
+            const bool isNew =
+                run.name == "clean" ? after == big
+                : run.name == "passwd"
+                    ? ReadHideHeader(file("hidden.bmp"), PasswordScramble("newpass1"), context())
+                              .has_value() &&
+                          after.size() == hidden.size()
+                    : after == hidden;
+            EXPECT_TRUE(isOld || isNew) << "a file of " << after.size() << " bytes";
+            EXPECT_EQ(leftovers(), std::vector<std::string>{});
+        }
+    }
+}
+
+} // namespace
+} // namespace zorvane::test
