@@ -22,10 +22,10 @@ void DropLineEnd(std::string& line)
 // A password file holds one short line; anything larger is not one.
 constexpr std::size_t MaxPasswordFileSize = 4096;
 
-CliFailure PasswordFileFailure(const std::string& path, std::string_view reason)
+CliFailure PasswordFileFailure(const std::string& path, std::string_view reason,
+                               ExitCode code = ExitCode::FileError)
 {
-    return {ExitCode::FileError,
-            "Cannot read the password file \"" + path + "\": " + std::string(reason)};
+    return {code, "Cannot read the password file \"" + path + "\": " + std::string(reason)};
 }
 
 // Only a regular file is read, so a folder, a pipe or /dev/zero gives a reason instead
@@ -42,10 +42,10 @@ CliResult<std::string> FirstLineOfFile(const std::string& path)
         return std::unexpected(PasswordFileFailure(path, std::strerror(errno)));
     }
     if (!S_ISREG(info.st_mode)) {
-        return std::unexpected(PasswordFileFailure(path, "not a regular file"));
+        return std::unexpected(PasswordFileFailure(path, "not a regular file", ExitCode::Usage));
     }
     if (static_cast<std::uint64_t>(info.st_size) > MaxPasswordFileSize) {
-        return std::unexpected(PasswordFileFailure(path, "larger than 4 KiB"));
+        return std::unexpected(PasswordFileFailure(path, "larger than 4 KiB", ExitCode::Usage));
     }
     std::string content(MaxPasswordFileSize + 1, '\0');
     std::size_t filled = 0;
@@ -63,7 +63,7 @@ CliResult<std::string> FirstLineOfFile(const std::string& path)
         filled += static_cast<std::size_t>(got);
     }
     if (filled > MaxPasswordFileSize) {
-        return std::unexpected(PasswordFileFailure(path, "larger than 4 KiB"));
+        return std::unexpected(PasswordFileFailure(path, "larger than 4 KiB", ExitCode::Usage));
     }
     content.resize(filled);
     std::string line = content.substr(0, content.find('\n'));

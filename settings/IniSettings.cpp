@@ -37,6 +37,11 @@ LoadOutcome Load(CSimpleIniA& ini, const std::string& file)
     if (::stat(file.c_str(), &info) != 0) {
         return errno == ENOENT ? LoadOutcome::Missing : LoadOutcome::Failed;
     }
+    // The INI loader would take a folder's size as a file length, and a pipe could
+    // block it: only a regular file is handed to it.
+    if (!S_ISREG(info.st_mode)) {
+        return LoadOutcome::Failed;
+    }
     return ini.LoadFile(file.c_str()) == SI_OK ? LoadOutcome::Loaded : LoadOutcome::Failed;
 }
 

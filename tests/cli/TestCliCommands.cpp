@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -130,6 +131,37 @@ TEST_F(CliCommandsTest, CleanRestoresTheCarrier)
     EXPECT_EQ(ReadWholeFile(target), carrierBytes);
 }
 
+// Two runs on one carrier at the same moment: one of them does its work, the other
+// waits for it and then finds the file as the first left it, or is refused; never
+// does a run report success for work that was lost.
+TEST_F(CliCommandsTest, TwoRunsOnOneCarrierNeverLoseAnUpdate)
+{
+    const std::string big = files.write("big.bmp", PatternBytes(24 * 1024 * 1024, 3));
+    const std::string hidden = files.file("big-hidden.bmp");
+    for (int trial = 0; trial < 3; ++trial) {
+        SCOPED_TRACE(trial);
+        ASSERT_EQ(run({"hide", secret, big, hidden, "--password-stdin"}, "hunter22\n").exitCode, 0);
+        CliOutcome passwd;
+        CliOutcome clean;
+        std::thread first([&] {
+            passwd = run({"passwd", hidden, "--password-stdin"}, "hunter22\nswordfish\n");
+        });
+        std::thread second([&] {
+            clean = run({"clean", hidden, "--password-stdin"}, "hunter22\n");
+        });
+        first.join();
+        second.join();
+
+        ASSERT_NE(passwd.exitCode == 0, clean.exitCode == 0) << passwd.err << clean.err;
+        if (clean.exitCode == 0) {
+            EXPECT_EQ(ReadWholeFile(hidden), ReadWholeFile(big));
+        } else {
+            EXPECT_EQ(run({"unhide", hidden, "--password-stdin"}, "swordfish\n").exitCode, 0);
+            EXPECT_EQ(ReadWholeFile(files.file("!notes.txt")), secretBytes);
+        }
+    }
+}
+
 struct NotFoundCase
 {
     const char* name;
@@ -192,6 +224,8 @@ TEST_P(CliRefusedTest, ExplainsAndWritesNothing)
     files.write("star*.txt", "a name that cannot be stored");
     files.write(std::string(47, 'n') + ".txt", "its name and size do not fit in the header");
     files.makeFolder("folder");
+    files.write("nul-password", std::string("\0\0\0\0\0\n", 6));
+    files.write("big-password", std::string(4097, 'p'));
     const Snapshot before = snapshot();
 
     std::vector<std::string> arguments;
@@ -269,6 +303,28 @@ INSTANTIATE_TEST_SUITE_P(
                     "hunter22\n",
                     "have not input password"},
         RefusedCase{"NoTerminal", {"unhide", "{hidden.bmp}"}, "hunter22\n", "no terminal"},
+        RefusedCase{"PasswordOfNulBytes",
+                    {"unhide", "{hidden.bmp}", "--password-file", "{nul-password}"},
+                    "",
+                    "the password contains a NUL or other control character"},
+        RefusedCase{"PasswordWithControlCharacter", HideNotes, "hunt\x1b" "22x\n",
+                    "the password contains a NUL or other control character"},
+        RefusedCase{"PasswordFileIsFolder",
+                    {"unhide", "{hidden.bmp}", "--password-file", "{folder}"},
+                    "",
+                    "not a regular file"},
+        RefusedCase{"PasswordFileIsDevZero",
+                    {"unhide", "{hidden.bmp}", "--password-file", "/dev/zero"},
+                    "",
+                    "not a regular file"},
+        RefusedCase{"PasswordFileOver4KiB",
+                    {"unhide", "{hidden.bmp}", "--password-file", "{big-password}"},
+                    "",
+                    "larger than 4 KiB"},
+        RefusedCase{"PasswordGluedToShortOption",
+                    {"unhide", "{hidden.bmp}", "-phunter22"},
+                    "",
+                    "passwords are never taken from the command line"},
         RefusedCase{"PasswordOnCommandLine",
                     {"unhide", "{hidden.bmp}", "--password=hunter22"},
                     "",
