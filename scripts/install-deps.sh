@@ -8,7 +8,7 @@
 set -euo pipefail
 
 runtime=(
-    libqt6svg6 qt6-qpa-plugins qt6-wayland
+    libqt6svg6 qt6-qpa-plugins qt6-wayland libsodium23
 )
 build=(
     build-essential cmake ninja-build pkg-config
