@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SealingLimits.h"
+
 #include <chrono>
 #include <cstdint>
 #include <expected>
@@ -51,6 +53,9 @@ struct EngineContext
     // How long an operation waits for another one that works on the same file before
     // it gives up and says the file is in use.
     std::chrono::milliseconds lockWait{2000};
+    // Argon2id limits that sealing and a sealed file's new password get; tests lower
+    // them to stay fast.
+    SealingLimits sealingLimits = DefaultSealingLimits;
 };
 
 } // namespace zorvane

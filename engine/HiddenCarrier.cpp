@@ -7,6 +7,7 @@
 #include "Operations.h"
 #include "RangeCopy.h"
 #include "RepeatingKeyXor.h"
+#include "SealedBlock.h"
 #include "SecretNameRules.h"
 
 namespace zorvane {
@@ -54,26 +55,119 @@ Result<HiddenCarrier> HiddenCarrier::Open(const std::string& path, std::string_v
     HideHeaderBytes plain = stored;
     RepeatingKeyXor(key).apply(plain, 0);
     auto header = ParseHideHeader(plain, length - HideHeaderSize);
+    if (header) {
+        const std::uint64_t secretSize = header->secretSize;
+        return HiddenCarrier(path, std::move(*locked), std::string(key), std::move(*header), stored,
+                             secretSize, std::nullopt);
+    }
+    if (header.error().kind == ErrorKind::NotFound) {
+        return OpenSealed(path, std::move(*locked), key, stored);
+    }
+    auto error = header.error();
+    error.path = path;
+    return std::unexpected(std::move(error));
+}
+
+// A sealed block's outer header is read with the public key; only then does the
+// password, through Argon2id, have to unwrap the envelope's file key.
+Result<HiddenCarrier> HiddenCarrier::OpenSealed(const std::string& path, LockedFile locked,
+                                                std::string_view key, const HideHeaderBytes& stored)
+{
+    const std::uint64_t length = locked.identity.size;
+    HideHeaderBytes outer = stored;
+    RepeatingKeyXor(SealedBlockKey()).apply(outer, 0);
+    auto header = ParseHideHeader(outer, length - HideHeaderSize);
+    if (header && !IsSealedBlock(*header)) {
+        return std::unexpected(NotFoundError(path));
+    }
     if (!header) {
         auto error = header.error();
         error.path = path;
         return std::unexpected(std::move(error));
     }
-    return HiddenCarrier(path, std::move(*locked), std::string(key), std::move(*header), stored);
+    const std::uint64_t envelopeSize = header->secretSize;
+    auto envelope =
+        UnlockedEnvelope::Unlock(locked.file, length - HideHeaderSize - envelopeSize, envelopeSize,
+                                 PasswordFromScramble(key), SealedBlockTransform());
+    if (!envelope) {
+        auto error = envelope.error();
+        error.path = path;
+        return std::unexpected(std::move(error));
+    }
+    HideHeader sealedHeader{envelope->secretName(), envelope->secretSize(), true};
+    return HiddenCarrier(path, std::move(locked), std::string(key), std::move(sealedHeader), stored,
+                         envelopeSize, std::move(*envelope));
 }
 
 HiddenCarrier::HiddenCarrier(std::string path, LockedFile file, std::string key, HideHeader header,
-                             HideHeaderBytes storedHeader)
+                             HideHeaderBytes storedHeader, std::uint64_t blockSecretSize,
+                             std::optional<UnlockedEnvelope> envelope)
     : m_path(std::move(path))
     , m_file(std::move(file))
     , m_key(std::move(key))
     , m_header(std::move(header))
     , m_storedHeader(storedHeader)
+    , m_blockSecretSize(blockSecretSize)
+    , m_envelope(std::move(envelope))
 {}
 
 std::uint64_t HiddenCarrier::bodySize() const
 {
-    return m_file.identity.size - HideHeaderSize - m_header.secretSize;
+    return m_file.identity.size - HideHeaderSize - m_blockSecretSize;
+}
+
+Status HiddenCarrier::writeExtracted(PosixFile& output, OperationContext& operation) const
+{
+    if (m_envelope) {
+        return m_envelope->writeSecret(m_file.file, output, operation);
+    }
+    const RepeatingKeyXor cipher(m_key);
+    return StreamBlocks(m_file.file, bodySize(), m_header.secretSize, output, operation,
+                        [&cipher](std::span<char> block, std::uint64_t position) {
+                            cipher.apply(block, position);
+                        });
+}
+
+Status HiddenCarrier::writeRekeyedBlock(std::string_view newKey, PosixFile& output,
+                                        const EngineContext& context,
+                                        OperationContext& operation) const
+{
+    if (m_envelope) {
+        // Only the envelope's header changes; its chunks and the outer header, which
+        // gives the same envelope size, are copied as they are.
+        auto rewrapped = m_envelope->rewrap(PasswordFromScramble(newKey), context.sealingLimits);
+        if (!rewrapped) {
+            auto error = rewrapped.error();
+            error.path = m_path;
+            return std::unexpected(std::move(error));
+        }
+        SealedHeaderBytes header = *rewrapped;
+        RepeatingKeyXor(SealedBlockKey()).apply(header, 0);
+        if (auto written = output.write(header, operation); !written) {
+            return written;
+        }
+        if (auto copied = CopyRange(m_file.file, bodySize() + header.size(),
+                                    m_blockSecretSize - header.size(), output, operation);
+            !copied) {
+            return copied;
+        }
+        return output.write(m_storedHeader, operation);
+    }
+    // Deciphered and enciphered again block by block: the plain bytes stay in memory.
+    const RepeatingKeyXor oldCipher(m_key);
+    const RepeatingKeyXor newCipher(newKey);
+    if (auto rekeyed = StreamBlocks(m_file.file, bodySize(), m_header.secretSize, output, operation,
+                                    [&](std::span<char> block, std::uint64_t position) {
+                                        oldCipher.apply(block, position);
+                                        newCipher.apply(block, position);
+                                    });
+        !rekeyed) {
+        return rekeyed;
+    }
+    HideHeaderBytes header = m_storedHeader;
+    oldCipher.apply(header, 0);
+    newCipher.apply(header, 0);
+    return output.write(header, operation);
 }
 
 Status HiddenCarrier::checkUsable() const
@@ -116,14 +210,8 @@ Result<std::string> HiddenCarrier::extract(const EngineContext& context)
     if (!unhidden) {
         return std::unexpected(unhidden.error());
     }
-    const RepeatingKeyXor cipher(m_key);
-    if (auto deciphered =
-            StreamBlocks(m_file.file, bodySize(), m_header.secretSize, unhidden->file(), operation,
-                         [&cipher](std::span<char> block, std::uint64_t position) {
-                             cipher.apply(block, position);
-                         });
-        !deciphered) {
-        return std::unexpected(deciphered.error());
+    if (auto written = writeExtracted(unhidden->file(), operation); !written) {
+        return std::unexpected(written.error());
     }
     if (auto usable = checkUsable(); !usable) {
         return std::unexpected(usable.error());
@@ -153,22 +241,7 @@ Status HiddenCarrier::rekey(std::string_view newKey, const EngineContext& contex
     if (auto copied = CopyRange(m_file.file, 0, bodySize(), carrier->file(), operation); !copied) {
         return copied;
     }
-    // Deciphered and enciphered again block by block: the plain bytes stay in memory.
-    const RepeatingKeyXor oldCipher(m_key);
-    const RepeatingKeyXor newCipher(newKey);
-    if (auto rekeyed =
-            StreamBlocks(m_file.file, bodySize(), m_header.secretSize, carrier->file(), operation,
-                         [&](std::span<char> block, std::uint64_t position) {
-                             oldCipher.apply(block, position);
-                             newCipher.apply(block, position);
-                         });
-        !rekeyed) {
-        return rekeyed;
-    }
-    HideHeaderBytes header = m_storedHeader;
-    oldCipher.apply(header, 0);
-    newCipher.apply(header, 0);
-    if (auto written = carrier->file().write(header, operation); !written) {
+    if (auto written = writeRekeyedBlock(newKey, carrier->file(), context, operation); !written) {
         return written;
     }
     if (auto usable = checkUsable(); !usable) {

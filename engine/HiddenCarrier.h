@@ -3,8 +3,10 @@
 #include "EngineResult.h"
 #include "HideHeader.h"
 #include "LockedFile.h"
+#include "SealedEnvelope.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,8 +25,10 @@ class HiddenCarrier
 {
 public:
     // Opens and locks the carrier (waiting up to context.lockWait for another
-    // operation) and deciphers its header with `key`. NotFound when there is no hidden
-    // block or the password is wrong; Damaged for a malformed header.
+    // operation) and deciphers its header with `key`. When that finds no block, a
+    // sealed block is looked for and opened with the password whose scramble is `key`.
+    // NotFound when there is no hidden block or the password is wrong; Damaged for a
+    // malformed header or a sealed block that fails authentication.
     [[nodiscard]] static Result<HiddenCarrier> Open(const std::string& path, std::string_view key,
                                                     const EngineContext& context);
 
@@ -39,7 +43,8 @@ public:
     [[nodiscard]] Result<std::string> extract(const EngineContext& context);
 
     // Re-enciphers the hidden secret and header under `newKey`; the carrier is
-    // replaced atomically and keeps its length.
+    // replaced atomically and keeps its length. A sealed block keeps its encrypted
+    // secret as it is: only its file key is wrapped anew, under the new password.
     [[nodiscard]] Status rekey(std::string_view newKey, const EngineContext& context);
 
     // Strips the hidden block, leaving exactly the carrier's bytes from before hiding.
@@ -47,7 +52,16 @@ public:
 
 private:
     HiddenCarrier(std::string path, LockedFile file, std::string key, HideHeader header,
-                  HideHeaderBytes storedHeader);
+                  HideHeaderBytes storedHeader, std::uint64_t blockSecretSize,
+                  std::optional<UnlockedEnvelope> envelope);
+
+    [[nodiscard]] static Result<HiddenCarrier> OpenSealed(const std::string& path,
+                                                          LockedFile locked, std::string_view key,
+                                                          const HideHeaderBytes& stored);
+    [[nodiscard]] Status writeExtracted(PosixFile& output, OperationContext& operation) const;
+    [[nodiscard]] Status writeRekeyedBlock(std::string_view newKey, PosixFile& output,
+                                           const EngineContext& context,
+                                           OperationContext& operation) const;
 
     // Everything before the hidden secret.
     [[nodiscard]] std::uint64_t bodySize() const;
@@ -61,6 +75,9 @@ private:
     std::string m_key;
     HideHeader m_header;
     HideHeaderBytes m_storedHeader{}; // the last 90 bytes as stored
+    // Bytes between the carrier body and the header: the hidden secret, or the envelope.
+    std::uint64_t m_blockSecretSize = 0;
+    std::optional<UnlockedEnvelope> m_envelope; // set for a sealed block
     bool m_replaced = false;
 };
 

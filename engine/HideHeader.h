@@ -26,6 +26,9 @@ struct HideHeader
 {
     std::string secretName;       // bare file name, as stored
     std::uint64_t secretSize = 0; // bytes of the hidden secret
+    // A sealed block: the name and size are those sealed inside it, and its password
+    // may have up to 256 characters.
+    bool sealed = false;
 };
 
 // Checks that a secret name can be stored and read back: not empty, "." or "..", no

@@ -24,6 +24,17 @@ inline constexpr std::uint64_t MinCarrierSize = 100;
                                 const std::string& targetPath, std::string_view key,
                                 const EngineContext& context);
 
+// Checks, before any work, that `secretPath` is a readable file whose name can be
+// sealed. Returns the secret's size.
+[[nodiscard]] Result<std::uint64_t> CheckSecretForSealing(const std::string& secretPath);
+
+// Like HideSecret, but the hidden block is sealed: the secret, its name and its size
+// are encrypted under a key that Argon2id derives from the password whose scramble is
+// `key`, at context.sealingLimits (SealedBlock.h, SealedEnvelope.h).
+[[nodiscard]] Status HideSealedSecret(const std::string& secretPath, const std::string& carrierPath,
+                                      const std::string& targetPath, std::string_view key,
+                                      const EngineContext& context);
+
 // Deciphers the last 90 bytes of the carrier with `key`. NotFound when there is no
 // hidden block or the password is wrong; Damaged for a malformed header; Io when the
 // carrier cannot be read. The carrier is not kept open: an operation that follows

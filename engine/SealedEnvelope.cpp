@@ -187,6 +187,17 @@ std::size_t ChunkPlainSize(std::uint64_t chunk, std::uint64_t plainSize)
 
 } // namespace
 
+std::string_view SealedNameProblem(std::string_view name)
+{
+    if (const auto problem = SecretNameProblem(name); !problem.empty()) {
+        return problem;
+    }
+    if (name.size() > NameRoom) {
+        return "the name is longer than 255 bytes";
+    }
+    return {};
+}
+
 Status SealSecret(const PosixFile& secret, std::uint64_t secretSize, std::string_view secretName,
                   std::string_view password, const SealingLimits& limits, PosixFile& output,
                   OperationContext& operation, const BlockTransform& outerTransform)
@@ -197,11 +208,7 @@ Status SealSecret(const PosixFile& secret, std::uint64_t secretSize, std::string
     if (auto inRange = RequireRange(limits); !inRange) {
         return inRange;
     }
-    std::string_view problem = SecretNameProblem(secretName);
-    if (problem.empty() && secretName.size() > NameRoom) {
-        problem = "the name is longer than 255 bytes";
-    }
-    if (!problem.empty()) {
+    if (const auto problem = SealedNameProblem(secretName); !problem.empty()) {
         return std::unexpected(EngineError{ErrorKind::Refused, secret.displayPath(),
                                            std::string(problem), "Cannot hide"});
     }

@@ -9,6 +9,7 @@
 #include "OperationContext.h"
 #include "PosixFile.h"
 #include "SealedEnvelopeLayout.h"
+#include "SealingLimits.h"
 #include "SecretKey.h"
 
 #include <array>
@@ -18,24 +19,11 @@
 
 namespace zorvane {
 
-// Argon2id cost of one password guess; stored in every envelope so that it can be
-// raised later without breaking older files.
-struct SealingLimits
-{
-    std::uint64_t opsLimit = 0;
-    std::uint64_t memLimit = 0; // bytes
-};
-
-// libsodium's MODERATE limits (3 passes over 256 MiB): about one second per guess on a
-// current desktop; bench/ measures it on this machine.
-inline constexpr SealingLimits DefaultSealingLimits{3, 256ULL * 1024 * 1024};
-// The cheapest limits Argon2id accepts; only tests use them, to stay fast.
-inline constexpr SealingLimits LowestSealingLimits{1, 8192};
-// The most an envelope may ask for, so that a crafted file cannot make a reader
-// allocate or compute without bound.
-inline constexpr SealingLimits HighestSealingLimits{16, 1024ULL * 1024 * 1024};
-
 using SealedHeaderBytes = std::array<char, sealed::HeaderSize>;
+
+// What keeps `name` from being sealed and later written as a file name beside the
+// carrier: the rules of every secret name, and at most 255 bytes. Empty when nothing.
+[[nodiscard]] std::string_view SealedNameProblem(std::string_view name);
 
 // Appends the envelope of the first `secretSize` bytes of `secret` to `output`, each
 // block passed through `outerTransform` (given its position in the envelope) before it

@@ -1,0 +1,76 @@
+#include "HideTarget.h"
+#include "OperationContext.h"
+#include "OperationInputs.h"
+#include "Operations.h"
+#include "RepeatingKeyXor.h"
+#include "SealedBlock.h"
+#include "SealedEnvelope.h"
+
+namespace zorvane {
+
+namespace {
+
+Status CheckSealedName(const std::string& secretPath)
+{
+    if (const auto problem = SealedNameProblem(FileNameOf(secretPath)); !problem.empty()) {
+        return std::unexpected(
+            EngineError{ErrorKind::Refused, secretPath, std::string(problem), "Cannot hide"});
+    }
+    return {};
+}
+
+} // namespace
+
+Result<std::uint64_t> CheckSecretForSealing(const std::string& secretPath)
+{
+    auto secret = OpenInputFile(secretPath);
+    if (!secret) {
+        return std::unexpected(secret.error());
+    }
+    if (auto named = CheckSealedName(secretPath); !named) {
+        return std::unexpected(named.error());
+    }
+    return secret->size();
+}
+
+Status HideSealedSecret(const std::string& secretPath, const std::string& carrierPath,
+                        const std::string& targetPath, std::string_view key,
+                        const EngineContext& context)
+{
+    OperationContext operation(context);
+    if (auto keyGiven = RequireKey(key, targetPath); !keyGiven) {
+        return keyGiven;
+    }
+    auto secret = OpenInputFile(secretPath);
+    if (!secret) {
+        return std::unexpected(secret.error());
+    }
+    const auto secretSize = secret->size();
+    if (!secretSize) {
+        return std::unexpected(secretSize.error());
+    }
+    if (auto named = CheckSealedName(secretPath); !named) {
+        return named;
+    }
+    // The outer header names only the envelope; the real name and size are sealed in it.
+    const auto header = BuildHideHeader(SealedBlockName, sealed::EnvelopeSize(*secretSize));
+    if (!header) {
+        return std::unexpected(header.error());
+    }
+    const std::string password = PasswordFromScramble(key);
+    return WriteHidingTarget(carrierPath, targetPath, context, operation,
+                             [&](PosixFile& target, OperationContext& targetOperation) -> Status {
+                                 if (auto sealedSecret =
+                                         SealSecret(*secret, *secretSize, FileNameOf(secretPath),
+                                                    password, context.sealingLimits, target,
+                                                    targetOperation, SealedBlockTransform());
+                                     !sealedSecret) {
+                                     return sealedSecret;
+                                 }
+                                 HideHeaderBytes outerHeader = *header;
+                                 RepeatingKeyXor(SealedBlockKey()).apply(outerHeader, 0);
+                                 return target.write(outerHeader, targetOperation);
+                             });
+}
+
+} // namespace zorvane

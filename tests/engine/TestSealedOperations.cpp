@@ -1,0 +1,289 @@
+#include "EngineTest.h"
+#include "engine/HiddenCarrier.h"
+#include "engine/HideHeader.h"
+#include "engine/Operations.h"
+#include "engine/PayloadCipher.h"
+#include "engine/SealedBlock.h"
+#include "engine/SealedEnvelopeLayout.h"
+
+#include <filesystem>
+#include <functional>
+
+namespace zorvane::test {
+namespace {
+
+using namespace sealed;
+
+constexpr std::string_view Password = "correct horse battery";
+constexpr std::string_view SecretName = "quarterly-report-7f3a.txt";
+
+class SealedOperationsTest : public EngineTest
+{
+protected:
+    const std::string carrierBytes = PatternBytes(5000, 50);
+    // Three full chunks and a part: the middle and the last chunk differ.
+    const std::string secretBytes = PatternBytes(3 * ChunkSize + 4321, 51);
+    const std::string key = PasswordScramble(Password);
+
+    [[nodiscard]] EngineContext sealingContext() const
+    {
+        EngineContext fast = context();
+        fast.sealingLimits = LowestSealingLimits;
+        return fast;
+    }
+
+    std::string sealedCarrier(std::string_view secretName = SecretName)
+    {
+        const std::string carrier = write("cat.bmp", carrierBytes);
+        const std::string secret = write(secretName, secretBytes);
+        const auto hidden = HideSealedSecret(secret, carrier, carrier, key, sealingContext());
+        EXPECT_TRUE(hidden) << hidden.error().message();
+        std::filesystem::remove(secret);
+        return carrier;
+    }
+
+    // Rewrites the envelope of a sealed carrier through `edit`, with an outer header
+    // that matches its new length, as someone who knows the format could.
+    void editEnvelope(const std::string& carrier, const std::function<void(std::string&)>& edit)
+    {
+        const std::string bytes = ReadWholeFile(carrier);
+        const std::size_t blockStart = carrierBytes.size();
+        std::string envelope = XorReference(
+            bytes.substr(blockStart, bytes.size() - blockStart - HideHeaderSize), SealedBlockKey());
+        edit(envelope);
+        const auto header = BuildHideHeader(SealedBlockName, envelope.size());
+        ASSERT_TRUE(header);
+        WriteWholeFile(carrier,
+                       carrierBytes + XorReference(envelope, SealedBlockKey()) +
+                           XorReference({header->data(), header->size()}, SealedBlockKey()));
+    }
+
+    [[nodiscard]] std::string unhiddenPath() const { return file("!" + std::string(SecretName)); }
+};
+
+std::size_t ChunkAt(std::size_t index)
+{
+    return HeaderSize + index * (ChunkSize + ChunkOverhead);
+}
+
+TEST_F(SealedOperationsTest, UnhidesWhatWasSealed)
+{
+    // A name longer than the 50 bytes an ordinary header has room for.
+    const std::string longName = std::string(120, 'n') + ".txt";
+    for (const std::string& name : {std::string(SecretName), longName}) {
+        SCOPED_TRACE(name);
+        const std::string carrier = sealedCarrier(name);
+        const std::string target = ReadWholeFile(carrier);
+        EXPECT_EQ(target.size(), carrierBytes.size() + EnvelopeSize(secretBytes.size()) + 90);
+        EXPECT_EQ(target.substr(0, carrierBytes.size()), carrierBytes);
+
+        const auto header = ReadHideHeader(carrier, key, sealingContext());
+        ASSERT_TRUE(header) << header.error().message();
+        EXPECT_EQ(header->secretName, name);
+        EXPECT_EQ(header->secretSize, secretBytes.size());
+        EXPECT_TRUE(header->sealed);
+
+        const auto unhidden = ExtractSecretFile(carrier, key, *header, sealingContext());
+        ASSERT_TRUE(unhidden) << unhidden.error().message();
+        EXPECT_EQ(*unhidden, file("!" + name));
+        EXPECT_EQ(ReadWholeFile(*unhidden), secretBytes);
+        EXPECT_EQ(ReadWholeFile(carrier), target);
+        std::filesystem::remove(*unhidden);
+    }
+}
+
+TEST_F(SealedOperationsTest, WrongPasswordFindsNothingAndWritesNothing)
+{
+    const std::string carrier = sealedCarrier();
+    const std::string before = ReadWholeFile(carrier);
+    for (const std::string_view password : {"correct horse batter", "wrong", "x"}) {
+        SCOPED_TRACE(password);
+        const auto opened = HiddenCarrier::Open(carrier, PasswordScramble(password), context());
+        ASSERT_FALSE(opened);
+        EXPECT_EQ(opened.error().kind, ErrorKind::NotFound);
+        EXPECT_EQ(opened.error().path, carrier);
+    }
+    EXPECT_EQ(ReadWholeFile(carrier), before);
+}
+
+struct Tampering
+{
+    const char* name;
+    std::function<void(std::string& envelope)> change;
+};
+
+void FlipByteAt(std::string& bytes, std::size_t offset)
+{
+    bytes[offset] = static_cast<char>(bytes[offset] ^ 0x20);
+}
+
+TEST_F(SealedOperationsTest, RefusesEveryTamperingAndWritesNothing)
+{
+    const Tampering tamperings[] = {
+        {"magic", [](std::string& e) { FlipByteAt(e, 0); }},
+        {"salt", [](std::string& e) { FlipByteAt(e, SaltOffset + 9); }},
+        {"wrapped key", [](std::string& e) { FlipByteAt(e, WrappedKeyOffset); }},
+        {"stream header", [](std::string& e) { FlipByteAt(e, StreamHeaderOffset + 23); }},
+        {"middle chunk", [](std::string& e) { FlipByteAt(e, ChunkAt(2) + 7); }},
+        {"last chunk", [](std::string& e) { FlipByteAt(e, e.size() - 20); }},
+        {"last chunk cut off", [](std::string& e) { e.resize(ChunkAt(3)); }},
+        {"two chunks swapped",
+         [](std::string& e) {
+             const std::size_t length = ChunkSize + ChunkOverhead;
+             const std::string second = e.substr(ChunkAt(1), length);
+             e.replace(ChunkAt(1), length, e.substr(ChunkAt(2), length));
+             e.replace(ChunkAt(2), length, second);
+         }},
+    };
+    for (const auto& tampering : tamperings) {
+        SCOPED_TRACE(tampering.name);
+        const std::string carrier = sealedCarrier();
+        editEnvelope(carrier, tampering.change);
+        const std::string before = ReadWholeFile(carrier);
+
+        auto opened = HiddenCarrier::Open(carrier, key, sealingContext());
+        if (opened) {
+            const auto unhidden = opened->extract(sealingContext());
+            ASSERT_FALSE(unhidden);
+            EXPECT_EQ(unhidden.error().kind, ErrorKind::Damaged);
+        } else {
+            EXPECT_NE(opened.error().kind, ErrorKind::Io) << opened.error().message();
+        }
+        EXPECT_FALSE(Exists(unhiddenPath()));
+        EXPECT_EQ(ReadWholeFile(carrier), before);
+    }
+    // A byte of the outer header: the block is no longer found at all.
+    const std::string carrier = sealedCarrier();
+    std::string bytes = ReadWholeFile(carrier);
+    FlipByteAt(bytes, bytes.size() - 80);
+    WriteWholeFile(carrier, bytes);
+    EXPECT_FALSE(HiddenCarrier::Open(carrier, key, sealingContext()));
+}
+
+TEST_F(SealedOperationsTest, NewPasswordRewrapsTheKeyOnly)
+{
+    const std::string carrier = sealedCarrier();
+    const std::string before = ReadWholeFile(carrier);
+    const std::string newPassword(200, 'q');
+    auto opened = HiddenCarrier::Open(carrier, key, sealingContext());
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(opened->rekey(PasswordScramble(newPassword), sealingContext()));
+
+    const std::string after = ReadWholeFile(carrier);
+    ASSERT_EQ(after.size(), before.size());
+    const std::size_t keyFieldsEnd = carrierBytes.size() + StreamHeaderOffset;
+    EXPECT_EQ(after.substr(0, carrierBytes.size() + SaltOffset),
+              before.substr(0, carrierBytes.size() + SaltOffset));
+    EXPECT_NE(after.substr(0, keyFieldsEnd), before.substr(0, keyFieldsEnd));
+    EXPECT_EQ(after.substr(keyFieldsEnd), before.substr(keyFieldsEnd));
+
+    const auto withOld = HiddenCarrier::Open(carrier, key, sealingContext());
+    ASSERT_FALSE(withOld);
+    EXPECT_EQ(withOld.error().kind, ErrorKind::NotFound);
+    auto withNew = HiddenCarrier::Open(carrier, PasswordScramble(newPassword), sealingContext());
+    ASSERT_TRUE(withNew);
+    ASSERT_TRUE(withNew->extract(sealingContext()));
+    EXPECT_EQ(ReadWholeFile(unhiddenPath()), secretBytes);
+    std::filesystem::remove(unhiddenPath());
+}
+
+TEST_F(SealedOperationsTest, CleanNeedsThePasswordAndGivesTheCarrierBack)
+{
+    const std::string carrier = sealedCarrier();
+    const std::string before = ReadWholeFile(carrier);
+    const auto header = ReadHideHeader(carrier, key, sealingContext());
+    ASSERT_TRUE(header);
+
+    const auto wrong =
+        CleanCarrier(carrier, PasswordScramble("a guess"), header->secretSize, sealingContext());
+    ASSERT_FALSE(wrong);
+    EXPECT_EQ(wrong.error().kind, ErrorKind::NotFound);
+    EXPECT_EQ(ReadWholeFile(carrier), before);
+
+    ASSERT_TRUE(CleanCarrier(carrier, key, header->secretSize, sealingContext()));
+    EXPECT_EQ(ReadWholeFile(carrier), carrierBytes);
+}
+
+TEST_F(SealedOperationsTest, OrdinaryBlockOnTopIsReadFirstAndCleanedOffAgain)
+{
+    const std::string carrier = sealedCarrier();
+    const std::string sealedFile = ReadWholeFile(carrier);
+    const std::string note = write("note.txt", "an ordinary secret");
+    HideOrFail(note, carrier, carrier, "ordinary", context());
+
+    const auto sealedGuess = HiddenCarrier::Open(carrier, key, sealingContext());
+    ASSERT_FALSE(sealedGuess);
+    EXPECT_EQ(sealedGuess.error().kind, ErrorKind::NotFound);
+    const auto ordinary = ReadHideHeader(carrier, PasswordScramble("ordinary"), context());
+    ASSERT_TRUE(ordinary);
+    EXPECT_FALSE(ordinary->sealed);
+    ASSERT_TRUE(
+        CleanCarrier(carrier, PasswordScramble("ordinary"), ordinary->secretSize, context()));
+    EXPECT_EQ(ReadWholeFile(carrier), sealedFile);
+}
+
+TEST_F(SealedOperationsTest, NothingInTheFileGivesTheSecretAway)
+{
+    const std::string carrier = sealedCarrier();
+    const std::string stored = ReadWholeFile(carrier);
+    const std::string block = stored.substr(carrierBytes.size());
+    // The file as stored, and its hidden block with the public outer layer taken off.
+    const std::string views[] = {stored, XorReference(block, SealedBlockKey())};
+    const std::string scramble = PasswordScramble(Password);
+    const std::string needles[] = {
+        std::string(SecretName),
+        "quarterly",
+        secretBytes.substr(100000, 32),
+        std::string(Password),
+        scramble,
+        XorReference(std::string(64, '\0'), scramble).substr(0, 16), // the key as XOR shows it
+    };
+    for (const std::string& view : views) {
+        for (const std::string& needle : needles) {
+            EXPECT_EQ(view.find(needle), std::string::npos) << testing::PrintToString(needle);
+        }
+    }
+    // What does show: a sealed block of this many bytes.
+    const auto outer = ParseHideHeader(
+        [&] {
+            HideHeaderBytes header{};
+            const std::string plain =
+                XorReference(stored.substr(stored.size() - HideHeaderSize), SealedBlockKey());
+            std::ranges::copy(plain, header.begin());
+            return header;
+        }(),
+        stored.size());
+    ASSERT_TRUE(outer);
+    EXPECT_EQ(outer->secretName, SealedBlockName);
+    EXPECT_EQ(outer->secretSize, EnvelopeSize(secretBytes.size()));
+}
+
+TEST_F(SealedOperationsTest, FailedWriteLeavesTheTargetAsItWas)
+{
+    const std::string carrier = write("cat.bmp", carrierBytes);
+    const std::string secret = write(SecretName, secretBytes);
+    const std::string target = write("target.bmp", "the old target");
+    EngineContext failing = sealingContext();
+    failing.failWritesAfterBytes = carrierBytes.size() + ChunkSize;
+
+    const auto hidden = HideSealedSecret(secret, carrier, target, key, failing);
+    ASSERT_FALSE(hidden);
+    EXPECT_EQ(hidden.error().kind, ErrorKind::Io);
+    EXPECT_EQ(ReadWholeFile(target), "the old target");
+}
+
+TEST_F(SealedOperationsTest, RefusesNamesThatCannotBeSealed)
+{
+    const std::string carrier = write("cat.bmp", carrierBytes);
+    for (const std::string_view name : {"a*b", "back\\slash"}) {
+        const std::string secret = write(name, "secret bytes here");
+        EXPECT_EQ(CheckSecretForSealing(secret).error().kind, ErrorKind::Refused);
+        const auto hidden = HideSealedSecret(secret, carrier, file("out.bmp"), key, context());
+        ASSERT_FALSE(hidden);
+        EXPECT_EQ(hidden.error().kind, ErrorKind::Refused);
+        EXPECT_FALSE(Exists(file("out.bmp")));
+    }
+}
+
+} // namespace
+} // namespace zorvane::test
