@@ -114,6 +114,13 @@ private:
             m_result.passwordStdin = true;
             return {};
         }
+        if (name == "--seal") {
+            if (name.size() != argument.size()) {
+                return "--seal takes no value";
+            }
+            m_result.seal = true;
+            return {};
+        }
         std::optional<std::string>* slot = nullptr;
         if (name == "--password-file") {
             slot = &m_result.passwordFile;
@@ -166,6 +173,10 @@ private:
         }
         if (m_result.newPasswordFile && command->command != Command::Passwd) {
             return std::unexpected("--new-password-file is only for passwd");
+        }
+        if (m_result.seal && command->command != Command::Hide) {
+            return std::unexpected("--seal is only for hide; the other commands recognise a "
+                                   "sealed file by themselves");
         }
         m_result.command = command->command;
         m_result.operands.assign(words.begin() + 1, words.end());

@@ -26,6 +26,7 @@ struct CliArguments
     std::optional<std::string> passwordFile;
     std::optional<std::string> newPasswordFile;
     bool passwordStdin = false;
+    bool seal = false; // hide: seal the secret with strong encryption
     std::optional<std::string> workDir;
 };
 

@@ -12,9 +12,16 @@ Commands:
   hide SECRET CARRIER TARGET  write TARGET: the carrier followed by the secret,
                               enciphered with a new password (5 to 12 characters).
                               TARGET gets the carrier's extension when it lacks it.
+  hide --seal SECRET CARRIER TARGET
+                              the same, but sealed with strong encryption
+                              (Argon2id, XChaCha20-Poly1305): the password may
+                              have 5 to 256 characters, and the secret's name,
+                              size and bytes stay unreadable without it
   unhide CARRIER              write the hidden secret as "!" plus its name
                               beside CARRIER
-  passwd CARRIER              give the hidden secret a new password
+  passwd CARRIER              give the hidden secret a new password (unhide,
+                              passwd and clean recognise sealed files by
+                              themselves)
   clean CARRIER               strip the hidden secret, leaving the original carrier
   help                        show this text
 

@@ -30,7 +30,9 @@ CliResult<std::string> RunHideCommand(CommandSession& session)
     if (!secretSize) {
         return std::unexpected(secretSize.error());
     }
-    if (auto storable = CheckSecretForHiding(secretPath); !storable) {
+    const bool seal = session.arguments.seal;
+    if (auto storable = seal ? CheckSecretForSealing(secretPath) : CheckSecretForHiding(secretPath);
+        !storable) {
         return std::unexpected(CliFailure::fromEngine(storable.error()));
     }
     const auto carrierSize =
@@ -43,18 +45,23 @@ CliResult<std::string> RunHideCommand(CommandSession& session)
     }
     const std::string targetPath = AdjustTargetExtension(typedTarget, carrierPath);
 
-    const auto password = session.passwords.readNew(session.arguments.passwordFile,
-                                                    "Password: ", "Retype password: ");
+    const auto password =
+        session.passwords.readNew(session.arguments.passwordFile, "Password: ", "Retype password: ",
+                                  seal ? NewPasswordRule::Sealed : NewPasswordRule::Ordinary);
     if (!password) {
         return std::unexpected(password.error());
     }
 
     ProgressLine progress("hiding...", *secretSize + *carrierSize);
     const EngineContext context = MakeEngineContext(session.workFolder, progress);
+    const auto hide = seal ? HideSealedSecret : HideSecret;
     if (auto hidden =
-            HideSecret(secretPath, carrierPath, targetPath, PasswordScramble(*password), context);
+            hide(secretPath, carrierPath, targetPath, PasswordScramble(*password), context);
         !hidden) {
         return std::unexpected(CliFailure::fromEngine(hidden.error()));
+    }
+    if (seal) {
+        return "The secret file has been sealed with strong encryption and saved as " + targetPath;
     }
     return "The secret file has been hidden and saved as " + targetPath;
 }

@@ -12,8 +12,9 @@ CliResult<std::string> RunPasswdCommand(CommandSession& session)
     if (!carrier) {
         return std::unexpected(carrier.error());
     }
-    const auto newPassword = session.passwords.readNew(session.arguments.newPasswordFile,
-                                                       "New password: ", "Retype new password: ");
+    const auto newPassword = session.passwords.readNew(
+        session.arguments.newPasswordFile, "New password: ", "Retype new password: ",
+        carrier->header().sealed ? NewPasswordRule::Sealed : NewPasswordRule::Ordinary);
     if (!newPassword) {
         return std::unexpected(newPassword.error());
     }

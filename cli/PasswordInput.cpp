@@ -2,6 +2,7 @@
 
 #include "engine/PayloadCipher.h"
 #include "engine/PosixFile.h"
+#include "engine/SealedBlock.h"
 
 #include <cerrno>
 #include <cstring>
@@ -126,16 +127,18 @@ CliResult<std::string> PasswordInput::readCurrent(const std::optional<std::strin
 
 CliResult<std::string> PasswordInput::readNew(const std::optional<std::string>& file,
                                               std::string_view prompt,
-                                              std::string_view retypePrompt)
+                                              std::string_view retypePrompt, NewPasswordRule rule)
 {
     auto password = readOnce(file, prompt);
     if (!password) {
         return password;
     }
-    if (!IsValidNewPasswordLength(*password)) {
+    const bool sealed = rule == NewPasswordRule::Sealed;
+    if (sealed ? !IsValidSealedPasswordLength(*password) : !IsValidNewPasswordLength(*password)) {
         return std::unexpected(CliFailure{
-            ExitCode::Usage,
-            "The length of the password is invalid: it must be between 5 and 12 characters"});
+            ExitCode::Usage, std::string("The length of the password is invalid: it must be "
+                                         "between 5 and ") +
+                                 (sealed ? "256" : "12") + " characters"});
     }
     const bool typed = !file && !m_fromStdin;
     if (!typed) {

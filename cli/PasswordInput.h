@@ -12,6 +12,13 @@ namespace zorvane::cli {
 // Gets passwords from a file, from standard input or from the terminal, in that
 // order of preference. Standard input gives one password per line, in the order
 // they are asked for.
+// Which length rule a password that is being set follows.
+enum class NewPasswordRule
+{
+    Ordinary, // 5 to 12 characters, as every reader of the ordinary format expects
+    Sealed,   // 5 to 256 characters
+};
+
 class PasswordInput
 {
 public:
@@ -23,11 +30,12 @@ public:
     [[nodiscard]] CliResult<std::string> readCurrent(const std::optional<std::string>& file,
                                                      std::string_view prompt);
 
-    // A password that is being set: 5 to 12 characters. Typed at a terminal it is
-    // asked twice, since a typo that nobody saw would lock the secret away.
+    // A password that is being set, of a length `rule` allows. Typed at a terminal it
+    // is asked twice, since a typo that nobody saw would lock the secret away.
     [[nodiscard]] CliResult<std::string> readNew(const std::optional<std::string>& file,
                                                  std::string_view prompt,
-                                                 std::string_view retypePrompt);
+                                                 std::string_view retypePrompt,
+                                                 NewPasswordRule rule = NewPasswordRule::Ordinary);
 
 private:
     [[nodiscard]] CliResult<std::string> readOnce(const std::optional<std::string>& file,

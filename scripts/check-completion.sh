@@ -39,6 +39,7 @@ expect "unhide" zorvane-cli un
 expect "clean help hide passwd unhide" zorvane-cli ""
 expect "--password-file --password-stdin" zorvane-cli unhide --pass
 expect "--new-password-file" zorvane-cli passwd x.bmp --new
+expect "--seal" zorvane-cli hide --se
 expect "cat.bmp" zorvane-cli hide notes.txt c
 expect "cat.bmp" zorvane-cli --password-file pw unhide c
 expect "work" zorvane-cli --work-dir w

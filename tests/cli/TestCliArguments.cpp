@@ -32,6 +32,15 @@ TEST(CliArgumentsTest, DoubleDashEndsOptions)
     ASSERT_TRUE(parsed) << parsed.error();
     EXPECT_EQ(parsed->operands, (std::vector<std::string>{"-secret", "c.bmp", "-t"}));
     EXPECT_TRUE(parsed->passwordStdin);
+    EXPECT_FALSE(parsed->seal);
+}
+
+TEST(CliArgumentsTest, SealIsAnOptionOfHide)
+{
+    const auto parsed = Parse({"hide", "--seal", "s", "c.bmp", "t"});
+    ASSERT_TRUE(parsed) << parsed.error();
+    EXPECT_EQ(parsed->operands, (std::vector<std::string>{"s", "c.bmp", "t"}));
+    EXPECT_TRUE(parsed->seal);
 }
 
 TEST(CliArgumentsTest, HelpAndVersionWinOverTheCommand)
@@ -95,7 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{{"unhide", "c.bmp", "--work-dir", "a", "--work-dir", "b"}, "given twice"},
         RejectedCase{{"unhide", "c.bmp", "--password-stdin", "--password-file", "p"},
                      "exclude each other"},
-        RejectedCase{{"hide", "s", "c", "t", "--new-password-file", "n"}, "only for passwd"}));
+        RejectedCase{{"hide", "s", "c", "t", "--new-password-file", "n"}, "only for passwd"},
+        RejectedCase{{"hide", "s", "c", "t", "--seal=yes"}, "--seal takes no value"},
+        RejectedCase{{"unhide", "c.bmp", "--seal"}, "--seal is only for hide"}));
 
 } // namespace
 } // namespace zorvane::cli

@@ -131,6 +131,43 @@ TEST_F(CliCommandsTest, CleanRestoresTheCarrier)
     EXPECT_EQ(ReadWholeFile(target), carrierBytes);
 }
 
+// Every command on a sealed file, at the real Argon2id cost (about a second per
+// password check).
+TEST_F(CliCommandsTest, SealedFileWorksWithEveryCommandAndShowsNothing)
+{
+    const std::string password = "a passphrase longer than twelve";
+    const CliOutcome hidden = run({"hide", "--seal", secret, carrier, files.file("out"),
+                                   "--password-file", passwordFile("p", password)});
+    ASSERT_EQ(hidden.exitCode, 0) << hidden.err;
+    const std::string target = files.file("out.bmp");
+    EXPECT_EQ(hidden.out, "The secret file has been sealed with strong encryption and saved as " +
+                              target + "\n");
+    const std::string targetBytes = ReadWholeFile(target);
+    EXPECT_EQ(targetBytes.substr(0, 100), carrierBytes);
+    for (const std::string& shown : {std::string("notes.txt"), secretBytes, password}) {
+        EXPECT_EQ(targetBytes.find(shown), std::string::npos) << shown;
+    }
+
+    const Snapshot before = snapshot();
+    const CliOutcome wrong = run({"unhide", target, "--password-stdin"}, "hunter22\n");
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_EQ(wrong.err, NotFoundLine);
+    EXPECT_EQ(snapshot(), before);
+
+    const std::string newPassword(256, 'n');
+    const CliOutcome changed =
+        run({"passwd", target, "--password-stdin"}, password + "\n" + newPassword + "\n");
+    ASSERT_EQ(changed.exitCode, 0) << changed.err;
+    EXPECT_EQ(run({"unhide", target, "--password-stdin"}, password + "\n").exitCode, 1);
+    const CliOutcome unhidden = run({"unhide", target, "--password-stdin"}, newPassword + "\n");
+    ASSERT_EQ(unhidden.exitCode, 0) << unhidden.err;
+    EXPECT_EQ(ReadWholeFile(files.file("!notes.txt")), secretBytes);
+
+    const CliOutcome cleaned = run({"clean", target, "--password-stdin"}, newPassword + "\n");
+    ASSERT_EQ(cleaned.exitCode, 0) << cleaned.err;
+    EXPECT_EQ(ReadWholeFile(target), carrierBytes);
+}
+
 // Two runs on one carrier at the same moment: one of them does its work, the other
 // waits for it and then finds the file as the first left it, or is refused; never
 // does a run report success for work that was lost.
@@ -243,6 +280,8 @@ TEST_P(CliRefusedTest, ExplainsAndWritesNothing)
     EXPECT_EQ(snapshot(), before);
 }
 
+const std::string PasswordOf257 = std::string(257, 'p') + "\n";
+
 const std::vector<std::string> HideNotes{"hide", "{notes.txt}", "{cat.bmp}", "{out}",
                                          "--password-stdin"};
 
@@ -289,6 +328,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"PasswordOfFour", HideNotes, "abcd\n", "The length of the password is invalid"},
         RefusedCase{"PasswordOfThirteen", HideNotes, "abcdefghijklm\n",
                     "The length of the password is invalid"},
+        RefusedCase{"SealedPasswordOfFour",
+                    {"hide", "--seal", "{notes.txt}", "{cat.bmp}", "{out}", "--password-stdin"},
+                    "abcd\n",
+                    "between 5 and 256 characters"},
+        RefusedCase{"SealedPasswordOf257",
+                    {"hide", "--seal", "{notes.txt}", "{cat.bmp}", "{out}", "--password-stdin"},
+                    PasswordOf257.c_str(),
+                    "between 5 and 256 characters"},
+        RefusedCase{"SealedSecretNameWithStar",
+                    {"hide", "--seal", "{star*.txt}", "{cat.bmp}", "{out}", "--password-stdin"},
+                    "hunter22\n",
+                    "star*.txt"},
         RefusedCase{"EmptyPassword", HideNotes, "\n", "have not input password"},
         RefusedCase{"NoPasswordOnStdin",
                     {"unhide", "{hidden.bmp}", "--password-stdin"},
@@ -307,7 +358,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {"unhide", "{hidden.bmp}", "--password-file", "{nul-password}"},
                     "",
                     "the password contains a NUL or other control character"},
-        RefusedCase{"PasswordWithControlCharacter", HideNotes, "hunt\x1b" "22x\n",
+        RefusedCase{"PasswordWithControlCharacter", HideNotes,
+                    "hunt\x1b"
+                    "22x\n",
                     "the password contains a NUL or other control character"},
         RefusedCase{"PasswordFileIsFolder",
                     {"unhide", "{hidden.bmp}", "--password-file", "{folder}"},
