@@ -35,7 +35,7 @@ void ChangePasswordFlow::run()
         return;
     }
 
-    host_.Display_stateList(QStringLiteral("--changing..."));
+    host_.report(QStringLiteral("--changing..."));
     OperationScope operation(host_);
     const auto rekeyed =
         RekeyHiddenBlock(pathtext::EnginePath(*carrierPath), host_.scrambledPassword(), *newKey,
@@ -45,9 +45,9 @@ void ChangePasswordFlow::run()
         ReportEngineFailure(host_, rekeyed.error());
         return;
     }
-    host_.Display_stateList(QStringLiteral("--change the password "));
-    host_.Display_stateList(*carrierPath);
-    host_.Display_stateList(flowtexts::Done);
+    host_.report(QStringLiteral("--change the password "));
+    host_.report(*carrierPath);
+    host_.report(flowtexts::Done);
 }
 
 } // namespace zorvane

@@ -22,7 +22,7 @@ void CleanFlow::run()
     if (!carrierPath) {
         return;
     }
-    host_.Display_stateList(QStringLiteral("--cleanning..."));
+    host_.report(QStringLiteral("--cleanning..."));
     const auto header = ReadHeaderOrReport(host_, *carrierPath, host_.scrambledPassword());
     if (!header) {
         return;
@@ -36,9 +36,9 @@ void CleanFlow::run()
         ReportEngineFailure(host_, cleaned.error());
         return;
     }
-    host_.Display_stateList(*carrierPath);
-    host_.Display_stateList(QStringLiteral("--has reverted to type"));
-    host_.Display_stateList(flowtexts::Done);
+    host_.report(*carrierPath);
+    host_.report(QStringLiteral("--has reverted to type"));
+    host_.report(flowtexts::Done);
 }
 
 } // namespace zorvane

@@ -25,13 +25,13 @@ std::optional<QString> ChooseExistingFile(FlowHost& host, const FileDialogReques
         static_cast<void>(host.dialogs().showMessage(
             QStringLiteral("The file\n  ") + path + QStringLiteral("\ndoes not exist"),
             MessageButtons::Ok, MessageIcon::Stop, flowtexts::MessageTitle));
-        host.Display_stateList(QStringLiteral("--the file does not exist"));
+        host.report(QStringLiteral("--the file does not exist"));
         return std::nullopt;
     }
     if (static_cast<std::uint64_t>(file.size()) < sizeRule.minimumSize) {
         static_cast<void>(host.dialogs().showMessage(sizeRule.tooSmallMessage, MessageButtons::Ok,
                                                      MessageIcon::Stop, flowtexts::MessageTitle));
-        host.Display_stateList(sizeRule.tooSmallLine);
+        host.report(sizeRule.tooSmallLine);
         return std::nullopt;
     }
     return path;
@@ -52,8 +52,8 @@ std::optional<QString> ChooseHiddenCarrier(FlowHost& host, const QString& title)
         return std::nullopt;
     }
     LastFolderRule::Apply(host.settingsFile());
-    host.setStrUFileName(*carrierPath);
-    host.Display_stateList(flowtexts::SelectTheCarrierFile + pathtext::BareFileName(*carrierPath));
+    host.setHiddenCarrierPath(*carrierPath);
+    host.report(flowtexts::SelectTheCarrierFile + pathtext::BareFileName(*carrierPath));
     return carrierPath;
 }
 

@@ -26,7 +26,7 @@ ChooseExistingFile(FlowHost& host, const FileDialogRequest& request, const SizeR
 
 // The first steps of unhide, change password and clean: choose a file that holds
 // a hidden block (any name, at least 100 bytes), remember its folder, put it into
-// strUFileName and report it.
+// hiddenCarrierPath and report it.
 [[nodiscard]] std::optional<QString> ChooseHiddenCarrier(FlowHost& host, const QString& title);
 
 } // namespace zorvane

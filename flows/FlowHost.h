@@ -19,10 +19,10 @@ public:
     [[nodiscard]] virtual DialogService& dialogs() = 0;
 
     // Adds one line to the Messages Report (time of day, one blank, the text).
-    virtual void Display_stateList(const QString& text) = 0;
+    virtual void report(const QString& text) = 0;
 
-    // The BusyFlag: up while an operation runs. Raising and lowering write the
-    // text of strBusy, so its change handling (the wait pointer) runs.
+    // The busy flag: up while an operation runs. Raising and lowering run its
+    // change handling (the wait pointer) when the flag really changes.
     [[nodiscard]] virtual bool isBusy() const = 0;
     virtual void raiseBusyFlag() = 0;
     virtual void lowerBusyFlag() = 0;
@@ -35,13 +35,15 @@ public:
     // window's events processed after every block.
     [[nodiscard]] virtual EngineContext engineContext() const = 0;
 
-    // The path boxes. Setting the secret or carrier path runs its change handling.
-    [[nodiscard]] virtual QString strHFileName() const = 0;
-    virtual void setStrHFileName(const QString& path) = 0;
-    [[nodiscard]] virtual QString strCFileName() const = 0;
-    virtual void setStrCFileName(const QString& path) = 0;
-    [[nodiscard]] virtual QString strUFileName() const = 0;
-    virtual void setStrUFileName(const QString& path) = 0;
+    // The chosen secret and carrier, and the file that holds or receives the hidden
+    // secret in the last operation. Setting the secret or carrier path to a new
+    // value runs its change handling (step navigation).
+    [[nodiscard]] virtual QString secretPath() const = 0;
+    virtual void setSecretPath(const QString& path) = 0;
+    [[nodiscard]] virtual QString carrierPath() const = 0;
+    virtual void setCarrierPath(const QString& path) = 0;
+    [[nodiscard]] virtual QString hiddenCarrierPath() const = 0;
+    virtual void setHiddenCarrierPath(const QString& path) = 0;
 
     // Paths the toolbar's Back button set aside for Next.
     [[nodiscard]] virtual QString savedSecretPath() const = 0;
@@ -71,7 +73,7 @@ public:
     virtual void setNextAvailable(bool available) = 0;
 };
 
-// Runs an operation under the busy protocol: construction raises the BusyFlag and
+// Runs an operation under the busy protocol: construction raises the busy flag and
 // starts the progress display; stopProgress() lets the flow write its closing lines
 // and message boxes; the destructor stops the display if still running and lowers
 // the flag last, on every path out of the flow.

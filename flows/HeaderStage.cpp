@@ -25,7 +25,7 @@ std::optional<QString> AskForHiddenCarrier(FlowHost& host, const CarrierQuestion
     if (host.dialogs().showMessage(questions.confirmation, MessageButtons::YesNo,
                                    MessageIcon::Information,
                                    flowtexts::MessageTitle) == MessageAnswer::No) {
-        host.Display_stateList(questions.cancelledLine);
+        host.report(questions.cancelledLine);
         return std::nullopt;
     }
     return carrierPath;
@@ -39,8 +39,8 @@ std::optional<HideHeader> ReadHeaderOrReport(FlowHost& host, const QString& carr
         return std::move(*header);
     }
     if (header.error().kind == ErrorKind::NotFound) {
-        host.Display_stateList(flowtexts::NoHiddenInformationLine1);
-        host.Display_stateList(flowtexts::NoHiddenInformationLine2);
+        host.report(flowtexts::NoHiddenInformationLine1);
+        host.report(flowtexts::NoHiddenInformationLine2);
         static_cast<void>(host.dialogs().showMessage(flowtexts::NoHiddenInformation,
                                                      MessageButtons::Ok, MessageIcon::Exclamation,
                                                      flowtexts::MessageTitle));

@@ -27,7 +27,7 @@ struct CarrierQuestions
                                                          const CarrierQuestions& questions);
 
 // The header check that unhide, change password and clean run before any work,
-// with the BusyFlag down. Returns the header, or nothing after telling the user
+// with the busy flag down. Returns the header, or nothing after telling the user
 // why: no hidden block or the wrong password, a damaged block, or a file that
 // cannot be read. The progress display is stopped on a refusal, harmless since it
 // never started.

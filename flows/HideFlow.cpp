@@ -35,8 +35,8 @@ void HideFlow::run()
     if (!bothFilesChosen()) {
         return;
     }
-    const QString secretPath = host_.strHFileName();
-    const QString carrierPath = host_.strCFileName();
+    const QString secretPath = host_.secretPath();
+    const QString carrierPath = host_.carrierPath();
     const QString carrierName = pathtext::BareFileName(carrierPath);
     const QString carrierExtension =
         QString::fromStdString(std::string(FileNameExtension(carrierPath.toStdString())));
@@ -51,16 +51,16 @@ void HideFlow::run()
     request.flags = filedialogflags::OverwritePrompt | filedialogflags::HideReadOnly;
     const QString chosenTarget = host_.dialogs().showFileDialog(request);
     if (chosenTarget.isEmpty()) {
-        host_.Display_stateList(QStringLiteral("--not name a target file"));
+        host_.report(QStringLiteral("--not name a target file"));
         return;
     }
     LastFolderRule::Apply(host_.settingsFile());
     // The target keeps the carrier's kind, so it still opens in the carrier's viewer.
     const QString targetPath = QString::fromStdString(
         AdjustTargetExtension(chosenTarget.toStdString(), carrierPath.toStdString()));
-    host_.setStrUFileName(targetPath);
-    host_.Display_stateList(QStringLiteral("--target file name   ") +
-                            pathtext::BareFileName(targetPath) + QLatin1Char(' '));
+    host_.setHiddenCarrierPath(targetPath);
+    host_.report(QStringLiteral("--target file name   ") + pathtext::BareFileName(targetPath) +
+                 QLatin1Char(' '));
 
     const auto key =
         AskNewPassword(host_, QStringLiteral("Input Password"), QStringLiteral("Retype Password"));
@@ -72,11 +72,11 @@ void HideFlow::run()
     if (host_.dialogs().showMessage(ConfirmationText(secretPath, carrierPath, targetPath),
                                     MessageButtons::YesNo, MessageIcon::Information,
                                     flowtexts::MessageTitle) == MessageAnswer::No) {
-        host_.Display_stateList(QStringLiteral("--Hide process is cancelled by user"));
+        host_.report(QStringLiteral("--Hide process is cancelled by user"));
         return;
     }
 
-    host_.Display_stateList(QStringLiteral("--hiding..."));
+    host_.report(QStringLiteral("--hiding..."));
     OperationScope operation(host_);
     const auto hidden = HideSecret(
         pathtext::EnginePath(secretPath), pathtext::EnginePath(carrierPath),
@@ -87,27 +87,27 @@ void HideFlow::run()
         ReportEngineFailure(host_, hidden.error());
         return;
     }
-    host_.Display_stateList(QStringLiteral("--save target file "));
-    host_.Display_stateList(targetPath);
-    host_.Display_stateList(flowtexts::Done);
+    host_.report(QStringLiteral("--save target file "));
+    host_.report(targetPath);
+    host_.report(flowtexts::Done);
     forgetChoices();
 }
 
 bool HideFlow::bothFilesChosen()
 {
-    if (host_.strHFileName().isEmpty()) {
+    if (host_.secretPath().isEmpty()) {
         static_cast<void>(host_.dialogs().showMessage(
             QStringLiteral("select the secret file need to be hidden first  "), MessageButtons::Ok,
             MessageIcon::Exclamation, flowtexts::MessageTitle));
-        host_.Display_stateList(QStringLiteral("--not select the source file"));
+        host_.report(QStringLiteral("--not select the source file"));
         SecretSelectionFlow(host_).chooseSecretFile();
         return false;
     }
-    if (host_.strCFileName().isEmpty()) {
+    if (host_.carrierPath().isEmpty()) {
         static_cast<void>(host_.dialogs().showMessage(
             QStringLiteral("select a carrier file first  "), MessageButtons::Ok,
             MessageIcon::Exclamation, flowtexts::MessageTitle));
-        host_.Display_stateList(QStringLiteral("--not select the carrier file"));
+        host_.report(QStringLiteral("--not select the carrier file"));
         SecretSelectionFlow(host_).chooseCarrierFile();
         return false;
     }
@@ -120,9 +120,9 @@ void HideFlow::forgetChoices()
     host_.setCarrierMarker(false);
     host_.setSavedSecretPath(QString());
     host_.setSavedCarrierPath(QString());
-    host_.setStrHFileName(QString());
-    host_.setStrCFileName(QString());
-    host_.setStrUFileName(QString());
+    host_.setSecretPath(QString());
+    host_.setCarrierPath(QString());
+    host_.setHiddenCarrierPath(QString());
 }
 
 } // namespace zorvane

@@ -19,7 +19,7 @@ std::optional<std::string> AskPassword(FlowHost& host, const QString& title)
 {
     const QString password = host.dialogs().inputBox(QString(), title);
     if (password.isEmpty()) {
-        host.Display_stateList(flowtexts::HaveNotInputPassword);
+        host.report(flowtexts::HaveNotInputPassword);
         return std::nullopt;
     }
     return KeyOf(password);
@@ -30,12 +30,12 @@ std::optional<std::string> AskNewPassword(FlowHost& host, const QString& title,
 {
     const QString password = host.dialogs().inputBox(flowtexts::PasswordLengthPrompt, title);
     if (password.isEmpty()) {
-        host.Display_stateList(flowtexts::HaveNotInputPassword);
+        host.report(flowtexts::HaveNotInputPassword);
         return std::nullopt;
     }
     if (!IsValidNewPasswordLength(password.toStdString())) {
-        host.Display_stateList(flowtexts::PasswordLengthLine1);
-        host.Display_stateList(flowtexts::PasswordLengthLine2);
+        host.report(flowtexts::PasswordLengthLine1);
+        host.report(flowtexts::PasswordLengthLine2);
         static_cast<void>(host.dialogs().showMessage(flowtexts::PasswordLengthInvalid,
                                                      MessageButtons::Ok, MessageIcon::Information,
                                                      flowtexts::MessageTitle));
@@ -43,11 +43,11 @@ std::optional<std::string> AskNewPassword(FlowHost& host, const QString& title,
     }
     const QString retyped = host.dialogs().inputBox(flowtexts::RetypePrompt, retypeTitle);
     if (retyped.isEmpty()) {
-        host.Display_stateList(flowtexts::HaveNotInputPassword);
+        host.report(flowtexts::HaveNotInputPassword);
         return std::nullopt;
     }
     if (retyped != password) {
-        host.Display_stateList(flowtexts::PasswordsDifferLine);
+        host.report(flowtexts::PasswordsDifferLine);
         static_cast<void>(host.dialogs().showMessage(flowtexts::PasswordsDiffer, MessageButtons::Ok,
                                                      MessageIcon::Information,
                                                      flowtexts::MessageTitle));

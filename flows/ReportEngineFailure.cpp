@@ -10,9 +10,9 @@ void ReportEngineFailure(FlowHost& host, const EngineError& error)
 {
     const QString message = QString::fromStdString(error.message());
     if (error.kind == ErrorKind::Damaged) {
-        host.Display_stateList(QStringLiteral("--the hidden information in this file is damaged"));
+        host.report(QStringLiteral("--the hidden information in this file is damaged"));
     } else {
-        host.Display_stateList(QStringLiteral("--failed: ") + message);
+        host.report(QStringLiteral("--failed: ") + message);
     }
     static_cast<void>(host.dialogs().showMessage(message, MessageButtons::Ok, MessageIcon::Stop,
                                                  flowtexts::MessageTitle));

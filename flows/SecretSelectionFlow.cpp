@@ -34,13 +34,13 @@ void SecretSelectionFlow::chooseSecretFile()
         static_cast<void>(host_.dialogs().showMessage(
             QString::fromStdString(storable.error().message()), MessageButtons::Ok,
             MessageIcon::Stop, flowtexts::MessageTitle));
-        host_.Display_stateList(QStringLiteral("--the secret file cannot be hidden: ") +
-                                QString::fromStdString(storable.error().reason));
+        host_.report(QStringLiteral("--the secret file cannot be hidden: ") +
+                     QString::fromStdString(storable.error().reason));
         return;
     }
     LastFolderRule::Apply(host_.settingsFile());
-    host_.setStrHFileName(*secretPath);
-    host_.setStrCFileName(QString());
+    host_.setSecretPath(*secretPath);
+    host_.setCarrierPath(QString());
     host_.resetStepPictures();
 }
 
@@ -50,11 +50,11 @@ void SecretSelectionFlow::chooseCarrierFile()
     if (host_.isBusy()) {
         return;
     }
-    if (host_.strHFileName().isEmpty()) {
+    if (host_.secretPath().isEmpty()) {
         static_cast<void>(host_.dialogs().showMessage(
             QStringLiteral("select the secret file need to be hidden first"), MessageButtons::Ok,
             MessageIcon::Exclamation, flowtexts::MessageTitle));
-        host_.Display_stateList(QStringLiteral("--not select the source file"));
+        host_.report(QStringLiteral("--not select the source file"));
         chooseSecretFile();
         return;
     }
@@ -62,7 +62,7 @@ void SecretSelectionFlow::chooseCarrierFile()
     request.kind = FileDialogKind::Open;
     request.filter = QStringLiteral("*.bmp,*.jpg,*.gif,*.wav|*.bmp;*.jpg;*.gif;*.wav;|");
     request.title = QStringLiteral("select a carrier file");
-    request.initialFolder = pathtext::FolderPart(host_.strHFileName());
+    request.initialFolder = pathtext::FolderPart(host_.secretPath());
     request.flags = filedialogflags::HideReadOnly;
     const SizeRule sizeRule{MinCarrierSize,
                             QStringLiteral("the carrier file must be more than 100Byte  "),
@@ -72,7 +72,7 @@ void SecretSelectionFlow::chooseCarrierFile()
         return;
     }
     LastFolderRule::Apply(host_.settingsFile());
-    host_.setStrCFileName(*carrierPath);
+    host_.setCarrierPath(*carrierPath);
 }
 
 } // namespace zorvane

@@ -5,7 +5,7 @@ namespace zorvane {
 class FlowHost;
 
 // The first two steps of hiding: choosing the secret file and the carrier file.
-// The chosen paths go into the window's path boxes, whose change handling marks
+// The chosen paths go into the window's secret and carrier paths, whose change handling marks
 // the step as done and reports the choice.
 class SecretSelectionFlow
 {

@@ -7,12 +7,12 @@ namespace zorvane {
 
 void StepNavigation::back()
 {
-    if (!host_.strCFileName().isEmpty()) {
-        host_.setSavedCarrierPath(host_.strCFileName());
-        host_.setStrCFileName(QString());
-    } else if (!host_.strHFileName().isEmpty()) {
-        host_.setSavedSecretPath(host_.strHFileName());
-        host_.setStrHFileName(QString());
+    if (!host_.carrierPath().isEmpty()) {
+        host_.setSavedCarrierPath(host_.carrierPath());
+        host_.setCarrierPath(QString());
+    } else if (!host_.secretPath().isEmpty()) {
+        host_.setSavedSecretPath(host_.secretPath());
+        host_.setSecretPath(QString());
         // After the change handling, which makes Back available again.
         host_.setBackAvailable(false);
     }
@@ -21,11 +21,11 @@ void StepNavigation::back()
 
 void StepNavigation::next()
 {
-    if (host_.strHFileName().isEmpty() && !host_.savedSecretPath().isEmpty()) {
-        host_.setStrHFileName(host_.savedSecretPath());
+    if (host_.secretPath().isEmpty() && !host_.savedSecretPath().isEmpty()) {
+        host_.setSecretPath(host_.savedSecretPath());
         host_.setSavedSecretPath(QString());
-    } else if (host_.strCFileName().isEmpty() && !host_.savedCarrierPath().isEmpty()) {
-        host_.setStrCFileName(host_.savedCarrierPath());
+    } else if (host_.carrierPath().isEmpty() && !host_.savedCarrierPath().isEmpty()) {
+        host_.setCarrierPath(host_.savedCarrierPath());
         host_.setSavedCarrierPath(QString());
         host_.setNextAvailable(false);
     }
@@ -33,11 +33,11 @@ void StepNavigation::next()
 
 void StepNavigation::secretPathChanged()
 {
-    const QString secretPath = host_.strHFileName();
+    const QString secretPath = host_.secretPath();
     host_.setSecretMarker(!secretPath.isEmpty());
     if (!secretPath.isEmpty()) {
-        host_.Display_stateList(QStringLiteral("--select the source file   ") +
-                                pathtext::BareFileName(secretPath) + QLatin1Char(' '));
+        host_.report(QStringLiteral("--select the source file   ") +
+                     pathtext::BareFileName(secretPath) + QLatin1Char(' '));
     }
     host_.setBackAvailable(true);
     if (nothingChosenOrSaved()) {
@@ -48,11 +48,11 @@ void StepNavigation::secretPathChanged()
 
 void StepNavigation::carrierPathChanged()
 {
-    const QString carrierPath = host_.strCFileName();
+    const QString carrierPath = host_.carrierPath();
     host_.setCarrierMarker(!carrierPath.isEmpty());
     if (!carrierPath.isEmpty()) {
-        host_.Display_stateList(QStringLiteral("--select a carrier file   ") +
-                                pathtext::BareFileName(carrierPath) + QLatin1Char(' '));
+        host_.report(QStringLiteral("--select a carrier file   ") +
+                     pathtext::BareFileName(carrierPath) + QLatin1Char(' '));
     }
     if (carrierPath.isEmpty() && !host_.savedCarrierPath().isEmpty()) {
         host_.setNextAvailable(true);
@@ -66,7 +66,7 @@ void StepNavigation::carrierPathChanged()
 bool StepNavigation::nothingChosenOrSaved() const
 {
     return host_.savedSecretPath().isEmpty() && host_.savedCarrierPath().isEmpty() &&
-           host_.strCFileName().isEmpty() && host_.strHFileName().isEmpty();
+           host_.carrierPath().isEmpty() && host_.secretPath().isEmpty();
 }
 
 } // namespace zorvane

@@ -19,7 +19,7 @@ public:
     // Next gives back the secret first, then the carrier.
     void next();
 
-    // Change handling of the two path boxes; runs whenever the program sets them.
+    // Change handling of the secret and carrier paths; runs whenever they change.
     void secretPathChanged();
     void carrierPathChanged();
 

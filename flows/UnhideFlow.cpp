@@ -26,7 +26,7 @@ void UnhideFlow::run()
     if (!carrierPath) {
         return;
     }
-    host_.Display_stateList(QStringLiteral("--unhiding..."));
+    host_.report(QStringLiteral("--unhiding..."));
     const auto header = ReadHeaderOrReport(host_, *carrierPath, host_.scrambledPassword());
     if (!header) {
         return;
@@ -43,8 +43,8 @@ void UnhideFlow::run()
     }
     const QString unhiddenPath = pathtext::FromEnginePath(*unhidden);
     const QString secretName = pathtext::FromEnginePath(header->secretName);
-    host_.Display_stateList(QStringLiteral("--unhide file "));
-    host_.Display_stateList(unhiddenPath);
+    host_.report(QStringLiteral("--unhide file "));
+    host_.report(unhiddenPath);
     // The blank before the "!" only sets the name apart in the box; it is not part
     // of the file's name.
     static_cast<void>(host_.dialogs().showMessage(
@@ -52,14 +52,14 @@ void UnhideFlow::run()
             pathtext::FolderPart(*carrierPath) + QStringLiteral("/ !") + secretName +
             QStringLiteral("\n\r"),
         MessageButtons::Ok, MessageIcon::Information, flowtexts::MessageTitle));
-    host_.Display_stateList(flowtexts::Done);
+    host_.report(flowtexts::Done);
 }
 
 void UnhideFlow::forgetHideChoices()
 {
-    host_.setStrHFileName(QString());
-    host_.setStrCFileName(QString());
-    host_.setStrUFileName(QString());
+    host_.setSecretPath(QString());
+    host_.setCarrierPath(QString());
+    host_.setHiddenCarrierPath(QString());
     host_.setSavedSecretPath(QString());
     host_.setSavedCarrierPath(QString());
 }

@@ -2,7 +2,8 @@
 
 namespace zorvane {
 
-// Hover feedback of the four step buttons, in the order Image1 to Image4.
+// Hover feedback of the four step buttons, in the order secret,
+// carrier, hide, unhide.
 struct StepHover
 {
     const char* normalPicture;

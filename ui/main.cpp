@@ -1,4 +1,4 @@
-#include "Form1.h"
+#include "MainWindow.h"
 #include "SingleInstanceCheck.h"
 #include "engine/AppInfo.h"
 #include "platform/AppFolders.h"
@@ -79,14 +79,14 @@ int main(int argc, char* argv[])
         return 0;
     }
 
-    Form1 form(Form1Services{dialogs, folders});
-    dialogs.setParentWindow(&form);
-    form.adjustSize();
+    MainWindow window(MainWindowServices{dialogs, folders});
+    dialogs.setParentWindow(&window);
+    window.adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = form.frameGeometry();
+        QRect frame = window.frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
-        form.move(frame.topLeft());
+        window.move(frame.topLeft());
     }
-    form.show();
+    window.show();
     return QApplication::exec();
 }

@@ -5,16 +5,16 @@
 
 namespace zorvane::testing {
 
-Form1& DesktopFixture::startDesktopForm()
+MainWindow& DesktopFixture::startDesktopWindow()
 {
-    Form1Services services{dialogs, AppFolders{appFolder(), homeFolder()}};
+    MainWindowServices services{dialogs, AppFolders{appFolder(), homeFolder()}};
     services.clock = [] { return Now; };
     services.endProgram = [this] { ++endProgramCalls; };
     services.trayIcon = tray;
     services.urlOpener = urls;
     services.helpDocuments = HelpDocuments(helpFolder());
-    form = std::make_unique<Form1>(std::move(services));
-    return *form;
+    mainWindow = std::make_unique<MainWindow>(std::move(services));
+    return *mainWindow;
 }
 
 QString DesktopFixture::helpFolder() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FormFixture.h"
+#include "MainWindowFixture.h"
 #include "platform/RecordingUrlOpener.h"
 #include "platform/ScriptedTrayIcon.h"
 
@@ -11,10 +11,10 @@ namespace zorvane::testing {
 // The main window with stand-ins for the desktop around it: a scripted
 // notification area, a recorder of opened web and mail addresses, and a folder
 // of its own for the help documents (empty until a test writes them).
-class DesktopFixture : public FormFixture
+class DesktopFixture : public MainWindowFixture
 {
 protected:
-    Form1& startDesktopForm();
+    MainWindow& startDesktopWindow();
 
     [[nodiscard]] QString helpFolder() const; // with a trailing "/"
 
@@ -25,7 +25,7 @@ protected:
     template<typename T>
     [[nodiscard]] T* window(const char* name) const
     {
-        return form->findChild<T*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+        return mainWindow->findChild<T*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
     }
 
     std::shared_ptr<ScriptedTrayIcon> tray = std::make_shared<ScriptedTrayIcon>();

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
 #include <QStatusBar>
 #include <QTest>
 
@@ -23,17 +22,17 @@ EngineContext WorkIn(const QString& folder)
 
 } // namespace
 
-Form1& FlowFixture::start()
+MainWindow& FlowFixture::start()
 {
-    startForm();
-    QObject::connect(child<QLineEdit>("strBusy"), &QLineEdit::textChanged, form.get(),
-                     [this](const QString& text) {
-                         if (text == "BUSY") {
+    startMainWindow();
+    QObject::connect(mainWindow.get(), &MainWindow::busyChanged, mainWindow.get(),
+                     [this](bool busy) {
+                         if (busy) {
                              ++busyRaised;
                          }
                      });
     forgetSoFar();
-    return *form;
+    return *mainWindow;
 }
 
 void FlowFixture::forgetSoFar()
@@ -116,10 +115,10 @@ void FlowFixture::chooseFiles(const QString& secretPath, const QString& carrierP
 {
     dialogs.queueFileAnswer(secretPath);
     dialogs.queueFileAnswer(carrierPath);
-    invoke("Image1_Click");
-    invoke("Image2_Click");
-    ASSERT_EQ(form->strHFileName(), secretPath);
-    ASSERT_EQ(form->strCFileName(), carrierPath);
+    invoke("chooseSecret");
+    invoke("chooseCarrier");
+    ASSERT_EQ(mainWindow->secretPath(), secretPath);
+    ASSERT_EQ(mainWindow->carrierPath(), carrierPath);
 }
 
 void FlowFixture::queueHide(const QString& typedTarget, const QString& password)
@@ -145,7 +144,7 @@ void FlowFixture::unlockFolders()
 void FlowFixture::TearDown()
 {
     unlockFolders();
-    FormFixture::TearDown();
+    MainWindowFixture::TearDown();
 }
 
 QStringList FlowFixture::leftoverWorkFiles() const
@@ -159,7 +158,8 @@ QStringList FlowFixture::leftoverWorkFiles() const
 
 StepButton* FlowFixture::stepButton(int number) const
 {
-    return child<StepButton>(QStringLiteral("Image%1").arg(number).toLatin1().constData());
+    static constexpr const char* Names[] = {"secretStep", "carrierStep", "hideStep", "unhideStep"};
+    return child<StepButton>(Names[number - 1]);
 }
 
 QStringList FlowFixture::stepPictures() const
@@ -173,7 +173,7 @@ QStringList FlowFixture::stepPictures() const
 
 QString FlowFixture::statusText() const
 {
-    return child<QLabel>("StatBarPanel1")->text();
+    return child<QLabel>("statusPanel")->text();
 }
 
 void FlowFixture::movePointerOver(QWidget* widget, QPoint position)
@@ -181,18 +181,18 @@ void FlowFixture::movePointerOver(QWidget* widget, QPoint position)
     if (position.isNull()) {
         position = widget->rect().center();
     }
-    if (!form->isVisible()) {
-        form->show();
+    if (!mainWindow->isVisible()) {
+        mainWindow->show();
     }
     // Until the window is exposed, the window system drops pointer events.
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
     // Hovering means no button is held; a double click elsewhere may have left
     // QTest believing one still is.
     QTestPrivate::qtestMouseButtons = Qt::NoButton;
-    const QPoint inWindow = widget->mapTo(form.get(), position);
+    const QPoint inWindow = widget->mapTo(mainWindow.get(), position);
     // A move to where the pointer already is would be dropped as no movement.
-    QTest::mouseMove(form->windowHandle(), inWindow + QPoint(1, 1));
-    QTest::mouseMove(form->windowHandle(), inWindow);
+    QTest::mouseMove(mainWindow->windowHandle(), inWindow + QPoint(1, 1));
+    QTest::mouseMove(mainWindow->windowHandle(), inWindow);
 }
 
 void FlowFixture::click(int stepNumber)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FormFixture.h"
+#include "MainWindowFixture.h"
 #include "engine/HideHeader.h"
 #include "tests/support/LockedFolder.h"
 #include "ui/StepButton.h"
@@ -21,13 +21,13 @@ namespace zorvane::testing {
 
 // A started main window for driving the operation flows on real files, with
 // helpers to prepare files, read what the user saw and simulate the pointer.
-class FlowFixture : public FormFixture
+class FlowFixture : public MainWindowFixture
 {
 protected:
     static constexpr const char* Title = "Zorvane 1.1.0";
 
     // Starts the window; report lines and dialogs from then on count as new.
-    Form1& start();
+    MainWindow& start();
 
     // The texts (time prefix removed) of the report lines added since start() or
     // the last forgetSoFar(), and the dialogs shown since.
@@ -62,7 +62,7 @@ protected:
     [[nodiscard]] QStringList leftoverWorkFiles() const;
 
     [[nodiscard]] StepButton* stepButton(int number) const; // 1 to 4
-    [[nodiscard]] QStringList stepPictures() const;         // keys, Image1 to Image4
+    [[nodiscard]] QStringList stepPictures() const;         // keys, secretStep to unhideStep
     [[nodiscard]] QString statusText() const;
     // Moves the pointer over `widget` (its centre by default) through the window,
     // as the window system would.
@@ -70,7 +70,7 @@ protected:
     // Left click on a step button.
     void click(int stepNumber);
 
-    // How often the BusyFlag went up since start().
+    // How often the busy flag went up since start().
     int busyRaised = 0;
 
     void TearDown() override;

@@ -1,5 +1,5 @@
 #include "DesktopFixture.h"
-#include "ui/FrmAbout.h"
+#include "ui/AboutBox.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -11,17 +11,17 @@ namespace {
 class AboutBox : public DesktopFixture
 {
 protected:
-    FrmAbout* open()
+    zorvane::AboutBox* open()
     {
-        trigger("mnuAbout");
-        return window<FrmAbout>("frmAbout");
+        trigger("aboutItem");
+        return window<zorvane::AboutBox>("aboutBox");
     }
 };
 
 TEST_F(AboutBox, ShowsVersionHomePageAndMailAtTheirPlaces)
 {
-    startDesktopForm();
-    FrmAbout* about = open();
+    startDesktopWindow();
+    zorvane::AboutBox* about = open();
     ASSERT_NE(about, nullptr);
 
     EXPECT_TRUE(about->isVisible());
@@ -36,9 +36,9 @@ TEST_F(AboutBox, ShowsVersionHomePageAndMailAtTheirPlaces)
         QRect place;
     };
     const Label labels[] = {
-        {"Label1", "V1.1.0", {0, 0, 331, 17}},
-        {"Label2", "zorvane.example.org", {208, 0, 127, 17}},
-        {"Label3", "support@zorvane.example.org", {0, 185, 345, 17}},
+        {"versionLabel", "V1.1.0", {0, 0, 331, 17}},
+        {"homePageLink", "zorvane.example.org", {208, 0, 127, 17}},
+        {"mailLink", "support@zorvane.example.org", {0, 185, 345, 17}},
     };
     for (const Label& l : labels) {
         SCOPED_TRACE(l.name);
@@ -48,7 +48,7 @@ TEST_F(AboutBox, ShowsVersionHomePageAndMailAtTheirPlaces)
         EXPECT_EQ(label->geometry(), l.place);
     }
     // The home page lies over the right end of the version label and takes its clicks.
-    EXPECT_EQ(about->childAt(250, 8)->objectName(), "Label2");
+    EXPECT_EQ(about->childAt(250, 8)->objectName(), "homePageLink");
 }
 
 TEST_F(AboutBox, EveryClickClosesTheBoxAndTheLinksOpenTheirAddress)
@@ -67,8 +67,8 @@ TEST_F(AboutBox, EveryClickClosesTheBoxAndTheLinksOpenTheirAddress)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        startDesktopForm();
-        QPointer<FrmAbout> about = open();
+        startDesktopWindow();
+        QPointer<zorvane::AboutBox> about = open();
         ASSERT_FALSE(about.isNull());
 
         QWidget* target = about->childAt(c.at);
@@ -77,30 +77,30 @@ TEST_F(AboutBox, EveryClickClosesTheBoxAndTheLinksOpenTheirAddress)
 
         EXPECT_TRUE(about.isNull());
         EXPECT_EQ(urls->opened(), c.opened);
-        form.reset();
+        mainWindow.reset();
         urls = std::make_shared<RecordingUrlOpener>();
     }
 }
 
 TEST_F(AboutBox, ClosesWhenAnotherWindowOfTheProgramIsActivated)
 {
-    startDesktopForm();
-    form->show();
-    QPointer<FrmAbout> about = open();
+    startDesktopWindow();
+    mainWindow->show();
+    QPointer<zorvane::AboutBox> about = open();
     ASSERT_TRUE(QTest::qWaitForWindowActive(about.data()));
 
-    form->activateWindow();
+    mainWindow->activateWindow();
     EXPECT_TRUE(QTest::qWaitFor([&] { return about.isNull(); }, 1000));
     EXPECT_TRUE(urls->opened().isEmpty());
 }
 
 TEST_F(AboutBox, SecondAboutLeavesASingleBox)
 {
-    startDesktopForm();
-    FrmAbout* first = open();
+    startDesktopWindow();
+    zorvane::AboutBox* first = open();
 
     EXPECT_EQ(open(), first);
-    EXPECT_EQ(form->findChildren<FrmAbout*>().size(), 1);
+    EXPECT_EQ(mainWindow->findChildren<zorvane::AboutBox*>().size(), 1);
     EXPECT_TRUE(first->isVisible());
 }
 

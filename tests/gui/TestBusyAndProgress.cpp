@@ -1,4 +1,4 @@
-#include "FormFixture.h"
+#include "MainWindowFixture.h"
 
 #include <QProgressBar>
 #include <QTimer>
@@ -6,70 +6,70 @@
 namespace zorvane::testing {
 namespace {
 
-using BusyAndProgress = FormFixture;
+using BusyAndProgress = MainWindowFixture;
 
 TEST_F(BusyAndProgress, WaitPointerFollowsTheBusyFlag)
 {
-    startForm();
-    EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
+    startMainWindow();
+    EXPECT_EQ(mainWindow->cursor().shape(), Qt::ArrowCursor);
 
-    form->raiseBusyFlag();
-    EXPECT_TRUE(form->isBusy());
-    EXPECT_EQ(form->cursor().shape(), Qt::WaitCursor);
+    mainWindow->raiseBusyFlag();
+    EXPECT_TRUE(mainWindow->isBusy());
+    EXPECT_EQ(mainWindow->cursor().shape(), Qt::WaitCursor);
 
-    form->lowerBusyFlag();
-    EXPECT_FALSE(form->isBusy());
-    EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
+    mainWindow->lowerBusyFlag();
+    EXPECT_FALSE(mainWindow->isBusy());
+    EXPECT_EQ(mainWindow->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(BusyAndProgress, CloseAndExitAreRefusedSilentlyWhileBusy)
 {
-    startForm();
-    form->show();
-    form->raiseBusyFlag();
+    startMainWindow();
+    mainWindow->show();
+    mainWindow->raiseBusyFlag();
 
-    EXPECT_FALSE(form->close());
-    trigger("mnuExit");
-    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(mainWindow->close());
+    trigger("exitItem");
+    EXPECT_TRUE(mainWindow->isVisible());
     EXPECT_EQ(endProgramCalls, 0);
     EXPECT_TRUE(dialogs.shown().isEmpty());
 
-    form->lowerBusyFlag();
-    trigger("mnuExit");
+    mainWindow->lowerBusyFlag();
+    trigger("exitItem");
     EXPECT_EQ(endProgramCalls, 1);
-    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(mainWindow->close());
     EXPECT_EQ(endProgramCalls, 2);
 }
 
 TEST_F(BusyAndProgress, TimerMovesTheBarOneStepEveryHalfSecondAndWrapsAt100)
 {
-    startForm();
-    auto* bar = child<QProgressBar>("ProgressBar1");
-    auto* timer = child<QTimer>("Timer1");
+    startMainWindow();
+    auto* bar = child<QProgressBar>("progressBar");
+    auto* timer = child<QTimer>("progressTimer");
 
-    form->startProgress();
+    mainWindow->startProgress();
     EXPECT_FALSE(bar->isHidden());
     EXPECT_EQ(bar->value(), 1);
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 5);
 
-    invoke("Timer1_Timer");
+    invoke("tickProgress");
     EXPECT_EQ(bar->value(), 2);
     EXPECT_EQ(timer->interval(), 500);
     EXPECT_EQ(bar->minimum(), 1);
     EXPECT_EQ(bar->maximum(), 100);
-    invoke("Timer1_Timer");
+    invoke("tickProgress");
     EXPECT_EQ(bar->value(), 3);
 
     bar->setValue(99);
-    invoke("Timer1_Timer");
+    invoke("tickProgress");
     EXPECT_EQ(bar->value(), 100);
-    invoke("Timer1_Timer");
+    invoke("tickProgress");
     EXPECT_EQ(bar->value(), 1);
     EXPECT_EQ(timer->interval(), 5);
 
-    invoke("Timer1_Timer");
-    form->stopProgress();
+    invoke("tickProgress");
+    mainWindow->stopProgress();
     EXPECT_FALSE(timer->isActive());
     EXPECT_TRUE(bar->isHidden());
     EXPECT_EQ(bar->value(), 2) << "stopping keeps the position";
@@ -77,13 +77,13 @@ TEST_F(BusyAndProgress, TimerMovesTheBarOneStepEveryHalfSecondAndWrapsAt100)
 
 TEST_F(BusyAndProgress, OperationScopeLowersTheFlagLastOnEveryPath)
 {
-    startForm();
-    auto* bar = child<QProgressBar>("ProgressBar1");
-    auto* timer = child<QTimer>("Timer1");
+    startMainWindow();
+    auto* bar = child<QProgressBar>("progressBar");
+    auto* timer = child<QTimer>("progressTimer");
 
     {
-        OperationScope operation(*form);
-        EXPECT_TRUE(form->isBusy());
+        OperationScope operation(*mainWindow);
+        EXPECT_TRUE(mainWindow->isBusy());
         EXPECT_TRUE(timer->isActive());
         EXPECT_FALSE(bar->isHidden());
 
@@ -91,26 +91,26 @@ TEST_F(BusyAndProgress, OperationScopeLowersTheFlagLastOnEveryPath)
         // Closing lines and message boxes come here, with the flag still up.
         EXPECT_FALSE(timer->isActive());
         EXPECT_TRUE(bar->isHidden());
-        EXPECT_TRUE(form->isBusy());
+        EXPECT_TRUE(mainWindow->isBusy());
     }
-    EXPECT_FALSE(form->isBusy());
+    EXPECT_FALSE(mainWindow->isBusy());
 
     // A flow that leaves early without stopping the display.
     const auto failingFlow = [this] {
-        OperationScope operation(*form);
+        OperationScope operation(*mainWindow);
         return false;
     };
     EXPECT_FALSE(failingFlow());
-    EXPECT_FALSE(form->isBusy());
+    EXPECT_FALSE(mainWindow->isBusy());
     EXPECT_FALSE(timer->isActive());
     EXPECT_TRUE(bar->isHidden());
-    EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(mainWindow->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(BusyAndProgress, EngineContextWorksInTheApplicationFolder)
 {
-    startForm();
-    const EngineContext context = form->engineContext();
+    startMainWindow();
+    const EngineContext context = mainWindow->engineContext();
     EXPECT_EQ(context.workFolder, appFolder().toStdString());
     ASSERT_TRUE(context.onBlock);
     context.onBlock();

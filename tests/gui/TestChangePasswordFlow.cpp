@@ -30,7 +30,7 @@ protected:
         if (!retyped.isNull()) {
             dialogs.queueInputAnswer(retyped);
         }
-        trigger("mnuChangePassword");
+        trigger("changePasswordItem");
     }
 
     QString hidden;
@@ -40,7 +40,7 @@ protected:
 
 TEST_F(ChangePasswordFlow, NewPasswordOpensTheFileAndTheOldOneNoLonger)
 {
-    form->show();
+    mainWindow->show();
     movePointerOver(stepButton(3));
     changeTo("orchid", "orchid");
 
@@ -62,8 +62,8 @@ TEST_F(ChangePasswordFlow, NewPasswordOpensTheFileAndTheOldOneNoLonger)
     EXPECT_EQ(headerOf(hidden, "orchid")->secretName, "notes.txt");
     EXPECT_EQ(stepButton(3)->pictureKey(), "hide2") << "this flow leaves the pictures alone";
     EXPECT_EQ(busyRaised, 1);
-    EXPECT_FALSE(form->isBusy());
-    EXPECT_TRUE(child<QProgressBar>("ProgressBar1")->isHidden());
+    EXPECT_FALSE(mainWindow->isBusy());
+    EXPECT_TRUE(child<QProgressBar>("progressBar")->isHidden());
     EXPECT_TRUE(leftoverWorkFiles().isEmpty());
 }
 

@@ -16,26 +16,26 @@ TEST_F(CleanFlow, CleanedFileHoldsTheCarrierFromBeforeHiding)
     hideWithEngine(secret, plain, hidden, "tulip");
     // Clean leaves the hide steps' choices and the pictures alone.
     chooseFiles(secret, plain);
-    form->show();
+    mainWindow->show();
     movePointerOver(stepButton(3));
     forgetSoFar();
 
     dialogs.queueFileAnswer(hidden);
     dialogs.queueInputAnswer("tulip");
     dialogs.queueMessageAnswer(MessageAnswer::Yes);
-    trigger("mnuCleanFile");
+    trigger("cleanFileItem");
 
     EXPECT_EQ(readFile(hidden), readFile(plain));
     EXPECT_EQ(newLines(), (QStringList{"--select the carrier file   cat.bmp", "--cleanning...",
                                        hidden, "--has reverted to type", "--done."}));
     EXPECT_EQ(messageBoxes().size(), 1) << "only the confirmation";
-    EXPECT_EQ(form->strHFileName(), secret);
-    EXPECT_EQ(form->strCFileName(), plain);
-    EXPECT_EQ(form->strUFileName(), hidden);
+    EXPECT_EQ(mainWindow->secretPath(), secret);
+    EXPECT_EQ(mainWindow->carrierPath(), plain);
+    EXPECT_EQ(mainWindow->hiddenCarrierPath(), hidden);
     EXPECT_EQ(stepButton(3)->pictureKey(), "hide2");
     EXPECT_EQ(busyRaised, 1);
-    EXPECT_FALSE(form->isBusy());
-    EXPECT_TRUE(child<QProgressBar>("ProgressBar1")->isHidden());
+    EXPECT_FALSE(mainWindow->isBusy());
+    EXPECT_TRUE(child<QProgressBar>("progressBar")->isHidden());
     EXPECT_TRUE(leftoverWorkFiles().isEmpty());
 }
 

@@ -1,6 +1,6 @@
 #include "DesktopFixture.h"
 #include "settings/IniSettings.h"
-#include "ui/FrmCfg.h"
+#include "ui/ConfigurationDialog.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -15,13 +15,13 @@ namespace {
 class ConfigurationDialog : public DesktopFixture
 {
 protected:
-    FrmCfg* open()
+    zorvane::ConfigurationDialog* open()
     {
-        trigger("mnuConfiguration");
-        return window<FrmCfg>("frmCfg");
+        trigger("configurationItem");
+        return window<zorvane::ConfigurationDialog>("configurationDialog");
     }
 
-    [[nodiscard]] QRadioButton* option(FrmCfg* dialog, const char* name) const
+    [[nodiscard]] QRadioButton* option(zorvane::ConfigurationDialog* dialog, const char* name) const
     {
         return dialog->findChild<QRadioButton*>(QLatin1String(name));
     }
@@ -34,8 +34,8 @@ protected:
 
 TEST_F(ConfigurationDialog, ControlsSitAtTheirPlaces)
 {
-    startDesktopForm();
-    FrmCfg* dialog = open();
+    startDesktopWindow();
+    zorvane::ConfigurationDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
 
     EXPECT_EQ(dialog->windowTitle(), "Configuration");
@@ -51,11 +51,11 @@ TEST_F(ConfigurationDialog, ControlsSitAtTheirPlaces)
         const char* parent;
     };
     const Control controls[] = {
-        {"Frame1", "Start_up Folder", {8, 8, 225, 73}, "frmCfg"},
-        {"Option1", "S&ystem default", {16, 16, 105, 21}, "Frame1"},
-        {"Option2", "&Last open", {16, 36, 97, 25}, "Frame1"},
-        {"cmdOk", "OK", {32, 88, 57, 25}, "frmCfg"},
-        {"cmdCancel", "Cancel", {152, 88, 57, 25}, "frmCfg"},
+        {"startFolderGroup", "Start_up Folder", {8, 8, 225, 73}, "configurationDialog"},
+        {"systemDefaultOption", "S&ystem default", {16, 16, 105, 21}, "startFolderGroup"},
+        {"lastOpenOption", "&Last open", {16, 36, 97, 25}, "startFolderGroup"},
+        {"okButton", "OK", {32, 88, 57, 25}, "configurationDialog"},
+        {"cancelButton", "Cancel", {152, 88, 57, 25}, "configurationDialog"},
     };
     for (const Control& c : controls) {
         SCOPED_TRACE(c.name);
@@ -74,8 +74,8 @@ TEST_F(ConfigurationDialog, OpensWithTheStoredChoice)
     struct Case
     {
         const char* path;
-        bool option1;
-        bool option2;
+        bool systemDefaultChecked;
+        bool lastOpenChecked;
     };
     // Start-up rewrites any mode but "2" to "1"; the others arrive by hand edits
     // during the run.
@@ -86,14 +86,14 @@ TEST_F(ConfigurationDialog, OpensWithTheStoredChoice)
                           {"02", false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        startDesktopForm();
+        startDesktopWindow();
         writeFile(settingsPath(),
                   QByteArray("[Star_up Folder]\nPath=") + c.path + "\nPath_Name=/somewhere\n");
-        FrmCfg* dialog = open();
+        zorvane::ConfigurationDialog* dialog = open();
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(option(dialog, "Option1")->isChecked(), c.option1);
-        EXPECT_EQ(option(dialog, "Option2")->isChecked(), c.option2);
-        form.reset();
+        EXPECT_EQ(option(dialog, "systemDefaultOption")->isChecked(), c.systemDefaultChecked);
+        EXPECT_EQ(option(dialog, "lastOpenOption")->isChecked(), c.lastOpenChecked);
+        mainWindow.reset();
     }
 }
 
@@ -109,29 +109,30 @@ TEST_F(ConfigurationDialog, OkStoresTheChoiceAndCloses)
     };
     const std::string home = homeFolder().toStdString();
     const Case cases[] = {
-        {"system default", "Path=2\nPath_Name=/pics\n", "Option1", "1", home},
-        {"last open", "Path=1\nPath_Name=/x\n", "Option2", "2", ""},
+        {"system default", "Path=2\nPath_Name=/pics\n", "systemDefaultOption", "1", home},
+        {"last open", "Path=1\nPath_Name=/x\n", "lastOpenOption", "2", ""},
         {"last open again forgets the folder", "Path=2\nPath_Name=/pics\n", nullptr, "2", ""},
         {"neither", "Path=3\nPath_Name=/pics\n", nullptr, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        startDesktopForm();
+        startDesktopWindow();
         writeFile(settingsPath(), "[Star_up Folder]\n" + c.before); // after start-up's repairs
-        FrmCfg* dialog = open();
+        zorvane::ConfigurationDialog* dialog = open();
         ASSERT_NE(dialog, nullptr);
         if (c.choose != nullptr) {
             option(dialog, c.choose)->click();
         }
 
-        dialog->findChild<QPushButton*>("cmdOk")->click();
+        dialog->findChild<QPushButton*>("okButton")->click();
         settle();
 
         EXPECT_EQ(stored("Path"), c.path);
         EXPECT_EQ(stored("Path_Name"), c.pathName);
-        EXPECT_EQ(window<FrmCfg>("frmCfg"), nullptr) << "unloaded";
+        EXPECT_EQ(window<zorvane::ConfigurationDialog>("configurationDialog"), nullptr)
+            << "unloaded";
         EXPECT_TRUE(dialogs.shown().isEmpty());
-        form.reset();
+        mainWindow.reset();
     }
 }
 
@@ -140,76 +141,81 @@ TEST_F(ConfigurationDialog, CancelAndClosingWriteNothing)
     struct Case
     {
         const char* name;
-        std::function<void(FrmCfg*)> leave;
+        std::function<void(zorvane::ConfigurationDialog*)> leave;
     };
     const Case cases[] = {
-        {"Cancel", [](FrmCfg* d) { d->findChild<QPushButton*>("cmdCancel")->click(); }},
-        {"window closed", [](FrmCfg* d) { d->close(); }},
-        {"Escape", [](FrmCfg* d) { QTest::keyClick(d, Qt::Key_Escape); }},
+        {"Cancel",
+         [](zorvane::ConfigurationDialog* d) {
+             d->findChild<QPushButton*>("cancelButton")->click();
+         }},
+        {"window closed", [](zorvane::ConfigurationDialog* d) { d->close(); }},
+        {"Escape", [](zorvane::ConfigurationDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        startDesktopForm();
+        startDesktopWindow();
         const QByteArray before = "[Star_up Folder]\nPath=1\nPath_Name=/pics\n";
         writeFile(settingsPath(), before);
-        FrmCfg* dialog = open();
+        zorvane::ConfigurationDialog* dialog = open();
         ASSERT_NE(dialog, nullptr);
-        option(dialog, "Option2")->click();
+        option(dialog, "lastOpenOption")->click();
 
         c.leave(dialog);
         settle();
 
         EXPECT_EQ(readFile(settingsPath()), before);
-        EXPECT_EQ(window<FrmCfg>("frmCfg"), nullptr);
-        form.reset();
+        EXPECT_EQ(window<zorvane::ConfigurationDialog>("configurationDialog"), nullptr);
+        mainWindow.reset();
     }
 }
 
 TEST_F(ConfigurationDialog, SecondOpeningRaisesTheOpenDialogUnchanged)
 {
-    startDesktopForm();
-    FrmCfg* first = open();
+    startDesktopWindow();
+    zorvane::ConfigurationDialog* first = open();
     ASSERT_NE(first, nullptr);
-    ASSERT_TRUE(option(first, "Option1")->isChecked());
-    option(first, "Option2")->click();
+    ASSERT_TRUE(option(first, "systemDefaultOption")->isChecked());
+    option(first, "lastOpenOption")->click();
 
     EXPECT_EQ(open(), first);
-    EXPECT_TRUE(option(first, "Option2")->isChecked()) << "not loaded anew";
+    EXPECT_TRUE(option(first, "lastOpenOption")->isChecked()) << "not loaded anew";
     EXPECT_TRUE(first->isVisible());
 
     first->close();
     settle();
-    FrmCfg* next = open();
+    zorvane::ConfigurationDialog* next = open();
     ASSERT_NE(next, nullptr);
-    EXPECT_TRUE(option(next, "Option1")->isChecked()) << "a new dialog reads the file again";
+    EXPECT_TRUE(option(next, "systemDefaultOption")->isChecked())
+        << "a new dialog reads the file again";
 }
 
 TEST_F(ConfigurationDialog, LastOpenTakesEffectForTheNextFileChosenThisRun)
 {
-    startDesktopForm();
+    startDesktopWindow();
     const QString secret = scratchFolder() + "notes.txt";
     writeFile(secret, "a secret of some length");
-    FrmCfg* dialog = open();
+    zorvane::ConfigurationDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
-    option(dialog, "Option2")->click();
-    dialog->findChild<QPushButton*>("cmdOk")->click();
+    option(dialog, "lastOpenOption")->click();
+    dialog->findChild<QPushButton*>("okButton")->click();
 
     dialogs.queueFileAnswer(secret);
-    trigger("mnuHideFile");
+    trigger("chooseSecretItem");
 
-    EXPECT_EQ(form->strHFileName(), secret);
+    EXPECT_EQ(mainWindow->secretPath(), secret);
     EXPECT_EQ(stored("Path_Name"), QDir::cleanPath(scratchFolder()).toStdString());
-    EXPECT_EQ(form->initialFolder(), homeFolder()) << "the start folder changes at the next start";
+    EXPECT_EQ(mainWindow->initialFolder(), homeFolder())
+        << "the start folder changes at the next start";
 }
 
 TEST_F(ConfigurationDialog, OkThatCannotStoreTheChoiceSaysSo)
 {
     const QString settings = scratchFolder() + "missing/zorvane.ini";
-    QPointer<FrmCfg> dialog =
-        new FrmCfg(settings.toStdString(), homeFolder().toStdString(), dialogs);
-    dialog->findChild<QRadioButton*>("Option2")->click();
+    QPointer<zorvane::ConfigurationDialog> dialog = new zorvane::ConfigurationDialog(
+        settings.toStdString(), homeFolder().toStdString(), dialogs);
+    dialog->findChild<QRadioButton*>("lastOpenOption")->click();
 
-    dialog->findChild<QPushButton*>("cmdOk")->click();
+    dialog->findChild<QPushButton*>("okButton")->click();
     settle();
 
     ASSERT_EQ(dialogs.shown().size(), 1);

@@ -13,7 +13,7 @@ protected:
     {
         FlowFixture::SetUp();
         start();
-        form->show();
+        mainWindow->show();
         secret = makeFile("docs/notes.txt", 40, 's');
         carrier = makeFile("pics/cat.bmp", 300, 'c');
     }
@@ -33,16 +33,16 @@ TEST_F(FlowBusyGuards, CommandsWhileBusyChangeNothingButTheStepPictures)
     const auto menu = [this](const char* item) { return [this, item] { trigger(item); }; };
     const auto clickStep = [this](int number) { return [this, number] { click(number); }; };
     const Command commands[] = {
-        {"Image1", clickStep(1), true},
-        {"Image2", clickStep(2), true},
-        {"Image3", clickStep(3), true},
-        {"Image4", clickStep(4), true},
-        {"mnuHideFile", menu("mnuHideFile"), true},
-        {"mnuCarrFile", menu("mnuCarrFile"), true},
-        {"mnuMask", menu("mnuMask"), true},
-        {"mnuUnmask", menu("mnuUnmask"), true},
-        {"mnuChangePassword", menu("mnuChangePassword"), false},
-        {"mnuCleanFile", menu("mnuCleanFile"), false},
+        {"secretStep", clickStep(1), true},
+        {"carrierStep", clickStep(2), true},
+        {"hideStep", clickStep(3), true},
+        {"unhideStep", clickStep(4), true},
+        {"chooseSecretItem", menu("chooseSecretItem"), true},
+        {"chooseCarrierItem", menu("chooseCarrierItem"), true},
+        {"hideItem", menu("hideItem"), true},
+        {"unhideItem", menu("unhideItem"), true},
+        {"changePasswordItem", menu("changePasswordItem"), false},
+        {"cleanFileItem", menu("cleanFileItem"), false},
         {"toolbar Hide", menu("Hide"), false},
         {"toolbar Unhide", menu("Unhide"), false},
         {"toolbar Back", menu("Back"), false},
@@ -50,7 +50,7 @@ TEST_F(FlowBusyGuards, CommandsWhileBusyChangeNothingButTheStepPictures)
     };
     chooseFiles(secret, carrier);
     trigger("Back");
-    form->raiseBusyFlag();
+    mainWindow->raiseBusyFlag();
     for (const Command& command : commands) {
         movePointerOver(stepButton(3));
         forgetSoFar();
@@ -63,12 +63,12 @@ TEST_F(FlowBusyGuards, CommandsWhileBusyChangeNothingButTheStepPictures)
             << command.name;
         EXPECT_TRUE(dialogTitles().isEmpty()) << command.name;
         EXPECT_TRUE(newLines().isEmpty()) << command.name;
-        EXPECT_EQ(form->strHFileName(), secret) << command.name;
-        EXPECT_EQ(form->strCFileName(), "") << command.name;
-        EXPECT_EQ(form->savedCarrierPath(), carrier) << command.name;
-        EXPECT_TRUE(form->isBackAvailable()) << command.name;
-        EXPECT_TRUE(form->isNextAvailable()) << command.name;
-        EXPECT_TRUE(form->isBusy()) << command.name;
+        EXPECT_EQ(mainWindow->secretPath(), secret) << command.name;
+        EXPECT_EQ(mainWindow->carrierPath(), "") << command.name;
+        EXPECT_EQ(mainWindow->savedCarrierPath(), carrier) << command.name;
+        EXPECT_TRUE(mainWindow->isBackAvailable()) << command.name;
+        EXPECT_TRUE(mainWindow->isNextAvailable()) << command.name;
+        EXPECT_TRUE(mainWindow->isBusy()) << command.name;
     }
 }
 
@@ -83,11 +83,11 @@ TEST_F(FlowBusyGuards, ClicksDuringAHideAreIgnoredWhileHoverStaysAlive)
     queueHide(target, "tulip");
 
     bool ranDuringTheOperation = false;
-    QTimer::singleShot(0, form.get(), [&] {
+    QTimer::singleShot(0, mainWindow.get(), [&] {
         ranDuringTheOperation = true;
-        EXPECT_TRUE(form->isBusy());
-        EXPECT_EQ(form->cursor().shape(), Qt::WaitCursor);
-        EXPECT_FALSE(child<QProgressBar>("ProgressBar1")->isHidden());
+        EXPECT_TRUE(mainWindow->isBusy());
+        EXPECT_EQ(mainWindow->cursor().shape(), Qt::WaitCursor);
+        EXPECT_FALSE(child<QProgressBar>("progressBar")->isHidden());
         const qsizetype dialogsBefore = dialogs.shown().size();
 
         movePointerOver(stepButton(4));
@@ -96,21 +96,21 @@ TEST_F(FlowBusyGuards, ClicksDuringAHideAreIgnoredWhileHoverStaysAlive)
         click(1);
         EXPECT_EQ(stepButton(4)->pictureKey(), "unhide1") << "the click reset the pictures";
         trigger("Back");
-        trigger("mnuCleanFile");
+        trigger("cleanFileItem");
         trigger("Unhide");
         EXPECT_EQ(dialogs.shown().size(), dialogsBefore);
-        EXPECT_EQ(form->strCFileName(), carrier);
+        EXPECT_EQ(mainWindow->carrierPath(), carrier);
     });
-    invoke("Image3_Click");
+    invoke("hideSecret");
 
     EXPECT_TRUE(ranDuringTheOperation);
     EXPECT_EQ(newLines(), (QStringList{"--target file name   out.bmp ", "--hiding...",
                                        "--save target file ", target, "--done."}));
     ASSERT_TRUE(headerOf(target, "tulip").has_value());
     EXPECT_EQ(headerOf(target, "tulip")->secretSize, 1024u * 1024u);
-    EXPECT_FALSE(form->isBusy());
-    EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_TRUE(child<QProgressBar>("ProgressBar1")->isHidden());
+    EXPECT_FALSE(mainWindow->isBusy());
+    EXPECT_EQ(mainWindow->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(child<QProgressBar>("progressBar")->isHidden());
 }
 
 } // namespace

@@ -24,7 +24,7 @@ protected:
 
     [[nodiscard]] QList<HelpWindow*> helpWindows() const
     {
-        return form->findChildren<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
+        return mainWindow->findChildren<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
     }
 
     [[nodiscard]] QStringList visibleTitles() const
@@ -43,12 +43,12 @@ protected:
 TEST_F(HelpCommands, EachDocumentOpensOnceInAWindowOfItsOwn)
 {
     writeDocuments();
-    startDesktopForm();
+    startDesktopWindow();
 
-    trigger("mnuHelp");
-    trigger("mnuLicense");
-    trigger("mnuHelp");
-    trigger("mnuLicense");
+    trigger("helpItem");
+    trigger("licenseItem");
+    trigger("helpItem");
+    trigger("licenseItem");
 
     EXPECT_EQ(visibleTitles(), (QStringList{"Help fixture", "Licence fixture"}));
     EXPECT_EQ(helpWindows().size(), 2);
@@ -56,30 +56,30 @@ TEST_F(HelpCommands, EachDocumentOpensOnceInAWindowOfItsOwn)
     // Closed, it opens anew.
     helpWindows().first()->close();
     settle();
-    trigger("mnuHelp");
-    trigger("mnuLicense");
+    trigger("helpItem");
+    trigger("licenseItem");
     EXPECT_EQ(visibleTitles(), (QStringList{"Help fixture", "Licence fixture"}));
 }
 
 TEST_F(HelpCommands, F1OpensTheHelp)
 {
     writeDocuments();
-    startDesktopForm();
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    startDesktopWindow();
+    mainWindow->show();
+    QApplication::setActiveWindow(mainWindow.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow.get()));
 
-    QTest::keyClick(form.get(), Qt::Key_F1);
+    QTest::keyClick(mainWindow.get(), Qt::Key_F1);
 
     EXPECT_EQ(visibleTitles(), QStringList{"Help fixture"});
 }
 
 TEST_F(HelpCommands, MissingDocumentShowsNothing)
 {
-    startDesktopForm();
+    startDesktopWindow();
 
-    trigger("mnuHelp");
-    trigger("mnuLicense");
+    trigger("helpItem");
+    trigger("licenseItem");
 
     EXPECT_TRUE(helpWindows().isEmpty());
     EXPECT_TRUE(dialogs.shown().isEmpty());
@@ -88,8 +88,8 @@ TEST_F(HelpCommands, MissingDocumentShowsNothing)
 TEST_F(HelpCommands, WebLinksGoToTheBrowserAndAnchorsStayInTheWindow)
 {
     writeDocuments();
-    startDesktopForm();
-    trigger("mnuHelp");
+    startDesktopWindow();
+    trigger("helpItem");
     ASSERT_EQ(helpWindows().size(), 1);
     auto* browser = helpWindows().first()->findChild<QTextBrowser*>();
     const QUrl page = browser->source();
@@ -108,27 +108,27 @@ TEST_F(HelpCommands, WebLinksGoToTheBrowserAndAnchorsStayInTheWindow)
 
 TEST_F(HelpCommands, HomePageOpensAlsoWhileBusy)
 {
-    startDesktopForm();
-    form->raiseBusyFlag();
+    startDesktopWindow();
+    mainWindow->raiseBusyFlag();
 
-    trigger("mnuHomePage");
+    trigger("homePageItem");
 
     EXPECT_EQ(urls->opened(), QStringList{"https://zorvane.example.org/"});
-    EXPECT_TRUE(form->isBusy());
+    EXPECT_TRUE(mainWindow->isBusy());
 }
 
 TEST_F(HelpCommands, StatusBarDoubleClickOpensTheHomePageOnlyWhileItShowsIt)
 {
-    startDesktopForm();
-    form->show();
-    auto* panel = child<QLabel>("StatBarPanel1");
+    startDesktopWindow();
+    mainWindow->show();
+    auto* panel = child<QLabel>("statusPanel");
 
-    invoke("Image1_MouseMove");
+    invoke("onHoverSecretStep");
     ASSERT_NE(panel->text(), "zorvane.example.org");
     QTest::mouseDClick(panel, Qt::LeftButton);
     EXPECT_TRUE(urls->opened().isEmpty()) << "a step button's hint is no link";
 
-    invoke("Form_MouseMove");
+    invoke("onHoverBackground");
     ASSERT_EQ(panel->text(), "zorvane.example.org");
     QTest::mouseDClick(panel, Qt::LeftButton);
     EXPECT_EQ(urls->opened(), QStringList{"https://zorvane.example.org/"});

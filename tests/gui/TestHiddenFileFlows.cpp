@@ -25,7 +25,7 @@ struct HiddenFileFlow
 };
 
 const HiddenFileFlow Unhide{"Unhide",
-                            "mnuUnmask",
+                            "unhideItem",
                             "select the carrier file from which you want to unhide",
                             "Input Password",
                             "Are you sure to Unhide?",
@@ -33,14 +33,14 @@ const HiddenFileFlow Unhide{"Unhide",
                             "--unhiding..."};
 const HiddenFileFlow ChangePassword{
     "ChangePassword",
-    "mnuChangePassword",
+    "changePasswordItem",
     "select the carrier files which you want to change the password",
     "Input the old Password",
     "Are you sure to change?",
     "--the process is cancelled by user",
     nullptr};
 const HiddenFileFlow Clean{
-    "Clean",          "mnuCleanFile",           "select the carrier file you want to clean",
+    "Clean",          "cleanFileItem",          "select the carrier file you want to clean",
     "Input Password", "Are you sure to clean?", "--clean process is cancelled by user",
     "--cleanning..."};
 
@@ -180,7 +180,7 @@ TEST_P(HiddenFileRefusals, RefusalIsToldAndChangesNothing)
     EXPECT_EQ(readFile(chosen), chosenBytes);
     EXPECT_FALSE(unhiddenFileWritten());
     EXPECT_EQ(busyRaised, 0);
-    EXPECT_TRUE(child<QProgressBar>("ProgressBar1")->isHidden());
+    EXPECT_TRUE(child<QProgressBar>("progressBar")->isHidden());
     EXPECT_TRUE(leftoverWorkFiles().isEmpty());
 }
 
@@ -222,7 +222,7 @@ TEST_P(HiddenFileFlowKinds, AsksForTheFileThePasswordAndAConfirmation)
     EXPECT_EQ(shown[2].buttons, MessageButtons::YesNo);
     EXPECT_EQ(shown[2].icon, MessageIcon::Information);
     EXPECT_EQ(shown[2].title, Title);
-    EXPECT_EQ(form->strUFileName(), hidden);
+    EXPECT_EQ(mainWindow->hiddenCarrierPath(), hidden);
 }
 
 TEST_P(HiddenFileFlowKinds, FolderIsRememberedOnceTheFilePassedTheSizeCheck)
@@ -272,9 +272,9 @@ TEST_P(HiddenFileFlowKinds, FailedWriteEndsCleanlyAndKeepsTheFile)
     EXPECT_EQ(readFile(hidden), hiddenBytes);
     EXPECT_FALSE(unhiddenFileWritten());
     EXPECT_EQ(busyRaised, 1);
-    EXPECT_FALSE(form->isBusy());
-    EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_TRUE(child<QProgressBar>("ProgressBar1")->isHidden());
+    EXPECT_FALSE(mainWindow->isBusy());
+    EXPECT_EQ(mainWindow->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(child<QProgressBar>("progressBar")->isHidden());
     EXPECT_TRUE(leftoverWorkFiles().isEmpty()) << leftoverWorkFiles().join(' ').toStdString();
 }
 

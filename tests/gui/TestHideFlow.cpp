@@ -27,7 +27,7 @@ protected:
         chooseFiles(secret, carrier);
         forgetSoFar();
         queueHide(typedTarget, password);
-        invoke("Image3_Click");
+        invoke("hideSecret");
     }
 
     void expectInputsUntouched() const
@@ -80,17 +80,17 @@ TEST_F(HideFlow, CompletedHideWritesTheTargetReportsEachStepAndStartsAfresh)
     EXPECT_EQ(header->secretSize, 500u);
     expectInputsUntouched();
 
-    EXPECT_EQ(form->strHFileName(), "");
-    EXPECT_EQ(form->strCFileName(), "");
-    EXPECT_EQ(form->strUFileName(), "");
-    EXPECT_EQ(child<QLabel>("Image1f")->property("pictureKey").toString(), "no");
-    EXPECT_EQ(child<QLabel>("Image2f")->property("pictureKey").toString(), "no");
-    EXPECT_FALSE(form->isBackAvailable());
-    EXPECT_FALSE(form->isNextAvailable());
+    EXPECT_EQ(mainWindow->secretPath(), "");
+    EXPECT_EQ(mainWindow->carrierPath(), "");
+    EXPECT_EQ(mainWindow->hiddenCarrierPath(), "");
+    EXPECT_EQ(child<QLabel>("secretMarker")->property("pictureKey").toString(), "no");
+    EXPECT_EQ(child<QLabel>("carrierMarker")->property("pictureKey").toString(), "no");
+    EXPECT_FALSE(mainWindow->isBackAvailable());
+    EXPECT_FALSE(mainWindow->isNextAvailable());
     EXPECT_EQ(busyRaised, 1);
-    EXPECT_FALSE(form->isBusy());
-    EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_TRUE(child<QProgressBar>("ProgressBar1")->isHidden());
+    EXPECT_FALSE(mainWindow->isBusy());
+    EXPECT_EQ(mainWindow->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(child<QProgressBar>("progressBar")->isHidden());
 }
 
 struct ExtensionCase
@@ -122,7 +122,7 @@ TEST_P(TargetExtension, TargetKeepsTheCarriersExtension)
     dialogs.queueMessageAnswer(MessageAnswer::Yes);
     ASSERT_TRUE(QDir().mkpath(scratch("out")));
 
-    invoke("Image3_Click");
+    invoke("hideSecret");
 
     EXPECT_EQ(dialogs.shown()[2].filter, QString(c.filter) + "|" + c.filter);
     EXPECT_EQ(newLines().value(0), QString("--target file name   ") + c.targetName + " ");
@@ -162,7 +162,7 @@ TEST_P(HidePasswords, RefusedPasswordStopsBeforeAnyWork)
     dialogs.queueInputAnswer(c.password);
     dialogs.queueInputAnswer(c.retyped);
 
-    invoke("Image3_Click");
+    invoke("hideSecret");
 
     EXPECT_EQ(newLines().mid(1), c.lines);
     QList<ShownDialog> refusals = messageBoxes();
@@ -177,8 +177,8 @@ TEST_P(HidePasswords, RefusedPasswordStopsBeforeAnyWork)
     }
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_EQ(busyRaised, 0);
-    EXPECT_EQ(form->strHFileName(), secret);
-    EXPECT_EQ(form->strCFileName(), carrier);
+    EXPECT_EQ(mainWindow->secretPath(), secret);
+    EXPECT_EQ(mainWindow->carrierPath(), carrier);
     expectInputsUntouched();
 }
 
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HideFlow, MissingChoiceLeadsStraightIntoItsStep)
 {
-    invoke("Image3_Click");
+    invoke("hideSecret");
     ASSERT_EQ(messageBoxes().size(), 1);
     EXPECT_EQ(messageBoxes()[0].text, "select the secret file need to be hidden first  ");
     EXPECT_EQ(messageBoxes()[0].icon, MessageIcon::Exclamation);
@@ -221,9 +221,9 @@ TEST_F(HideFlow, MissingChoiceLeadsStraightIntoItsStep)
     EXPECT_EQ(dialogTitles().last(), "select the secret file need to be hidden");
 
     dialogs.queueFileAnswer(secret);
-    invoke("Image1_Click");
+    invoke("chooseSecret");
     forgetSoFar();
-    invoke("Image3_Click");
+    invoke("hideSecret");
     ASSERT_EQ(messageBoxes().size(), 1);
     EXPECT_EQ(messageBoxes()[0].text, "select a carrier file first  ");
     EXPECT_EQ(messageBoxes()[0].icon, MessageIcon::Exclamation);
@@ -235,11 +235,11 @@ TEST_F(HideFlow, CancelledTargetDialogKeepsTheChoices)
 {
     chooseFiles(secret, carrier);
     forgetSoFar();
-    invoke("Image3_Click");
+    invoke("hideSecret");
     EXPECT_EQ(newLines(), QStringList{"--not name a target file"});
     EXPECT_TRUE(messageBoxes().isEmpty());
-    EXPECT_EQ(form->strHFileName(), secret);
-    EXPECT_EQ(form->strCFileName(), carrier);
+    EXPECT_EQ(mainWindow->secretPath(), secret);
+    EXPECT_EQ(mainWindow->carrierPath(), carrier);
 }
 
 // A failure after the confirmation is told, never passed off as done, and leaves
@@ -276,7 +276,7 @@ TEST_F(HideFlow, FailedWriteEndsCleanlyWithItsReason)
         busyRaised = 0;
         queueHide(failure.target, "tulip");
 
-        invoke("Image3_Click");
+        invoke("hideSecret");
 
         const QStringList lines = newLines();
         ASSERT_EQ(lines.size(), 3) << failure.name;
@@ -289,11 +289,11 @@ TEST_F(HideFlow, FailedWriteEndsCleanlyWithItsReason)
         EXPECT_EQ(messageBoxes()[1].title, Title);
         EXPECT_FALSE(QFile::exists(failure.target));
         EXPECT_EQ(busyRaised, 1);
-        EXPECT_FALSE(form->isBusy());
-        EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
-        EXPECT_TRUE(child<QProgressBar>("ProgressBar1")->isHidden());
-        EXPECT_EQ(form->strHFileName(), secret);
-        EXPECT_EQ(form->strCFileName(), carrier);
+        EXPECT_FALSE(mainWindow->isBusy());
+        EXPECT_EQ(mainWindow->cursor().shape(), Qt::ArrowCursor);
+        EXPECT_TRUE(child<QProgressBar>("progressBar")->isHidden());
+        EXPECT_EQ(mainWindow->secretPath(), secret);
+        EXPECT_EQ(mainWindow->carrierPath(), carrier);
         EXPECT_EQ(readFile(secret + ".moved") + readFile(secret), secretBytes);
         EXPECT_EQ(readFile(carrier + ".moved") + readFile(carrier), carrierBytes);
         EXPECT_TRUE(leftoverWorkFiles().isEmpty());

@@ -26,8 +26,8 @@ protected:
     {
         FlowFixture::SetUp();
         start();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        mainWindow->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
     }
 
     // A point of the window's background that no other control covers.
@@ -43,28 +43,28 @@ TEST_F(HoverFeedback, PointerWalkHighlightsOneStepButtonAtATime)
         QString status;
     };
     const Move walk[] = {
-        {"Image1", {"secret2", "carrier1", "hide1", "unhide1"}, SecretHint},
-        {"Image4", {"secret1", "carrier1", "hide1", "unhide2"}, UnhideHint},
-        {"Image1", {"secret2", "carrier1", "hide1", "unhide1"}, SecretHint},
-        {"Image2", {"secret1", "carrier2", "hide1", "unhide1"}, CarrierHint},
+        {"secretStep", {"secret2", "carrier1", "hide1", "unhide1"}, SecretHint},
+        {"unhideStep", {"secret1", "carrier1", "hide1", "unhide2"}, UnhideHint},
+        {"secretStep", {"secret2", "carrier1", "hide1", "unhide1"}, SecretHint},
+        {"carrierStep", {"secret1", "carrier2", "hide1", "unhide1"}, CarrierHint},
         // The marker in the corner of a file step has no handler of its own.
-        {"Image2f", {"secret1", "carrier2", "hide1", "unhide1"}, CarrierHint},
-        {"Image3", {"secret1", "carrier1", "hide2", "unhide1"}, HideHint},
-        {"Frame1", {"secret1", "carrier1", "hide2", "unhide1"}, HideHint},
+        {"carrierMarker", {"secret1", "carrier2", "hide1", "unhide1"}, CarrierHint},
+        {"hideStep", {"secret1", "carrier1", "hide2", "unhide1"}, HideHint},
+        {"divider", {"secret1", "carrier1", "hide2", "unhide1"}, HideHint},
         // Toolbar and status bar reset the pictures but keep the hint readable.
-        {"Toolbar1", AllNormal, HideHint},
-        {"Image4", {"secret1", "carrier1", "hide1", "unhide2"}, UnhideHint},
-        {"StatBar", AllNormal, UnhideHint},
+        {"toolbar", AllNormal, HideHint},
+        {"unhideStep", {"secret1", "carrier1", "hide1", "unhide2"}, UnhideHint},
+        {"statusBar", AllNormal, UnhideHint},
         {"background", AllNormal, Caption},
-        {"Image1", {"secret2", "carrier1", "hide1", "unhide1"}, SecretHint},
-        {"stateList", AllNormal, Caption},
+        {"secretStep", {"secret2", "carrier1", "hide1", "unhide1"}, SecretHint},
+        {"reportList", AllNormal, Caption},
     };
     EXPECT_EQ(statusText(), Caption);
     for (const Move& move : walk) {
         if (QString(move.over) == "background") {
             movePointerOverBackground();
-        } else if (QString(move.over) == "stateList") {
-            movePointerOver(child<QListWidget>("stateList")->viewport());
+        } else if (QString(move.over) == "reportList") {
+            movePointerOver(child<QListWidget>("reportList")->viewport());
         } else {
             movePointerOver(child<QWidget>(move.over));
         }
@@ -109,7 +109,7 @@ TEST_F(HoverFeedback, LosingTheFocusBringsTheWindowToRest)
     other.show();
     QApplication::setActiveWindow(&other);
     QEvent deactivated(QEvent::ActivationChange);
-    QApplication::sendEvent(form.get(), &deactivated);
+    QApplication::sendEvent(mainWindow.get(), &deactivated);
 
     EXPECT_EQ(stepPictures(), AllNormal);
     EXPECT_EQ(statusText(), Caption);

@@ -1,4 +1,4 @@
-#include "FormFixture.h"
+#include "MainWindowFixture.h"
 #include "settings/IniSettings.h"
 
 #include <QDir>
@@ -9,7 +9,7 @@
 namespace zorvane::testing {
 namespace {
 
-using MessagesReport = FormFixture;
+using MessagesReport = MainWindowFixture;
 
 QByteArray FileLines(const QStringList& lines)
 {
@@ -29,9 +29,9 @@ TEST_F(MessagesReport, AutoSaveAppendsEveryLineAfterEarlierRuns)
 {
     writeFile(settingsPath(), "[Option]\nSaveMsg=True\n");
     writeFile(reportPath(), "earlier run\r\n");
-    startForm();
-    form->Display_stateList("--done.");
-    form->Display_stateList("");
+    startMainWindow();
+    mainWindow->report("--done.");
+    mainWindow->report("");
 
     EXPECT_EQ(reportLines().size(), 4);
     EXPECT_EQ(reportLines().last(), line(""));
@@ -40,18 +40,18 @@ TEST_F(MessagesReport, AutoSaveAppendsEveryLineAfterEarlierRuns)
 
 TEST_F(MessagesReport, AutoSaveSwitchedOnMidRunWritesOnlyLaterLines)
 {
-    startForm();
-    form->Display_stateList("--before");
+    startMainWindow();
+    mainWindow->report("--before");
     EXPECT_FALSE(QFile::exists(reportPath()));
 
-    trigger("mnuSaveMsg");
-    EXPECT_TRUE(child<QAction>("mnuSaveMsg")->isChecked());
+    trigger("autoSaveReportItem");
+    EXPECT_TRUE(child<QAction>("autoSaveReportItem")->isChecked());
     EXPECT_EQ(SaveMsgSetting(settingsPath()), "True");
-    form->Display_stateList("--while on");
+    mainWindow->report("--while on");
 
-    trigger("mnuSaveMsg");
+    trigger("autoSaveReportItem");
     EXPECT_EQ(SaveMsgSetting(settingsPath()), "False");
-    form->Display_stateList("--after");
+    mainWindow->report("--after");
 
     EXPECT_EQ(readFile(reportPath()), FileLines({line("--while on")}));
     EXPECT_EQ(reportLines().size(), 5) << "the toggle itself adds no line";
@@ -73,10 +73,10 @@ TEST_F(MessagesReport, EraseLeavesTheListAndStartsTheFileAfresh)
         SCOPED_TRACE(c.name);
         writeFile(settingsPath(), c.autoSave ? "[Option]\nSaveMsg=True\n" : "");
         writeFile(reportPath(), "earlier run\r\n");
-        startForm();
+        startMainWindow();
         const QStringList before = reportLines();
 
-        trigger("mnuEraseMsg");
+        trigger("eraseReportItem");
 
         EXPECT_EQ(reportLines(), before + QStringList{line("--Messages Report has been erased")});
         EXPECT_EQ(QFile::exists(reportPath()), c.autoSave);
@@ -87,12 +87,12 @@ TEST_F(MessagesReport, EraseLeavesTheListAndStartsTheFileAfresh)
 TEST_F(MessagesReport, EraseAndDoubleClickDoNothingWhileBusy)
 {
     writeFile(reportPath(), "earlier run\r\n");
-    startForm();
-    form->raiseBusyFlag();
+    startMainWindow();
+    mainWindow->raiseBusyFlag();
     const QStringList before = reportLines();
 
-    trigger("mnuEraseMsg");
-    invoke("stateList_DblClick");
+    trigger("eraseReportItem");
+    invoke("showReportLine");
 
     EXPECT_EQ(reportLines(), before);
     EXPECT_EQ(readFile(reportPath()), "earlier run\r\n");
@@ -103,9 +103,9 @@ TEST_F(MessagesReport, EraseThatFailsSaysSoInsteadOfClaimingSuccess)
 {
     // A folder in the report file's place cannot be deleted as a file.
     ASSERT_TRUE(QDir().mkpath(reportPath() + "/keep"));
-    startForm();
+    startMainWindow();
 
-    trigger("mnuEraseMsg");
+    trigger("eraseReportItem");
 
     const QString last = reportLines().last();
     EXPECT_TRUE(last.startsWith(line("--cannot erase the Messages Report " + reportPath() + ": ")))
@@ -116,10 +116,10 @@ TEST_F(MessagesReport, EraseThatFailsSaysSoInsteadOfClaimingSuccess)
 
 TEST_F(MessagesReport, DoubleClickShowsTheLineItself)
 {
-    startForm();
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    auto* list = child<QListWidget>("stateList");
+    startMainWindow();
+    mainWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
+    auto* list = child<QListWidget>("reportList");
     const QRect firstLine = list->visualItemRect(list->item(0));
 
     // A real double-click: the first press selects the line, the second opens it.
@@ -137,16 +137,16 @@ TEST_F(MessagesReport, DoubleClickShowsTheLineItself)
 
 TEST_F(MessagesReport, NewLineIsSelectedAfterTheUserScrolledUp)
 {
-    startForm();
-    form->show();
-    auto* list = child<QListWidget>("stateList");
+    startMainWindow();
+    mainWindow->show();
+    auto* list = child<QListWidget>("reportList");
     for (int i = 0; i < 30; ++i) {
-        form->Display_stateList(QString("--line %1").arg(i));
+        mainWindow->report(QString("--line %1").arg(i));
     }
     list->setCurrentRow(0);
     list->scrollToTop();
 
-    form->Display_stateList("--newest");
+    mainWindow->report("--newest");
 
     EXPECT_EQ(list->currentRow(), list->count() - 1);
     EXPECT_TRUE(list->viewport()->rect().intersects(list->visualItemRect(list->currentItem())));
@@ -156,8 +156,8 @@ TEST_F(MessagesReport, UnwritableReportFileIsToldOnceAndTheProgramGoesOn)
 {
     writeFile(settingsPath(), "[Option]\nSaveMsg=True\n");
     ASSERT_TRUE(QDir().mkpath(reportPath()));
-    startForm();
-    form->Display_stateList("--later");
+    startMainWindow();
+    mainWindow->report("--later");
 
     const QString notice = line("--cannot save the Messages Report to " + reportPath() + ": ");
     const QStringList lines = reportLines();

@@ -1,5 +1,5 @@
 #include "DesktopFixture.h"
-#include "ui/FrmMsg.h"
+#include "ui/ReportViewer.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
@@ -11,17 +11,17 @@ namespace {
 class ReportViewer : public DesktopFixture
 {
 protected:
-    FrmMsg* open()
+    zorvane::ReportViewer* open()
     {
-        trigger("mnuViewMsg");
-        return window<FrmMsg>("frmMsg");
+        trigger("viewReportItem");
+        return window<zorvane::ReportViewer>("reportViewer");
     }
 };
 
 TEST_F(ReportViewer, WithoutReportFileSaysSo)
 {
-    startDesktopForm();
-    FrmMsg* viewer = open();
+    startDesktopWindow();
+    zorvane::ReportViewer* viewer = open();
     ASSERT_NE(viewer, nullptr);
 
     EXPECT_EQ(viewer->text(), "No Messages Report");
@@ -35,9 +35,9 @@ TEST_F(ReportViewer, ShowsTheLinesOfEarlierRunsFirst)
 {
     writeFile(settingsPath(), "[Option]\nSaveMsg=True\n");
     writeFile(reportPath(), "09:00:00 --select the source file   caf\xc3\xa9.txt\r\n");
-    startDesktopForm();
+    startDesktopWindow();
 
-    FrmMsg* viewer = open();
+    zorvane::ReportViewer* viewer = open();
     ASSERT_NE(viewer, nullptr);
 
     const QString expected = QString::fromUtf8("09:00:00 --select the source file   café.txt\n") +
@@ -48,8 +48,8 @@ TEST_F(ReportViewer, ShowsTheLinesOfEarlierRunsFirst)
 TEST_F(ReportViewer, EmptyReportFileGivesAnEmptyBox)
 {
     writeFile(reportPath(), "");
-    startDesktopForm();
-    FrmMsg* viewer = open();
+    startDesktopWindow();
+    zorvane::ReportViewer* viewer = open();
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->text(), "");
 }
@@ -57,18 +57,18 @@ TEST_F(ReportViewer, EmptyReportFileGivesAnEmptyBox)
 TEST_F(ReportViewer, LinesAddedLaterAppearOnlyAfterReopening)
 {
     writeFile(settingsPath(), "[Option]\nSaveMsg=True\n");
-    startDesktopForm();
-    FrmMsg* viewer = open();
+    startDesktopWindow();
+    zorvane::ReportViewer* viewer = open();
     ASSERT_NE(viewer, nullptr);
     const QString firstText = viewer->text();
 
-    form->Display_stateList("--later");
+    mainWindow->report("--later");
     EXPECT_EQ(open(), viewer) << "only brought to the front";
     EXPECT_EQ(viewer->text(), firstText);
 
     viewer->close();
     settle();
-    FrmMsg* reopened = open();
+    zorvane::ReportViewer* reopened = open();
     ASSERT_NE(reopened, nullptr);
     EXPECT_TRUE(reopened->text().endsWith(line("--later") + '\n'));
 }
@@ -76,15 +76,15 @@ TEST_F(ReportViewer, LinesAddedLaterAppearOnlyAfterReopening)
 TEST_F(ReportViewer, DoesNothingWhileBusy)
 {
     writeFile(reportPath(), "earlier run\r\n");
-    startDesktopForm();
-    form->raiseBusyFlag();
+    startDesktopWindow();
+    mainWindow->raiseBusyFlag();
 
     EXPECT_EQ(open(), nullptr);
 }
 
 TEST_F(ReportViewer, KeepsTheCurrentFolder)
 {
-    startDesktopForm();
+    startDesktopWindow();
     ASSERT_TRUE(QDir::setCurrent(scratchFolder()));
     const QString before = QDir::currentPath();
 
@@ -97,9 +97,9 @@ TEST_F(ReportViewer, UnreadableReportFileSaysWhy)
 {
     // A folder in the report file's place exists but cannot be read as a file.
     ASSERT_TRUE(QDir().mkpath(reportPath()));
-    startDesktopForm();
+    startDesktopWindow();
 
-    FrmMsg* viewer = open();
+    zorvane::ReportViewer* viewer = open();
     ASSERT_NE(viewer, nullptr);
 
     EXPECT_TRUE(
@@ -110,18 +110,18 @@ TEST_F(ReportViewer, UnreadableReportFileSaysWhy)
 TEST_F(ReportViewer, TextBoxFillsTheWindowAtAnySize)
 {
     writeFile(reportPath(), QByteArray(400, 'x') + "\r\n");
-    startDesktopForm();
-    FrmMsg* viewer = open();
+    startDesktopWindow();
+    zorvane::ReportViewer* viewer = open();
     ASSERT_NE(viewer, nullptr);
-    auto* text1 = viewer->findChild<QPlainTextEdit*>("Text1");
+    auto* reportText = viewer->findChild<QPlainTextEdit*>("reportText");
 
     for (const QSize size : {QSize(313, 169), QSize(600, 400), QSize(120, 80)}) {
         viewer->resize(size);
         settle();
-        EXPECT_EQ(text1->geometry(), viewer->rect()) << size.width() << "x" << size.height();
+        EXPECT_EQ(reportText->geometry(), viewer->rect()) << size.width() << "x" << size.height();
     }
-    EXPECT_EQ(text1->lineWrapMode(), QPlainTextEdit::NoWrap) << "long lines scroll sideways";
-    EXPECT_TRUE(text1->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(reportText->lineWrapMode(), QPlainTextEdit::NoWrap) << "long lines scroll sideways";
+    EXPECT_TRUE(reportText->horizontalScrollBar()->isVisible());
 }
 
 } // namespace

@@ -45,9 +45,9 @@ TEST_F(SecretSelection, ChoosingASecretAsksInTheStartFolderAndClearsTheCarrier)
     const QString otherSecret = makeFile("docs/other.txt", 40);
     forgetSoFar();
     dialogs.queueFileAnswer(otherSecret);
-    invoke("Image1_Click");
-    EXPECT_EQ(form->strHFileName(), otherSecret);
-    EXPECT_EQ(form->strCFileName(), "");
+    invoke("chooseSecret");
+    EXPECT_EQ(mainWindow->secretPath(), otherSecret);
+    EXPECT_EQ(mainWindow->carrierPath(), "");
     EXPECT_EQ(newLines(), QStringList{"--select the source file   other.txt "});
     EXPECT_TRUE(messageBoxes().isEmpty());
 }
@@ -78,16 +78,16 @@ TEST_P(FileSizeLimits, SmallFilesAreRefusedAndThePreviousChoiceStays)
     forgetSoFar();
 
     dialogs.queueFileAnswer(chosen);
-    invoke(c.step == 1 ? "Image1_Click" : "Image2_Click");
+    invoke(c.step == 1 ? "chooseSecret" : "chooseCarrier");
 
-    const QString& box = c.step == 1 ? form->strHFileName() : form->strCFileName();
+    const QString& box = c.step == 1 ? mainWindow->secretPath() : mainWindow->carrierPath();
     if (c.message == nullptr) {
         EXPECT_EQ(box, chosen);
         EXPECT_TRUE(messageBoxes().isEmpty());
         return;
     }
-    EXPECT_EQ(form->strHFileName(), previousSecret);
-    EXPECT_EQ(form->strCFileName(), previousCarrier);
+    EXPECT_EQ(mainWindow->secretPath(), previousSecret);
+    EXPECT_EQ(mainWindow->carrierPath(), previousCarrier);
     ASSERT_EQ(messageBoxes().size(), 1);
     EXPECT_EQ(messageBoxes()[0].text, c.message);
     EXPECT_EQ(messageBoxes()[0].icon, MessageIcon::Stop);
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SecretSelection, CarrierBeforeAnySecretLeadsToTheSecretStep)
 {
-    invoke("Image2_Click");
+    invoke("chooseCarrier");
 
     ASSERT_EQ(messageBoxes().size(), 1);
     EXPECT_EQ(messageBoxes()[0].text, "select the secret file need to be hidden first");
@@ -125,16 +125,16 @@ TEST_F(SecretSelection, TypedNameOfNoFileIsRefusedAndThePreviousChoiceStays)
     chooseFiles(secret, carrier);
 
     const std::pair<const char*, QString> typed[] = {
-        {"Image1_Click", scratch("docs/typo.txt")},
-        {"Image2_Click", scratch("pics/typo.bmp")},
-        {"Image2_Click", scratch("pics")}, // a folder is no file either
+        {"chooseSecret", scratch("docs/typo.txt")},
+        {"chooseCarrier", scratch("pics/typo.bmp")},
+        {"chooseCarrier", scratch("pics")}, // a folder is no file either
     };
     for (const auto& [handler, path] : typed) {
         forgetSoFar();
         dialogs.queueFileAnswer(path);
         invoke(handler);
-        EXPECT_EQ(form->strHFileName(), secret);
-        EXPECT_EQ(form->strCFileName(), carrier);
+        EXPECT_EQ(mainWindow->secretPath(), secret);
+        EXPECT_EQ(mainWindow->carrierPath(), carrier);
         ASSERT_EQ(messageBoxes().size(), 1);
         EXPECT_EQ(messageBoxes()[0].text, "The file\n  " + path + "\ndoes not exist");
         EXPECT_EQ(messageBoxes()[0].icon, MessageIcon::Stop);
@@ -153,13 +153,13 @@ TEST_F(SecretSelection, SecretWhoseNameTheHeaderCannotHoldIsRefusedWhenChosen)
     };
     const QString fits = makeFile("docs/" + QString(47, 'n'), 100);
     dialogs.queueFileAnswer(secret);
-    invoke("Image1_Click");
+    invoke("chooseSecret");
 
     for (const QString& path : refused) {
         forgetSoFar();
         dialogs.queueFileAnswer(path);
-        invoke("Image1_Click");
-        EXPECT_EQ(form->strHFileName(), secret);
+        invoke("chooseSecret");
+        EXPECT_EQ(mainWindow->secretPath(), secret);
         ASSERT_EQ(messageBoxes().size(), 1);
         EXPECT_EQ(messageBoxes()[0].icon, MessageIcon::Stop);
         EXPECT_TRUE(messageBoxes()[0].text.contains(path)) << messageBoxes()[0].text.toStdString();
@@ -167,8 +167,8 @@ TEST_F(SecretSelection, SecretWhoseNameTheHeaderCannotHoldIsRefusedWhenChosen)
         EXPECT_TRUE(newLines()[0].startsWith("--the secret file cannot be hidden: "));
     }
     dialogs.queueFileAnswer(fits);
-    invoke("Image1_Click");
-    EXPECT_EQ(form->strHFileName(), fits);
+    invoke("chooseSecret");
+    EXPECT_EQ(mainWindow->secretPath(), fits);
 }
 
 TEST_F(SecretSelection, AcceptedFilesFolderIsRememberedOnlyInLastOpenMode)
@@ -178,19 +178,19 @@ TEST_F(SecretSelection, AcceptedFilesFolderIsRememberedOnlyInLastOpenMode)
     const QString carrier = makeFile("pics/cat.bmp", 300);
 
     dialogs.queueFileAnswer(secret);
-    invoke("Image1_Click");
+    invoke("chooseSecret");
     EXPECT_EQ(lastFolderSetting(), homeFolder().toStdString());
 
     ASSERT_TRUE(
         IniSettings::WriteSetting(settingsPath().toStdString(), "Star_up Folder", "Path", "2"));
     dialogs.queueFileAnswer(secret);
-    invoke("Image1_Click");
+    invoke("chooseSecret");
     EXPECT_EQ(lastFolderSetting(), scratch("docs").toStdString());
     dialogs.queueFileAnswer(smallCarrier);
-    invoke("Image2_Click");
+    invoke("chooseCarrier");
     EXPECT_EQ(lastFolderSetting(), scratch("docs").toStdString()) << "refused file";
     dialogs.queueFileAnswer(carrier);
-    invoke("Image2_Click");
+    invoke("chooseCarrier");
     EXPECT_EQ(lastFolderSetting(), scratch("pics").toStdString());
 }
 

@@ -60,11 +60,11 @@ TEST_F(StepNavigation, WalkThroughChoicesBackAndNext)
         switch (row.action) {
         case Action::ChooseSecret:
             dialogs.queueFileAnswer(secret);
-            invoke("Image1_Click");
+            invoke("chooseSecret");
             break;
         case Action::ChooseCarrier:
             dialogs.queueFileAnswer(carrier);
-            invoke("Image2_Click");
+            invoke("chooseCarrier");
             break;
         case Action::Back:
             trigger("Back");
@@ -74,14 +74,14 @@ TEST_F(StepNavigation, WalkThroughChoicesBackAndNext)
             break;
         }
         const std::string step = "step " + std::to_string(&row - walk);
-        EXPECT_EQ(form->strHFileName(), row.secretSet ? secret : QString()) << step;
-        EXPECT_EQ(form->strCFileName(), row.carrierSet ? carrier : QString()) << step;
-        EXPECT_EQ(form->savedSecretPath(), row.secretSaved ? secret : QString()) << step;
-        EXPECT_EQ(form->savedCarrierPath(), row.carrierSaved ? carrier : QString()) << step;
-        EXPECT_EQ(marker("Image1f"), row.secretSet ? "yes" : "no") << step;
-        EXPECT_EQ(marker("Image2f"), row.carrierSet ? "yes" : "no") << step;
-        EXPECT_EQ(form->isBackAvailable(), row.back) << step;
-        EXPECT_EQ(form->isNextAvailable(), row.next) << step;
+        EXPECT_EQ(mainWindow->secretPath(), row.secretSet ? secret : QString()) << step;
+        EXPECT_EQ(mainWindow->carrierPath(), row.carrierSet ? carrier : QString()) << step;
+        EXPECT_EQ(mainWindow->savedSecretPath(), row.secretSaved ? secret : QString()) << step;
+        EXPECT_EQ(mainWindow->savedCarrierPath(), row.carrierSaved ? carrier : QString()) << step;
+        EXPECT_EQ(marker("secretMarker"), row.secretSet ? "yes" : "no") << step;
+        EXPECT_EQ(marker("carrierMarker"), row.carrierSet ? "yes" : "no") << step;
+        EXPECT_EQ(mainWindow->isBackAvailable(), row.back) << step;
+        EXPECT_EQ(mainWindow->isNextAvailable(), row.next) << step;
         EXPECT_EQ(newLines(), row.reportLine ? QStringList{row.reportLine} : QStringList()) << step;
     }
 }
@@ -93,18 +93,18 @@ TEST_F(StepNavigation, NewSecretAfterTwoBacksLetsNextRestoreTheSavedCarrier)
     trigger("Back");
     const QString otherSecret = makeFile("a/t.txt", 40, 'k');
     dialogs.queueFileAnswer(otherSecret);
-    invoke("Image1_Click");
-    ASSERT_EQ(form->strHFileName(), otherSecret);
+    invoke("chooseSecret");
+    ASSERT_EQ(mainWindow->secretPath(), otherSecret);
 
     trigger("Next");
-    EXPECT_EQ(form->strHFileName(), otherSecret);
-    EXPECT_EQ(form->strCFileName(), carrier);
-    EXPECT_FALSE(form->isNextAvailable());
+    EXPECT_EQ(mainWindow->secretPath(), otherSecret);
+    EXPECT_EQ(mainWindow->carrierPath(), carrier);
+    EXPECT_FALSE(mainWindow->isNextAvailable());
 
     // With both paths set there is nothing to give back.
     trigger("Next");
-    EXPECT_EQ(form->strHFileName(), otherSecret);
-    EXPECT_EQ(form->strCFileName(), carrier);
+    EXPECT_EQ(mainWindow->secretPath(), otherSecret);
+    EXPECT_EQ(mainWindow->carrierPath(), carrier);
 }
 
 TEST_F(StepNavigation, ReportedNameIsTheTextAfterTheLastSlash)
@@ -116,7 +116,7 @@ TEST_F(StepNavigation, ReportedNameIsTheTextAfterTheLastSlash)
     };
     for (const auto& [path, expected] : cases) {
         forgetSoFar();
-        form->setStrHFileName(path);
+        mainWindow->setSecretPath(path);
         EXPECT_EQ(newLines(), QStringList{expected}) << path.toStdString();
     }
 }
@@ -126,16 +126,16 @@ TEST_F(StepNavigation, FilesMenuAndToolbarRunTheStepHandlers)
     // Each command opens the first dialog of its step; the step buttons' handlers
     // first put the four pictures back to normal.
     const std::pair<const char*, const char*> commands[] = {
-        {"mnuHideFile", "select the secret file need to be hidden"},
-        {"mnuCarrFile", "select a carrier file"},
-        {"mnuMask", "select a target filename or type a new filename"},
+        {"chooseSecretItem", "select the secret file need to be hidden"},
+        {"chooseCarrierItem", "select a carrier file"},
+        {"hideItem", "select a target filename or type a new filename"},
         {"Hide", "select a target filename or type a new filename"},
-        {"mnuUnmask", "select the carrier file from which you want to unhide"},
+        {"unhideItem", "select the carrier file from which you want to unhide"},
         {"Unhide", "select the carrier file from which you want to unhide"},
     };
     for (const auto& [command, firstTitle] : commands) {
         chooseFiles(secret, carrier);
-        form->show();
+        mainWindow->show();
         movePointerOver(stepButton(3));
         ASSERT_EQ(stepButton(3)->pictureKey(), "hide2");
         forgetSoFar();

@@ -13,12 +13,12 @@ namespace {
 class TrayMode : public DesktopFixture
 {
 protected:
-    Form1& startShown()
+    MainWindow& startShown()
     {
-        startDesktopForm();
-        form->show();
+        startDesktopWindow();
+        mainWindow->show();
         settle();
-        return *form;
+        return *mainWindow;
     }
 
     [[nodiscard]] std::string storedTray() const
@@ -26,16 +26,16 @@ protected:
         return IniSettings::ReadSetting(settingsPath().toStdString(), "Option", "Tray");
     }
 
-    [[nodiscard]] bool inTray() const { return tray->isShown() && !form->isVisible(); }
+    [[nodiscard]] bool inTray() const { return tray->isShown() && !mainWindow->isVisible(); }
 
-    [[nodiscard]] QMenu* filesMenu() const { return child<QMenu>("mnufiles"); }
+    [[nodiscard]] QMenu* filesMenu() const { return child<QMenu>("filesMenu"); }
 };
 
 TEST_F(TrayMode, OptionGoesToTheTrayAtOnceAndIsStored)
 {
     startShown();
 
-    trigger("mnuHideScreen");
+    trigger("runOnTrayItem");
     settle();
 
     EXPECT_EQ(storedTray(), "True");
@@ -44,7 +44,7 @@ TEST_F(TrayMode, OptionGoesToTheTrayAtOnceAndIsStored)
     EXPECT_FALSE(tray->icon().isNull());
 
     // Clearing the option does not bring the window back.
-    trigger("mnuHideScreen");
+    trigger("runOnTrayItem");
     settle();
     EXPECT_EQ(storedTray(), "False");
     EXPECT_TRUE(inTray());
@@ -54,29 +54,29 @@ TEST_F(TrayMode, WithoutTheOptionMinimizingStaysOnTheTaskbar)
 {
     startShown();
 
-    form->showMinimized();
+    mainWindow->showMinimized();
     settle();
 
-    EXPECT_TRUE(form->isMinimized());
-    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(mainWindow->isMinimized());
+    EXPECT_TRUE(mainWindow->isVisible());
     EXPECT_FALSE(tray->isShown());
 }
 
 TEST_F(TrayMode, LeftPressRestoresAndTheNextMinimizeReturns)
 {
     startShown();
-    trigger("mnuHideScreen");
+    trigger("runOnTrayItem");
     settle();
     ASSERT_TRUE(inTray());
 
     tray->pressLeft();
     settle();
 
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_FALSE(form->isMinimized());
+    EXPECT_TRUE(mainWindow->isVisible());
+    EXPECT_FALSE(mainWindow->isMinimized());
     EXPECT_FALSE(tray->isShown());
 
-    form->showMinimized();
+    mainWindow->showMinimized();
     settle();
     EXPECT_TRUE(inTray());
     EXPECT_EQ(tray->addCount(), 2);
@@ -87,7 +87,7 @@ TEST_F(TrayMode, RightPressPopsUpTheFilesMenuWhoseItemsWorkWhileHidden)
     startShown();
     const QString secret = scratchFolder() + "notes.txt";
     writeFile(secret, "a secret of some length");
-    trigger("mnuHideScreen");
+    trigger("runOnTrayItem");
     settle();
 
     const QPoint pointer(100, 80); // where the whole menu fits on the screen
@@ -99,7 +99,7 @@ TEST_F(TrayMode, RightPressPopsUpTheFilesMenuWhoseItemsWorkWhileHidden)
     EXPECT_EQ(menu->pos(), pointer) << "its top-left corner at the pointer";
 
     dialogs.queueFileAnswer(secret);
-    child<QAction>("mnuHideFile")->trigger();
+    child<QAction>("chooseSecretItem")->trigger();
     menu->close();
     settle();
 
@@ -108,22 +108,22 @@ TEST_F(TrayMode, RightPressPopsUpTheFilesMenuWhoseItemsWorkWhileHidden)
     EXPECT_TRUE(inTray()) << "the window stays hidden";
 
     tray->pressLeft();
-    EXPECT_EQ(form->strHFileName(), secret) << "the choice is there when the window is back";
+    EXPECT_EQ(mainWindow->secretPath(), secret) << "the choice is there when the window is back";
 }
 
 TEST_F(TrayMode, ExitFromThePopupEndsTheProgramUnlessBusy)
 {
     startShown();
-    trigger("mnuHideScreen");
+    trigger("runOnTrayItem");
     settle();
 
-    form->raiseBusyFlag();
+    mainWindow->raiseBusyFlag();
     tray->pressRight();
-    child<QAction>("mnuExit")->trigger();
+    child<QAction>("exitItem")->trigger();
     EXPECT_EQ(endProgramCalls, 0);
 
-    form->lowerBusyFlag();
-    child<QAction>("mnuExit")->trigger();
+    mainWindow->lowerBusyFlag();
+    child<QAction>("exitItem")->trigger();
     EXPECT_EQ(endProgramCalls, 1);
 }
 
@@ -132,26 +132,26 @@ TEST_F(TrayMode, WithoutNotificationAreaTheWindowStaysMinimized)
     tray->setAvailable(false);
     startShown();
 
-    trigger("mnuHideScreen");
+    trigger("runOnTrayItem");
     settle();
 
     EXPECT_EQ(storedTray(), "True");
-    EXPECT_TRUE(form->isMinimized());
-    EXPECT_TRUE(form->isVisible()) << "never disappears";
+    EXPECT_TRUE(mainWindow->isMinimized());
+    EXPECT_TRUE(mainWindow->isVisible()) << "never disappears";
     EXPECT_FALSE(tray->isShown());
 }
 
 TEST_F(TrayMode, StartsInTheTrayWhenTheOptionIsSet)
 {
     writeFile(settingsPath(), "[Option]\nTray=True\n");
-    startDesktopForm();
-    form->show(); // as the program does once the window has loaded
+    startDesktopWindow();
+    mainWindow->show(); // as the program does once the window has loaded
     settle();
 
     EXPECT_TRUE(inTray());
     tray->pressLeft();
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_FALSE(form->isMinimized());
+    EXPECT_TRUE(mainWindow->isVisible());
+    EXPECT_FALSE(mainWindow->isMinimized());
 }
 
 // The real icon: shown exactly when the desktop has a notification area. There is

@@ -29,7 +29,7 @@ TEST_F(UnhideFlow, UnhidingWritesTheSecretBesideTheCarrierAndNamesIt)
     // Choices of the hide steps, one of them set aside by Back.
     chooseFiles(secret, plain);
     trigger("Back");
-    form->show();
+    mainWindow->show();
     movePointerOver(stepButton(4));
     forgetSoFar();
 
@@ -50,13 +50,13 @@ TEST_F(UnhideFlow, UnhidingWritesTheSecretBesideTheCarrierAndNamesIt)
     EXPECT_EQ(messageBoxes()[1].title, Title);
 
     EXPECT_EQ(stepPictures(), (QStringList{"secret1", "carrier1", "hide1", "unhide1"}));
-    EXPECT_EQ(form->strHFileName(), "");
-    EXPECT_EQ(form->strCFileName(), "");
-    EXPECT_EQ(form->savedCarrierPath(), "");
-    EXPECT_EQ(form->strUFileName(), hidden);
+    EXPECT_EQ(mainWindow->secretPath(), "");
+    EXPECT_EQ(mainWindow->carrierPath(), "");
+    EXPECT_EQ(mainWindow->savedCarrierPath(), "");
+    EXPECT_EQ(mainWindow->hiddenCarrierPath(), hidden);
     EXPECT_EQ(busyRaised, 1);
-    EXPECT_FALSE(form->isBusy());
-    EXPECT_TRUE(child<QProgressBar>("ProgressBar1")->isHidden());
+    EXPECT_FALSE(mainWindow->isBusy());
+    EXPECT_TRUE(child<QProgressBar>("progressBar")->isHidden());
     EXPECT_TRUE(leftoverWorkFiles().isEmpty());
 }
 
@@ -67,7 +67,7 @@ TEST_F(UnhideFlow, AnyPasswordLengthIsAcceptedForReading)
     dialogs.queueFileAnswer(hidden);
     dialogs.queueInputAnswer("x");
     dialogs.queueMessageAnswer(MessageAnswer::Yes);
-    invoke("Image4_Click");
+    invoke("unhideFile");
     EXPECT_EQ(readFile(scratch("pics/!notes.txt")), readFile(secret));
 }
 
@@ -82,7 +82,7 @@ TEST_F(UnhideFlow, RefusesToReplaceTheCarrierItself)
     dialogs.queueFileAnswer(hidden);
     dialogs.queueInputAnswer("tulip");
     dialogs.queueMessageAnswer(MessageAnswer::Yes);
-    invoke("Image4_Click");
+    invoke("unhideFile");
 
     EXPECT_EQ(readFile(hidden), hiddenBytes);
     const QStringList lines = newLines();
@@ -92,7 +92,7 @@ TEST_F(UnhideFlow, RefusesToReplaceTheCarrierItself)
     ASSERT_EQ(messageBoxes().size(), 2);
     EXPECT_EQ(messageBoxes()[1].text, lines[2].mid(10));
     EXPECT_EQ(messageBoxes()[1].icon, MessageIcon::Stop);
-    EXPECT_FALSE(form->isBusy());
+    EXPECT_FALSE(mainWindow->isBusy());
 }
 
 } // namespace

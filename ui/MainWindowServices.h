@@ -16,7 +16,7 @@ class DialogService;
 
 // What the main window is given from outside, so tests can hand it scripted
 // dialogs, temporary folders, a fixed clock and stand-ins for the desktop.
-struct Form1Services
+struct MainWindowServices
 {
     DialogService& dialogs;
     AppFolders folders;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Form1Services.h"
 #include "ImageList.h"
+#include "MainWindowServices.h"
 #include "flows/FlowHost.h"
 #include "report/ReportFailureNotice.h"
 #include "report/ReportFile.h"
@@ -12,7 +12,6 @@
 
 class QAction;
 class QLabel;
-class QLineEdit;
 class QListWidget;
 class QMenu;
 class QProgressBar;
@@ -22,48 +21,48 @@ class QToolBar;
 
 namespace zorvane {
 
-class FrmAbout;
-class FrmCfg;
-class FrmMsg;
+class AboutBox;
+class ConfigurationDialog;
+class ReportViewer;
 class HelpWindow;
 class StepButton;
 
 // The main window: four step buttons, the toolbar, the menu bar, the Messages
 // Report list and the status bar, at fixed places. It owns all state of a run and
 // offers it to the operation flows through FlowHost. Its members are defined in
-// one Form1*.cpp file per concern; Form1.cpp keeps start-up, the window events and
+// one MainWindow*.cpp file per concern; MainWindow.cpp keeps start-up, the window events and
 // shutdown.
-class Form1 : public QMainWindow, public FlowHost
+class MainWindow : public QMainWindow, public FlowHost
 {
     Q_OBJECT
 
 public:
     // Builds the window and runs its load steps; the caller shows it.
-    explicit Form1(Form1Services services, QWidget* parent = nullptr);
-    ~Form1() override;
+    explicit MainWindow(MainWindowServices services, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Size of the client area under the menu bar, in pixels.
     static constexpr QSize ClientSize{311, 326};
 
     // Step button and marker pictures, and the toolbar pictures, by key.
-    [[nodiscard]] const ImageList& imageList1() const { return imageList1_; }
-    [[nodiscard]] const ImageList& imageList2() const { return imageList2_; }
+    [[nodiscard]] const ImageList& stepPictures() const { return stepPictures_; }
+    [[nodiscard]] const ImageList& toolbarPictures() const { return toolbarPictures_; }
 
     // FlowHost
     [[nodiscard]] DialogService& dialogs() override;
-    void Display_stateList(const QString& text) override;
+    void report(const QString& text) override;
     [[nodiscard]] bool isBusy() const override;
     void raiseBusyFlag() override;
     void lowerBusyFlag() override;
     void startProgress() override;
     void stopProgress() override;
     [[nodiscard]] EngineContext engineContext() const override;
-    [[nodiscard]] QString strHFileName() const override;
-    void setStrHFileName(const QString& path) override;
-    [[nodiscard]] QString strCFileName() const override;
-    void setStrCFileName(const QString& path) override;
-    [[nodiscard]] QString strUFileName() const override;
-    void setStrUFileName(const QString& path) override;
+    [[nodiscard]] QString secretPath() const override;
+    void setSecretPath(const QString& path) override;
+    [[nodiscard]] QString carrierPath() const override;
+    void setCarrierPath(const QString& path) override;
+    [[nodiscard]] QString hiddenCarrierPath() const override;
+    void setHiddenCarrierPath(const QString& path) override;
     [[nodiscard]] QString savedSecretPath() const override;
     void setSavedSecretPath(const QString& path) override;
     [[nodiscard]] QString savedCarrierPath() const override;
@@ -80,6 +79,10 @@ public:
     [[nodiscard]] bool isNextAvailable() const override;
     void setNextAvailable(bool available) override;
 
+signals:
+    // The busy flag went up or down (after the wait pointer followed it).
+    void busyChanged(bool busy);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -87,72 +90,65 @@ protected:
 
 private slots:
     // Start-up and shutdown
-    void Form_Resize();
-    void mnuExit_Click();
+    void onWindowStateChanged();
+    void exitProgram();
 
-    // Busy flag and progress display
-    void strBusy_Change();
-    void Timer1_Timer();
+    // Progress display
+    void tickProgress();
 
     // Messages Report
-    void mnuSaveMsg_Click();
-    void mnuEraseMsg_Click();
-    void stateList_DblClick();
+    void toggleAutoSaveReport();
+    void eraseReport();
+    void showReportLine();
 
     // Step buttons, toolbar and step navigation
-    void Image1_Click();
-    void Image2_Click();
-    void Image3_Click();
-    void Image4_Click();
-    void Toolbar1_ButtonClick(const QString& key);
-    void strHFileName_Change();
-    void strCFileName_Change();
-    void mnuHideFile_Click();
-    void mnuCarrFile_Click();
-    void mnuMask_Click();
-    void mnuUnmask_Click();
-    void mnuChangePassword_Click();
-    void mnuCleanFile_Click();
+    void chooseSecret();
+    void chooseCarrier();
+    void hideSecret();
+    void unhideFile();
+    void runToolbarButton(const QString& key);
+    void changePassword();
+    void cleanFile();
 
     // Hover feedback
-    void Image1_MouseMove();
-    void Image2_MouseMove();
-    void Image3_MouseMove();
-    void Image4_MouseMove();
-    void Form_MouseMove();
-    void stateList_MouseMove();
-    void Toolbar1_MouseMove();
-    void StatBar_MouseMove();
-    void Form_LostFocus();
+    void onHoverSecretStep();
+    void onHoverCarrierStep();
+    void onHoverHideStep();
+    void onHoverUnhideStep();
+    void onHoverBackground();
+    void onHoverReportList();
+    void onHoverToolbar();
+    void onHoverStatusBar();
+    void onWindowDeactivated();
 
     // Options, report viewer, tray, help and about
-    void mnuViewMsg_Click();
-    void mnuConfiguration_Click();
-    void mnuHideScreen_Click();
-    void GoToTray();
-    void mnuHelp_Click();
-    void mnuLicense_Click();
-    void mnuHomePage_Click();
-    void StatBar_dblClick();
-    void mnuAbout_Click();
+    void viewReport();
+    void openConfiguration();
+    void toggleRunOnTray();
+    void goToTray();
+    void showHelp();
+    void showLicense();
+    void openHomePage();
+    void onStatusBarDoubleClick();
+    void showAbout();
 
 private:
     void buildControls();
     void buildMenuBar();
-    void Form_Load();
+    void loadStartupState();
     // True when the close request is to be cancelled.
-    [[nodiscard]] bool Form_QueryUnload() const;
+    [[nodiscard]] bool refusesToClose() const;
 
-    void fillImageList1();
-    void fillImageList2();
+    void fillStepPictures();
+    void fillToolbarPictures();
     void createToolbarButtons();
     // The status panel keeps its width at any system font: its text gets the largest
     // size, not above the application font's, at which every status text fits.
     void fitStatusPanelFont();
     void setStepPicture(StepButton* button, const QString& key);
     void setMarker(QLabel* marker, const QString& key);
-    // Hover feedback: `step` (0 for Image1 to 3 for Image4) highlighted, the
-    // others normal; the resting state shows the home page caption.
+    // Hover feedback: `step` (0 for the secret step to 3 for the unhide step)
+    // highlighted, the others normal; the resting state shows the home page caption.
     void highlightStepButton(int step);
     void showRestingState();
     [[nodiscard]] QAction* toolbarButton(const QString& key) const;
@@ -164,49 +160,57 @@ private:
     void showTrayMenu();
     // Shows the document in its own window, or raises the window already showing it.
     void showDocument(QPointer<HelpWindow>& window, std::string_view fileName);
+    // The busy flag and the step files: each setter runs its change handling
+    // when the value really changes.
+    void setBusy(bool busy);
+    void showBusyPointer();
+    void onSecretPathChanged();
+    void onCarrierPathChanged();
 
-    Form1Services services_;
+    MainWindowServices services_;
     // The report file lives in the application folder.
     QString reportFolder_;
     QString initialFolder_;
+    bool busy_ = false;
+    // The chosen secret and carrier, and the file that holds or receives the
+    // hidden secret in the last operation.
+    QString secretPath_;
+    QString carrierPath_;
+    QString hiddenCarrierPath_;
     QString savedSecretPath_;
     QString savedCarrierPath_;
     std::string scrambledPassword_;
     ReportFile reportFile_;
     ReportFailureNotice reportFailureNotice_;
 
-    ImageList imageList1_;
-    ImageList imageList2_;
+    ImageList stepPictures_;
+    ImageList toolbarPictures_;
 
     QWidget* client_ = nullptr;
     QLabel* background_ = nullptr;
-    QToolBar* toolbar1_ = nullptr;
-    StepButton* image1_ = nullptr;
-    StepButton* image2_ = nullptr;
-    StepButton* image3_ = nullptr;
-    StepButton* image4_ = nullptr;
-    QLabel* image1f_ = nullptr;
-    QLabel* image2f_ = nullptr;
-    QListWidget* stateList_ = nullptr;
-    QStatusBar* statBar_ = nullptr;
-    QLabel* statusPanel1_ = nullptr;
-    QProgressBar* progressBar1_ = nullptr;
-    QTimer* timer1_ = nullptr;
-    QLineEdit* strBusy_ = nullptr;
-    QLineEdit* strHFileName_ = nullptr;
-    QLineEdit* strCFileName_ = nullptr;
-    QLineEdit* strUFileName_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    StepButton* secretStep_ = nullptr;
+    StepButton* carrierStep_ = nullptr;
+    StepButton* hideStep_ = nullptr;
+    StepButton* unhideStep_ = nullptr;
+    QLabel* secretMarker_ = nullptr;
+    QLabel* carrierMarker_ = nullptr;
+    QListWidget* reportList_ = nullptr;
+    QStatusBar* statusBar_ = nullptr;
+    QLabel* statusPanel_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
+    QTimer* progressTimer_ = nullptr;
 
-    QMenu* mnufiles_ = nullptr;
-    QAction* mnuHideScreen_ = nullptr;
-    QAction* mnuSaveMsg_ = nullptr;
+    QMenu* filesMenu_ = nullptr;
+    QAction* runOnTrayItem_ = nullptr;
+    QAction* autoSaveReportItem_ = nullptr;
     // The popup menu of the tray icon; null when the menu bar has no menu.
     QMenu* trayMenu_ = nullptr;
 
     // The small windows, each made when first opened and gone once closed.
-    QPointer<FrmCfg> frmCfg_;
-    QPointer<FrmMsg> frmMsg_;
-    QPointer<FrmAbout> frmAbout_;
+    QPointer<ConfigurationDialog> configurationDialog_;
+    QPointer<ReportViewer> reportViewer_;
+    QPointer<AboutBox> aboutBox_;
     QPointer<HelpWindow> helpWindow_;
     QPointer<HelpWindow> licenseWindow_;
 };

@@ -1,4 +1,4 @@
-#include "Form1.h"
+#include "MainWindow.h"
 #include "flows/ChangePasswordFlow.h"
 #include "flows/CleanFlow.h"
 #include "flows/HideFlow.h"
@@ -8,35 +8,35 @@
 
 namespace zorvane {
 
-void Form1::Image1_Click()
+void MainWindow::chooseSecret()
 {
     SecretSelectionFlow(*this).chooseSecretFile();
 }
 
-void Form1::Image2_Click()
+void MainWindow::chooseCarrier()
 {
     SecretSelectionFlow(*this).chooseCarrierFile();
 }
 
-void Form1::Image3_Click()
+void MainWindow::hideSecret()
 {
     HideFlow(*this).run();
 }
 
-void Form1::Image4_Click()
+void MainWindow::unhideFile()
 {
     UnhideFlow(*this).run();
 }
 
-void Form1::Toolbar1_ButtonClick(const QString& key)
+void MainWindow::runToolbarButton(const QString& key)
 {
     if (isBusy()) {
         return;
     }
     if (key == QLatin1String("Hide")) {
-        Image3_Click();
+        hideSecret();
     } else if (key == QLatin1String("Unhide")) {
-        Image4_Click();
+        unhideFile();
     } else if (key == QLatin1String("Back")) {
         StepNavigation(*this).back();
     } else if (key == QLatin1String("Next")) {
@@ -44,42 +44,22 @@ void Form1::Toolbar1_ButtonClick(const QString& key)
     }
 }
 
-void Form1::strHFileName_Change()
+void MainWindow::onSecretPathChanged()
 {
     StepNavigation(*this).secretPathChanged();
 }
 
-void Form1::strCFileName_Change()
+void MainWindow::onCarrierPathChanged()
 {
     StepNavigation(*this).carrierPathChanged();
 }
 
-void Form1::mnuHideFile_Click()
-{
-    Image1_Click();
-}
-
-void Form1::mnuCarrFile_Click()
-{
-    Image2_Click();
-}
-
-void Form1::mnuMask_Click()
-{
-    Image3_Click();
-}
-
-void Form1::mnuUnmask_Click()
-{
-    Image4_Click();
-}
-
-void Form1::mnuChangePassword_Click()
+void MainWindow::changePassword()
 {
     ChangePasswordFlow(*this).run();
 }
 
-void Form1::mnuCleanFile_Click()
+void MainWindow::cleanFile()
 {
     CleanFlow(*this).run();
 }

@@ -1,4 +1,4 @@
-#include "Form1.h"
+#include "MainWindow.h"
 #include "platform/DialogService.h"
 #include "settings/IniSettings.h"
 #include "settings/SettingKeys.h"
@@ -8,10 +8,10 @@
 
 namespace zorvane {
 
-void Form1::Display_stateList(const QString& text)
+void MainWindow::report(const QString& text)
 {
     std::optional<std::string> notice;
-    if (mnuSaveMsg_->isChecked()) {
+    if (autoSaveReportItem_->isChecked()) {
         const QString fileLine = timeText() + QLatin1Char(' ') + text;
         const auto appended = reportFile_.appendLine(fileLine.toStdString());
         if (!appended) {
@@ -25,29 +25,29 @@ void Form1::Display_stateList(const QString& text)
     }
 }
 
-void Form1::addListLine(const QString& line)
+void MainWindow::addListLine(const QString& line)
 {
-    stateList_->addItem(line);
-    const int last = stateList_->count() - 1;
-    stateList_->setCurrentRow(last);
-    stateList_->scrollToItem(stateList_->item(last));
+    reportList_->addItem(line);
+    const int last = reportList_->count() - 1;
+    reportList_->setCurrentRow(last);
+    reportList_->scrollToItem(reportList_->item(last));
 }
 
-QString Form1::timeText() const
+QString MainWindow::timeText() const
 {
     return services_.clock().time().toString(QStringLiteral("HH:mm:ss"));
 }
 
-void Form1::mnuSaveMsg_Click()
+void MainWindow::toggleAutoSaveReport()
 {
     // The menu item has already toggled its check mark.
     const auto value =
-        mnuSaveMsg_->isChecked() ? settingkeys::CheckedValue : settingkeys::UncheckedValue;
+        autoSaveReportItem_->isChecked() ? settingkeys::CheckedValue : settingkeys::UncheckedValue;
     static_cast<void>(IniSettings::WriteSetting(settingsFile(), settingkeys::OptionSection,
                                                 settingkeys::SaveMsgKey, value));
 }
 
-void Form1::mnuEraseMsg_Click()
+void MainWindow::eraseReport()
 {
     if (isBusy()) {
         return;
@@ -61,20 +61,20 @@ void Form1::mnuEraseMsg_Click()
     const std::string path = folder + std::string(ReportFile::FileName);
     const auto erased = ReportFile::erase(path);
     if (!erased) {
-        Display_stateList(QStringLiteral("--cannot erase the Messages Report ") +
-                          QString::fromStdString(path) + QStringLiteral(": ") +
-                          QString::fromStdString(erased.error()));
+        report(QStringLiteral("--cannot erase the Messages Report ") +
+               QString::fromStdString(path) + QStringLiteral(": ") +
+               QString::fromStdString(erased.error()));
         return;
     }
-    Display_stateList(QStringLiteral("--Messages Report has been erased"));
+    report(QStringLiteral("--Messages Report has been erased"));
 }
 
-void Form1::stateList_DblClick()
+void MainWindow::showReportLine()
 {
     if (isBusy()) {
         return;
     }
-    const QListWidgetItem* item = stateList_->currentItem();
+    const QListWidgetItem* item = reportList_->currentItem();
     if (item == nullptr) {
         return;
     }

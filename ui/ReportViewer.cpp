@@ -1,4 +1,4 @@
-#include "FrmMsg.h"
+#include "ReportViewer.h"
 
 #include "report/ReportFile.h"
 #include "settings/IniSettings.h"
@@ -11,48 +11,48 @@
 
 namespace zorvane {
 
-FrmMsg::FrmMsg(std::string settingsFile, std::string reportFolder, QWidget* parent)
+ReportViewer::ReportViewer(std::string settingsFile, std::string reportFolder, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , settingsFile_(std::move(settingsFile))
     , reportFolder_(std::move(reportFolder))
 {
-    setObjectName(QStringLiteral("frmMsg"));
+    setObjectName(QStringLiteral("reportViewer"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Messages Report"));
 
-    text1_ = new QPlainTextEdit(this);
-    text1_->setObjectName(QStringLiteral("Text1"));
+    reportText_ = new QPlainTextEdit(this);
+    reportText_->setObjectName(QStringLiteral("reportText"));
     // Report lines keep their length; long ones scroll sideways.
-    text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    reportText_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    reportText_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    reportText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     // The layout keeps the text box filling the window at every size.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(text1_);
+    layout->addWidget(reportText_);
 
     resize(InitialClientSize);
-    Form_Load();
+    loadReport();
 }
 
-QString FrmMsg::text() const
+QString ReportViewer::text() const
 {
-    return text1_->toPlainText();
+    return reportText_->toPlainText();
 }
 
-void FrmMsg::Form_Load()
+void ReportViewer::loadReport()
 {
     const QString path = QString::fromStdString(reportFilePath());
     // Read-only, hidden and unreadable files all count as existing.
     if (!QFileInfo::exists(path)) {
-        text1_->setPlainText(QLatin1String(NoReportText));
+        reportText_->setPlainText(QLatin1String(NoReportText));
         return;
     }
-    text1_->setPlainText(readReport(path));
+    reportText_->setPlainText(readReport(path));
 }
 
-std::string FrmMsg::reportFilePath() const
+std::string ReportViewer::reportFilePath() const
 {
     std::string folder = IniSettings::ReadSetting(settingsFile_, settingkeys::AppPathSection,
                                                   settingkeys::AppPathKey);
@@ -65,7 +65,7 @@ std::string FrmMsg::reportFilePath() const
 
 // A report that exists but cannot be read says so in the text box, rather
 // than passing for an empty report.
-QString FrmMsg::readReport(const QString& path)
+QString ReportViewer::readReport(const QString& path)
 {
     QFile file(path);
     QByteArray contents;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ScriptedDialogService.h"
-#include "ui/Form1.h"
+#include "ui/MainWindow.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -14,7 +14,7 @@ namespace zorvane::testing {
 
 // A fresh main window per test: temporary application and home folders, scripted
 // dialogs, a fixed clock, and a recorder in place of ending the program.
-class FormFixture : public ::testing::Test
+class MainWindowFixture : public ::testing::Test
 {
 protected:
     static const QDateTime Now; // 14:05:09
@@ -24,7 +24,7 @@ protected:
 
     // Builds the window (its load steps run); files written before this act as
     // files of earlier runs.
-    Form1& startForm();
+    MainWindow& startMainWindow();
 
     [[nodiscard]] QString appFolder() const;  // with a trailing "/"
     [[nodiscard]] QString homeFolder() const; // with a trailing "/"
@@ -48,14 +48,14 @@ protected:
     template<typename T>
     [[nodiscard]] T* child(const char* name) const
     {
-        T* found = form->findChild<T*>(QLatin1String(name));
+        T* found = mainWindow->findChild<T*>(QLatin1String(name));
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
 
     ScriptedDialogService dialogs;
     int endProgramCalls = 0;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<MainWindow> mainWindow;
 
 private:
     QTemporaryDir root_;

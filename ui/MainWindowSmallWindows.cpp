@@ -1,9 +1,9 @@
-#include "Form1.h"
-#include "FrmAbout.h"
-#include "FrmCfg.h"
-#include "FrmMsg.h"
+#include "AboutBox.h"
+#include "ConfigurationDialog.h"
 #include "HelpWindow.h"
+#include "MainWindow.h"
 #include "QtText.h"
+#include "ReportViewer.h"
 #include "WindowPlacement.h"
 #include "engine/AppInfo.h"
 #include "settings/IniSettings.h"
@@ -20,7 +20,7 @@
 
 namespace zorvane {
 
-void Form1::mnuViewMsg_Click()
+void MainWindow::viewReport()
 {
     if (isBusy()) {
         return;
@@ -28,31 +28,31 @@ void Form1::mnuViewMsg_Click()
     // The viewer reads from the report folder; the file dialogs' folder is kept.
     const QString previousFolder = QDir::currentPath();
     QDir::setCurrent(reportFolder_);
-    if (!frmMsg_) {
-        frmMsg_ = new FrmMsg(settingsFile(), reportFolder_.toStdString(), this);
-        CentreOver(*frmMsg_, *this);
+    if (!reportViewer_) {
+        reportViewer_ = new ReportViewer(settingsFile(), reportFolder_.toStdString(), this);
+        CentreOver(*reportViewer_, *this);
     }
-    frmMsg_->show();
-    frmMsg_->raise();
-    frmMsg_->activateWindow();
+    reportViewer_->show();
+    reportViewer_->raise();
+    reportViewer_->activateWindow();
     QDir::setCurrent(previousFolder);
 }
 
-void Form1::mnuConfiguration_Click()
+void MainWindow::openConfiguration()
 {
-    if (!frmCfg_) {
-        frmCfg_ = new FrmCfg(settingsFile(), services_.folders.homeFolder.toStdString(),
-                             services_.dialogs, this);
+    if (!configurationDialog_) {
+        configurationDialog_ = new ConfigurationDialog(
+            settingsFile(), services_.folders.homeFolder.toStdString(), services_.dialogs, this);
     }
-    frmCfg_->show();
-    frmCfg_->raise();
-    frmCfg_->activateWindow();
+    configurationDialog_->show();
+    configurationDialog_->raise();
+    configurationDialog_->activateWindow();
 }
 
-void Form1::mnuHideScreen_Click()
+void MainWindow::toggleRunOnTray()
 {
     // The menu item has already toggled its check mark.
-    const bool checked = mnuHideScreen_->isChecked();
+    const bool checked = runOnTrayItem_->isChecked();
     static_cast<void>(IniSettings::WriteSetting(
         settingsFile(), settingkeys::OptionSection, settingkeys::TrayKey,
         checked ? settingkeys::CheckedValue : settingkeys::UncheckedValue));
@@ -62,7 +62,7 @@ void Form1::mnuHideScreen_Click()
     }
 }
 
-void Form1::GoToTray()
+void MainWindow::goToTray()
 {
     TrayIcon& tray = *services_.trayIcon;
     if (tray.isShown()) {
@@ -89,7 +89,7 @@ void Form1::GoToTray()
     });
 }
 
-void Form1::restoreFromTray()
+void MainWindow::restoreFromTray()
 {
     services_.trayIcon->remove();
     showNormal();
@@ -99,7 +99,7 @@ void Form1::restoreFromTray()
 
 // The "&Files" menu at the pointer; its items run their usual handlers while the
 // window stays hidden.
-void Form1::showTrayMenu()
+void MainWindow::showTrayMenu()
 {
     if (trayMenu_ == nullptr) {
         return;
@@ -107,17 +107,17 @@ void Form1::showTrayMenu()
     trayMenu_->popup(QCursor::pos());
 }
 
-void Form1::mnuHelp_Click()
+void MainWindow::showHelp()
 {
     showDocument(helpWindow_, HelpDocuments::HelpFileName);
 }
 
-void Form1::mnuLicense_Click()
+void MainWindow::showLicense()
 {
     showDocument(licenseWindow_, HelpDocuments::LicenseFileName);
 }
 
-void Form1::showDocument(QPointer<HelpWindow>& window, std::string_view fileName)
+void MainWindow::showDocument(QPointer<HelpWindow>& window, std::string_view fileName)
 {
     if (!window) {
         const QString path = services_.helpDocuments.find(fileName);
@@ -133,29 +133,29 @@ void Form1::showDocument(QPointer<HelpWindow>& window, std::string_view fileName
     window->activateWindow();
 }
 
-void Form1::mnuHomePage_Click()
+void MainWindow::openHomePage()
 {
     services_.urlOpener->open(ToQString(appinfo::HomePageAddress));
 }
 
 // Only while the panel shows the home page address; a step button's hint is no link.
-void Form1::StatBar_dblClick()
+void MainWindow::onStatusBarDoubleClick()
 {
-    if (statusPanel1_->text() != ToQString(appinfo::HomePageCaption)) {
+    if (statusPanel_->text() != ToQString(appinfo::HomePageCaption)) {
         return;
     }
-    mnuHomePage_Click();
+    openHomePage();
 }
 
-void Form1::mnuAbout_Click()
+void MainWindow::showAbout()
 {
-    if (!frmAbout_) {
-        frmAbout_ = new FrmAbout(*services_.urlOpener, this);
-        CentreOver(*frmAbout_, *this);
+    if (!aboutBox_) {
+        aboutBox_ = new AboutBox(*services_.urlOpener, this);
+        CentreOver(*aboutBox_, *this);
     }
-    frmAbout_->show();
-    frmAbout_->raise();
-    frmAbout_->activateWindow();
+    aboutBox_->show();
+    aboutBox_->raise();
+    aboutBox_->activateWindow();
 }
 
 } // namespace zorvane

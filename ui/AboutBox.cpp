@@ -1,4 +1,4 @@
-#include "FrmAbout.h"
+#include "AboutBox.h"
 
 #include "ImageList.h"
 #include "QtText.h"
@@ -24,18 +24,18 @@ QLabel* MakeLabel(QWidget* parent, const char* name, QRect place, const QString&
 
 } // namespace
 
-FrmAbout::FrmAbout(UrlOpener& urlOpener, QWidget* parent)
+AboutBox::AboutBox(UrlOpener& urlOpener, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , urlOpener_(urlOpener)
 {
-    setObjectName(QStringLiteral("frmAbout"));
+    setObjectName(QStringLiteral("aboutBox"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(ClientSize);
     buildControls();
-    Form_Load();
+    showVersion();
 }
 
-void FrmAbout::buildControls()
+void AboutBox::buildControls()
 {
     picture_ = new QLabel(this);
     picture_->setObjectName(QStringLiteral("picture"));
@@ -43,38 +43,40 @@ void FrmAbout::buildControls()
     picture_->setPixmap(ImageList::rendered(QStringLiteral(":/pictures/about.svg"), ClientSize,
                                             devicePixelRatioF()));
 
-    // Label2 lies over the right end of Label1, so it is made after it.
-    label1_ = MakeLabel(this, "Label1", TwipsToPixels(0, 0, 4965, 255), QString());
-    label2_ = MakeLabel(this, "Label2", TwipsToPixels(3120, 0, 1905, 255),
-                        ToQString(appinfo::HomePageCaption));
-    label3_ = MakeLabel(this, "Label3", TwipsToPixels(0, 2775, 5175, 255),
-                        ToQString(appinfo::SupportMailAddress));
+    // The home page link lies over the right end of the version label, so it is
+    // made after it.
+    versionLabel_ = MakeLabel(this, "versionLabel", TwipsToPixels(0, 0, 4965, 255), QString());
+    homePageLink_ = MakeLabel(this, "homePageLink", TwipsToPixels(3120, 0, 1905, 255),
+                              ToQString(appinfo::HomePageCaption));
+    mailLink_ = MakeLabel(this, "mailLink", TwipsToPixels(0, 2775, 5175, 255),
+                          ToQString(appinfo::SupportMailAddress));
 
     QFont small = font();
     small.setPointSizeF(8);
     const QString textColour = QStringLiteral("color: #1e2a3a; padding-left: 3px;");
     const QString linkColour = QStringLiteral("color: #14676f; padding-left: 3px;");
-    for (QLabel* label : {label1_, label2_, label3_}) {
+    for (QLabel* label : {versionLabel_, homePageLink_, mailLink_}) {
         label->setFont(small);
-        label->setStyleSheet(label == label1_ ? textColour : linkColour);
+        label->setStyleSheet(label == versionLabel_ ? textColour : linkColour);
     }
-    for (QLabel* link : {label2_, label3_}) {
+    for (QLabel* link : {homePageLink_, mailLink_}) {
         link->setCursor(Qt::PointingHandCursor);
     }
-    for (QWidget* child : {static_cast<QWidget*>(picture_), static_cast<QWidget*>(label1_),
-                           static_cast<QWidget*>(label2_), static_cast<QWidget*>(label3_)}) {
+    for (QWidget* child :
+         {static_cast<QWidget*>(picture_), static_cast<QWidget*>(versionLabel_),
+          static_cast<QWidget*>(homePageLink_), static_cast<QWidget*>(mailLink_)}) {
         child->installEventFilter(this);
     }
 }
 
-void FrmAbout::Form_Load()
+void AboutBox::showVersion()
 {
-    label1_->setText(QLatin1Char('V') + ToQString(appinfo::Version));
+    versionLabel_->setText(QLatin1Char('V') + ToQString(appinfo::Version));
     setWindowState(Qt::WindowNoState);
 }
 
 // A click is a release over the control that took the press.
-bool FrmAbout::eventFilter(QObject* watched, QEvent* event)
+bool AboutBox::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::MouseButtonRelease) {
         return QWidget::eventFilter(watched, event);
@@ -82,56 +84,51 @@ bool FrmAbout::eventFilter(QObject* watched, QEvent* event)
     if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
         return true;
     }
-    if (watched == label2_) {
-        Label2_Click();
-    } else if (watched == label3_) {
-        Label3_Click();
+    if (watched == homePageLink_) {
+        openHomePage();
+    } else if (watched == mailLink_) {
+        writeSupportMail();
     } else {
-        form_Click();
+        closeOnce();
     }
     return true;
 }
 
-void FrmAbout::mouseReleaseEvent(QMouseEvent* event)
+void AboutBox::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        form_Click();
+        closeOnce();
     }
 }
 
 // Leaving the box for another window closes it, as a click does.
-bool FrmAbout::event(QEvent* event)
+bool AboutBox::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowDeactivate) {
-        unload();
+        closeOnce();
     }
     return QWidget::event(event);
 }
 
-void FrmAbout::form_Click()
-{
-    unload();
-}
-
-void FrmAbout::Label2_Click()
+void AboutBox::openHomePage()
 {
     urlOpener_.open(ToQString(appinfo::HomePageAddress));
-    unload();
+    closeOnce();
 }
 
-void FrmAbout::Label3_Click()
+void AboutBox::writeSupportMail()
 {
     urlOpener_.open(QStringLiteral("mailto:") + ToQString(appinfo::SupportMailAddress));
-    unload();
+    closeOnce();
 }
 
-void FrmAbout::unload()
+void AboutBox::closeOnce()
 {
     // Hiding an active window deactivates it, which comes back here.
-    if (unloading_) {
+    if (closing_) {
         return;
     }
-    unloading_ = true;
+    closing_ = true;
     close();
 }
 

@@ -1,4 +1,4 @@
-#include "Form1.h"
+#include "MainWindow.h"
 
 #include "QtText.h"
 #include "Twips.h"
@@ -17,64 +17,64 @@
 
 namespace zorvane {
 
-Form1::Form1(Form1Services services, QWidget* parent)
+MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     : QMainWindow(parent)
     , services_(std::move(services))
     , reportFolder_(services_.folders.appFolder)
     , reportFile_((reportFolder_ + ToQString(ReportFile::FileName)).toStdString())
 {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/zorvane.svg")));
     buildControls();
     buildMenuBar();
     // Nothing moves or scales: the window keeps the size of its contents.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     layout()->activate();
-    Form_Load();
+    loadStartupState();
 }
 
-Form1::~Form1()
+MainWindow::~MainWindow()
 {
     // The tray icon goes with the window it brings back.
     services_.trayIcon->remove();
 }
 
-void Form1::Form_Load()
+void MainWindow::loadStartupState()
 {
     const StartupState startup = StartupSettings::Run(settingsFile(), reportFolder_.toStdString(),
                                                       services_.folders.homeFolder.toStdString());
     initialFolder_ = QString::fromStdString(startup.initialFolder);
-    mnuHideScreen_->setChecked(startup.trayChecked);
-    mnuSaveMsg_->setChecked(startup.saveMsgChecked);
+    runOnTrayItem_->setChecked(startup.trayChecked);
+    autoSaveReportItem_->setChecked(startup.saveMsgChecked);
 
     setWindowTitle(ToQString(appinfo::Title));
-    statusPanel1_->setFixedWidth(TwipsToPixels(3100));
+    statusPanel_->setFixedWidth(TwipsToPixels(3100));
     fitStatusPanelFont();
-    statusPanel1_->setText(ToQString(appinfo::HomePageCaption));
+    statusPanel_->setText(ToQString(appinfo::HomePageCaption));
 
-    fillImageList1();
+    fillStepPictures();
     resetStepPictures();
     setSecretMarker(false);
     setCarrierMarker(false);
-    fillImageList2();
+    fillToolbarPictures();
     createToolbarButtons();
 
-    Display_stateList(QStringLiteral("--  start  ") + ToQString(appinfo::Title));
-    Display_stateList(QStringLiteral("--  Messages-  ") +
-                      QLocale::system().toString(services_.clock().date(), QLocale::ShortFormat));
+    report(QStringLiteral("--  start  ") + ToQString(appinfo::Title));
+    report(QStringLiteral("--  Messages-  ") +
+           QLocale::system().toString(services_.clock().date(), QLocale::ShortFormat));
 
     setNextAvailable(false);
     setBackAvailable(false);
     lowerBusyFlag();
 
-    if (mnuHideScreen_->isChecked()) {
+    if (runOnTrayItem_->isChecked()) {
         setWindowState(windowState() | Qt::WindowMinimized);
     }
 }
 
-void Form1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (Form_QueryUnload()) {
+    if (refusesToClose()) {
         event->ignore();
         return;
     }
@@ -82,51 +82,51 @@ void Form1::closeEvent(QCloseEvent* event)
     services_.endProgram();
 }
 
-bool Form1::Form_QueryUnload() const
+bool MainWindow::refusesToClose() const
 {
     // A running operation owns the window; the request is refused without a word.
     return isBusy();
 }
 
-void Form1::changeEvent(QEvent* event)
+void MainWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
-        Form_Resize();
+        onWindowStateChanged();
     } else if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
-        Form_LostFocus();
+        onWindowDeactivated();
     }
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseMove) {
         if (watched == background_) {
-            Form_MouseMove();
-        } else if (watched == stateList_->viewport()) {
-            stateList_MouseMove();
-        } else if (watched == statBar_ || watched == statusPanel1_) {
-            StatBar_MouseMove();
-        } else if (watched == toolbar1_ || watched->parent() == toolbar1_) {
-            Toolbar1_MouseMove();
+            onHoverBackground();
+        } else if (watched == reportList_->viewport()) {
+            onHoverReportList();
+        } else if (watched == statusBar_ || watched == statusPanel_) {
+            onHoverStatusBar();
+        } else if (watched == toolbar_ || watched->parent() == toolbar_) {
+            onHoverToolbar();
         }
     } else if (event->type() == QEvent::MouseButtonDblClick &&
-               (watched == statBar_ || watched == statusPanel1_)) {
-        StatBar_dblClick();
+               (watched == statusBar_ || watched == statusPanel_)) {
+        onStatusBarDoubleClick();
         // Taken here: from the panel it would go on to the bar and open the page twice.
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void Form1::Form_Resize()
+void MainWindow::onWindowStateChanged()
 {
-    if (mnuHideScreen_->isChecked() && isMinimized()) {
-        GoToTray();
+    if (runOnTrayItem_->isChecked() && isMinimized()) {
+        goToTray();
     }
 }
 
-void Form1::mnuExit_Click()
+void MainWindow::exitProgram()
 {
     if (isBusy()) {
         return;

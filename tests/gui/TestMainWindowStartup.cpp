@@ -1,4 +1,4 @@
-#include "FormFixture.h"
+#include "MainWindowFixture.h"
 #include "ui/StepButton.h"
 
 #include <QAction>
@@ -6,7 +6,6 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
@@ -21,11 +20,11 @@
 namespace zorvane::testing {
 namespace {
 
-using Form1Startup = FormFixture;
+using MainWindowStartup = MainWindowFixture;
 
-TEST_F(Form1Startup, FirstStartWritesTheSettingsFileAndOpensTheReport)
+TEST_F(MainWindowStartup, FirstStartWritesTheSettingsFileAndOpensTheReport)
 {
-    startForm();
+    startMainWindow();
 
     const QByteArray expected = "[AppPath]\n"
                                 "AppPath=" +
@@ -38,82 +37,85 @@ TEST_F(Form1Startup, FirstStartWritesTheSettingsFileAndOpensTheReport)
                                 homeFolder().toUtf8() + "\n";
     EXPECT_EQ(readFile(settingsPath()), expected);
 
-    EXPECT_FALSE(child<QAction>("mnuHideScreen")->isChecked());
-    EXPECT_FALSE(child<QAction>("mnuSaveMsg")->isChecked());
-    EXPECT_EQ(form->initialFolder(), homeFolder());
+    EXPECT_FALSE(child<QAction>("runOnTrayItem")->isChecked());
+    EXPECT_FALSE(child<QAction>("autoSaveReportItem")->isChecked());
+    EXPECT_EQ(mainWindow->initialFolder(), homeFolder());
 
     const QString date = QLocale::system().toString(Now.date(), QLocale::ShortFormat);
     EXPECT_EQ(reportLines(),
               (QStringList{line("--  start  Zorvane 1.1.0"), line("--  Messages-  " + date)}));
-    EXPECT_EQ(child<QListWidget>("stateList")->currentRow(), 1);
+    EXPECT_EQ(child<QListWidget>("reportList")->currentRow(), 1);
     EXPECT_FALSE(QFile::exists(reportPath())) << "auto-save is off";
 }
 
-TEST_F(Form1Startup, WindowIsAtRestAfterLoading)
+TEST_F(MainWindowStartup, WindowIsAtRestAfterLoading)
 {
-    startForm();
+    startMainWindow();
 
-    EXPECT_EQ(form->windowTitle(), "Zorvane 1.1.0");
-    EXPECT_FALSE(form->isBackAvailable());
-    EXPECT_FALSE(form->isNextAvailable());
-    EXPECT_FALSE(form->isBusy());
-    EXPECT_EQ(child<QLineEdit>("strBusy")->text(), "");
-    for (const char* box : {"strHFileName", "strCFileName", "strUFileName"}) {
-        EXPECT_EQ(child<QLineEdit>(box)->text(), "") << box;
-    }
-    EXPECT_TRUE(form->savedSecretPath().isEmpty());
-    EXPECT_TRUE(form->savedCarrierPath().isEmpty());
+    EXPECT_EQ(mainWindow->windowTitle(), "Zorvane 1.1.0");
+    EXPECT_FALSE(mainWindow->isBackAvailable());
+    EXPECT_FALSE(mainWindow->isNextAvailable());
+    EXPECT_FALSE(mainWindow->isBusy());
+    EXPECT_TRUE(mainWindow->secretPath().isEmpty());
+    EXPECT_TRUE(mainWindow->carrierPath().isEmpty());
+    EXPECT_TRUE(mainWindow->hiddenCarrierPath().isEmpty());
+    EXPECT_TRUE(mainWindow->savedSecretPath().isEmpty());
+    EXPECT_TRUE(mainWindow->savedCarrierPath().isEmpty());
 
-    const std::pair<const char*, const char*> stepPictures[] = {
-        {"Image1", "secret1"}, {"Image2", "carrier1"}, {"Image3", "hide1"}, {"Image4", "unhide1"}};
+    const std::pair<const char*, const char*> stepPictures[] = {{"secretStep", "secret1"},
+                                                                {"carrierStep", "carrier1"},
+                                                                {"hideStep", "hide1"},
+                                                                {"unhideStep", "unhide1"}};
     for (const auto& [name, key] : stepPictures) {
         auto* button = child<StepButton>(name);
         EXPECT_EQ(button->pictureKey(), key) << name;
         EXPECT_FALSE(button->pixmap().isNull()) << name << ": picture resource missing";
     }
-    for (const char* marker : {"Image1f", "Image2f"}) {
+    for (const char* marker : {"secretMarker", "carrierMarker"}) {
         EXPECT_EQ(child<QLabel>(marker)->property("pictureKey").toString(), "no") << marker;
         EXPECT_FALSE(child<QLabel>(marker)->pixmap().isNull()) << marker;
     }
 
-    EXPECT_EQ(form->imageList1().keys(),
+    EXPECT_EQ(mainWindow->stepPictures().keys(),
               (QStringList{"secret1", "secret2", "carrier1", "carrier2", "hide1", "hide2",
                            "unhide1", "unhide2", "yes", "no"}));
-    EXPECT_EQ(form->imageList2().keys(), (QStringList{"hide", "unhide", "back", "next"}));
+    EXPECT_EQ(mainWindow->toolbarPictures().keys(),
+              (QStringList{"hide", "unhide", "back", "next"}));
 
-    EXPECT_TRUE(child<QProgressBar>("ProgressBar1")->isHidden());
-    auto* timer = child<QTimer>("Timer1");
+    EXPECT_TRUE(child<QProgressBar>("progressBar")->isHidden());
+    auto* timer = child<QTimer>("progressTimer");
     EXPECT_FALSE(timer->isActive());
     EXPECT_EQ(timer->interval(), 1000);
-    EXPECT_EQ(child<QLabel>("StatBarPanel1")->text(), "zorvane.example.org");
-    EXPECT_EQ(child<QLabel>("StatBarPanel1")->width(), 207);
+    EXPECT_EQ(child<QLabel>("statusPanel")->text(), "zorvane.example.org");
+    EXPECT_EQ(child<QLabel>("statusPanel")->width(), 207);
 }
 
 // Places in pixels of the client area under the menu bar (twips / 15).
-TEST_F(Form1Startup, ControlsSitAtTheirPlaces)
+TEST_F(MainWindowStartup, ControlsSitAtTheirPlaces)
 {
-    startForm();
+    startMainWindow();
 
     const std::pair<const char*, QRect> places[] = {
-        {"Toolbar1", {0, 0, 311, 28}},        {"Image2", {38, 43, 95, 42}},
-        {"Image3", {182, 43, 95, 42}},        {"Image1", {38, 120, 95, 42}},
-        {"Image4", {183, 120, 95, 42}},       {"Image2f", {120, 71, 7, 13}},
-        {"Image1f", {120, 147, 7, 13}},       {"Frame1", {0, 173, 312, 9}},
-        {"stateList", {0, 184, 310, 121}},    {"StatBar", {0, 305, 311, 21}},
-        {"ProgressBar1", {212, 307, 98, 19}}, {"background", {0, 0, 311, 326}},
+        {"toolbar", {0, 0, 311, 28}},        {"carrierStep", {38, 43, 95, 42}},
+        {"hideStep", {182, 43, 95, 42}},     {"secretStep", {38, 120, 95, 42}},
+        {"unhideStep", {183, 120, 95, 42}},  {"carrierMarker", {120, 71, 7, 13}},
+        {"secretMarker", {120, 147, 7, 13}}, {"divider", {0, 173, 312, 9}},
+        {"reportList", {0, 184, 310, 121}},  {"statusBar", {0, 305, 311, 21}},
+        {"progressBar", {212, 307, 98, 19}}, {"background", {0, 0, 311, 326}},
     };
     for (const auto& [name, place] : places) {
         EXPECT_EQ(child<QWidget>(name)->geometry(), place) << name;
     }
-    EXPECT_EQ(form->centralWidget()->size(), QSize(311, 326));
-    EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "the window has a fixed size";
-    EXPECT_EQ(child<QListWidget>("stateList")->palette().color(QPalette::Base),
+    EXPECT_EQ(mainWindow->centralWidget()->size(), QSize(311, 326));
+    EXPECT_EQ(mainWindow->minimumSize(), mainWindow->maximumSize())
+        << "the window has a fixed size";
+    EXPECT_EQ(child<QListWidget>("reportList")->palette().color(QPalette::Base),
               QColor(0xE0, 0xE0, 0xE0));
 }
 
 // The first status panel keeps its width; its font is the largest, up to the
 // application font's size, at which the home page caption and every hint fit.
-TEST_F(Form1Startup, EveryStatusTextFitsTheStatusPanelAtAnyApplicationFont)
+TEST_F(MainWindowStartup, EveryStatusTextFitsTheStatusPanelAtAnyApplicationFont)
 {
     const QStringList texts{"zorvane.example.org", "select the source file need to be hidden",
                             "select a carrier file", "create the target file",
@@ -134,11 +136,11 @@ TEST_F(Form1Startup, EveryStatusTextFitsTheStatusPanelAtAnyApplicationFont)
                                           ? applicationFont.pointSizeF()
                                           : QFontInfo(applicationFont).pointSizeF();
         QApplication::setFont(applicationFont);
-        startForm();
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        startMainWindow();
+        mainWindow->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
 
-        const QLabel* panel = child<QLabel>("StatBarPanel1");
+        const QLabel* panel = child<QLabel>("statusPanel");
         const int room = panel->contentsRect().width();
         EXPECT_EQ(panel->width(), 207) << applicationSize << " pt";
         const QFontMetrics metrics(panel->font());
@@ -157,31 +159,33 @@ TEST_F(Form1Startup, EveryStatusTextFitsTheStatusPanelAtAnyApplicationFont)
     QApplication::setFont(systemFont);
 }
 
-TEST_F(Form1Startup, MenuBarHasEveryItemInOrder)
+TEST_F(MainWindowStartup, MenuBarHasEveryItemInOrder)
 {
-    startForm();
+    startMainWindow();
 
     // "-" marks a separator, followed by its name.
     const std::pair<const char*, QStringList> menus[] = {
-        {"mnufiles",
-         {"&Files", "mnuHideFile:Select &Secret File", "mnuCarrFile:Select &Carrier File",
-          "mnuMask:&Hide", "mnuUnmask:&Unhide", "mnuExit:E&xit"}},
-        {"mnuTools",
-         {"&Tools", "mnuChangePassword:Chan&ge Password", "mnuCleanFile:Cl&eanFile", "-mnuLine0",
-          "mnuViewMsg:&View Messages Report", "mnuEraseMsg:E&rase Messages Report"}},
-        {"mnuOption",
-         {"&Options", "mnuConfiguration:Co&nfiguration", "-mnuLine1",
-          "mnuHideScreen:Run on the &Tray", "mnuSaveMsg:&Auto save Messages Report"}},
-        {"mnuHelpX",
-         {"&Help", "mnuHelp:He&lp", "-mnuLine2", "mnuLicense:&License Agreement", "-mnuLine3",
-          "mnuHomePage:Ho&me Page", "mnuAbout:A&bout"}},
+        {"filesMenu",
+         {"&Files", "chooseSecretItem:Select &Secret File",
+          "chooseCarrierItem:Select &Carrier File", "hideItem:&Hide", "unhideItem:&Unhide",
+          "exitItem:E&xit"}},
+        {"toolsMenu",
+         {"&Tools", "changePasswordItem:Chan&ge Password", "cleanFileItem:Cl&eanFile",
+          "-toolsSeparator", "viewReportItem:&View Messages Report",
+          "eraseReportItem:E&rase Messages Report"}},
+        {"optionsMenu",
+         {"&Options", "configurationItem:Co&nfiguration", "-optionsSeparator",
+          "runOnTrayItem:Run on the &Tray", "autoSaveReportItem:&Auto save Messages Report"}},
+        {"helpMenu",
+         {"&Help", "helpItem:He&lp", "-licenseSeparator", "licenseItem:&License Agreement",
+          "-homePageSeparator", "homePageItem:Ho&me Page", "aboutItem:A&bout"}},
     };
 
     QStringList menuOrder;
-    for (QAction* action : form->menuBar()->actions()) {
+    for (QAction* action : mainWindow->menuBar()->actions()) {
         menuOrder.append(action->menu()->objectName());
     }
-    EXPECT_EQ(menuOrder, (QStringList{"mnufiles", "mnuTools", "mnuOption", "mnuHelpX"}));
+    EXPECT_EQ(menuOrder, (QStringList{"filesMenu", "toolsMenu", "optionsMenu", "helpMenu"}));
 
     for (const auto& [name, expected] : menus) {
         auto* menu = child<QMenu>(name);
@@ -193,23 +197,23 @@ TEST_F(Form1Startup, MenuBarHasEveryItemInOrder)
         EXPECT_EQ(actual, expected) << name;
     }
 
-    EXPECT_EQ(child<QAction>("mnuHelp")->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(child<QAction>("helpItem")->shortcut(), QKeySequence(Qt::Key_F1));
     QStringList checkItems;
-    for (QAction* item : form->menuBar()->findChildren<QAction*>()) {
+    for (QAction* item : mainWindow->menuBar()->findChildren<QAction*>()) {
         if (item->isCheckable()) {
             checkItems.append(item->objectName());
         }
     }
     checkItems.sort();
-    EXPECT_EQ(checkItems, (QStringList{"mnuHideScreen", "mnuSaveMsg"}));
+    EXPECT_EQ(checkItems, (QStringList{"autoSaveReportItem", "runOnTrayItem"}));
 }
 
-TEST_F(Form1Startup, ToolbarHasItsKeyedButtonsBetweenSeparators)
+TEST_F(MainWindowStartup, ToolbarHasItsKeyedButtonsBetweenSeparators)
 {
-    startForm();
+    startMainWindow();
 
     QStringList layout;
-    for (QAction* action : child<QToolBar>("Toolbar1")->actions()) {
+    for (QAction* action : child<QToolBar>("toolbar")->actions()) {
         if (action->isSeparator()) {
             layout.append("-");
             continue;
@@ -223,14 +227,15 @@ TEST_F(Form1Startup, ToolbarHasItsKeyedButtonsBetweenSeparators)
               (QStringList{"-", "Hide:Hide", "Unhide:Unhide", "Back:Back", "Next:Next", "-"}));
 }
 
-TEST_F(Form1Startup, OptionsComeFromTheSettingsFile)
+TEST_F(MainWindowStartup, OptionsComeFromTheSettingsFile)
 {
     writeFile(settingsPath(), "[Option]\nTray=True\nSaveMsg=True\n");
-    startForm();
+    startMainWindow();
 
-    EXPECT_TRUE(child<QAction>("mnuHideScreen")->isChecked());
-    EXPECT_TRUE(child<QAction>("mnuSaveMsg")->isChecked());
-    EXPECT_TRUE(form->windowState() & Qt::WindowMinimized) << "the tray option starts minimized";
+    EXPECT_TRUE(child<QAction>("runOnTrayItem")->isChecked());
+    EXPECT_TRUE(child<QAction>("autoSaveReportItem")->isChecked());
+    EXPECT_TRUE(mainWindow->windowState() & Qt::WindowMinimized)
+        << "the tray option starts minimized";
 }
 
 } // namespace

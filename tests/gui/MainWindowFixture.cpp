@@ -1,4 +1,4 @@
-#include "FormFixture.h"
+#include "MainWindowFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,9 +7,9 @@
 
 namespace zorvane::testing {
 
-const QDateTime FormFixture::Now{QDate(2024, 3, 5), QTime(14, 5, 9)};
+const QDateTime MainWindowFixture::Now{QDate(2024, 3, 5), QTime(14, 5, 9)};
 
-void FormFixture::SetUp()
+void MainWindowFixture::SetUp()
 {
     ASSERT_TRUE(root_.isValid());
     ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("app")));
@@ -18,55 +18,55 @@ void FormFixture::SetUp()
     previousCurrentFolder_ = QDir::currentPath();
 }
 
-void FormFixture::TearDown()
+void MainWindowFixture::TearDown()
 {
-    form.reset();
+    mainWindow.reset();
     // File dialogs move the current folder; leave it as it was for the next test.
     QDir::setCurrent(previousCurrentFolder_);
 }
 
-Form1& FormFixture::startForm()
+MainWindow& MainWindowFixture::startMainWindow()
 {
-    Form1Services services{dialogs, AppFolders{appFolder(), homeFolder()}};
+    MainWindowServices services{dialogs, AppFolders{appFolder(), homeFolder()}};
     services.clock = [] { return Now; };
     services.endProgram = [this] { ++endProgramCalls; };
-    form = std::make_unique<Form1>(std::move(services));
-    return *form;
+    mainWindow = std::make_unique<MainWindow>(std::move(services));
+    return *mainWindow;
 }
 
-QString FormFixture::appFolder() const
+QString MainWindowFixture::appFolder() const
 {
     return root_.path() + QStringLiteral("/app/");
 }
 
-QString FormFixture::homeFolder() const
+QString MainWindowFixture::homeFolder() const
 {
     return root_.path() + QStringLiteral("/home/");
 }
 
-QString FormFixture::settingsPath() const
+QString MainWindowFixture::settingsPath() const
 {
     return appFolder() + QStringLiteral("zorvane.ini");
 }
 
-QString FormFixture::reportPath() const
+QString MainWindowFixture::reportPath() const
 {
     return appFolder() + QStringLiteral("msg.rep");
 }
 
-QString FormFixture::scratchFolder() const
+QString MainWindowFixture::scratchFolder() const
 {
     return root_.path() + QStringLiteral("/scratch/");
 }
 
-void FormFixture::writeFile(const QString& path, const QByteArray& contents) const
+void MainWindowFixture::writeFile(const QString& path, const QByteArray& contents) const
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     ASSERT_EQ(file.write(contents), contents.size());
 }
 
-QByteArray FormFixture::readFile(const QString& path)
+QByteArray MainWindowFixture::readFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -75,29 +75,30 @@ QByteArray FormFixture::readFile(const QString& path)
     return file.readAll();
 }
 
-QStringList FormFixture::reportLines() const
+QStringList MainWindowFixture::reportLines() const
 {
     QStringList lines;
-    const auto* list = form->findChild<QListWidget*>(QStringLiteral("stateList"));
+    const auto* list = mainWindow->findChild<QListWidget*>(QStringLiteral("reportList"));
     for (int row = 0; row < list->count(); ++row) {
         lines.append(list->item(row)->text());
     }
     return lines;
 }
 
-QString FormFixture::line(const QString& text)
+QString MainWindowFixture::line(const QString& text)
 {
     return Now.time().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + text;
 }
 
-void FormFixture::invoke(const char* handler)
+void MainWindowFixture::invoke(const char* handler)
 {
-    ASSERT_TRUE(QMetaObject::invokeMethod(form.get(), handler, Qt::DirectConnection)) << handler;
+    ASSERT_TRUE(QMetaObject::invokeMethod(mainWindow.get(), handler, Qt::DirectConnection))
+        << handler;
 }
 
-void FormFixture::trigger(const char* actionName)
+void MainWindowFixture::trigger(const char* actionName)
 {
-    auto* action = form->findChild<QAction*>(QLatin1String(actionName));
+    auto* action = mainWindow->findChild<QAction*>(QLatin1String(actionName));
     ASSERT_NE(action, nullptr) << actionName;
     action->trigger();
 }

@@ -12,12 +12,12 @@ class UrlOpener;
 // support mail address, kept above all other windows. A click anywhere, or
 // leaving it for another window, closes it; closing deletes it. The home page
 // and the mail address open in the desktop's browser and mail program.
-class FrmAbout : public QWidget
+class AboutBox : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit FrmAbout(UrlOpener& urlOpener, QWidget* parent = nullptr);
+    explicit AboutBox(UrlOpener& urlOpener, QWidget* parent = nullptr);
 
     static constexpr QSize ClientSize{341, 202};
 
@@ -28,18 +28,17 @@ protected:
 
 private:
     void buildControls();
-    void Form_Load();
-    void form_Click();
-    void Label2_Click();
-    void Label3_Click();
-    void unload();
+    void showVersion();
+    void openHomePage();
+    void writeSupportMail();
+    void closeOnce();
 
     UrlOpener& urlOpener_;
     QLabel* picture_ = nullptr;
-    QLabel* label1_ = nullptr;
-    QLabel* label2_ = nullptr;
-    QLabel* label3_ = nullptr;
-    bool unloading_ = false;
+    QLabel* versionLabel_ = nullptr;
+    QLabel* homePageLink_ = nullptr;
+    QLabel* mailLink_ = nullptr;
+    bool closing_ = false;
 };
 
 } // namespace zorvane

@@ -1,0 +1,102 @@
+#include "ConfigurationDialog.h"
+
+#include "QtText.h"
+#include "Twips.h"
+#include "engine/AppInfo.h"
+#include "platform/DialogService.h"
+#include "settings/IniSettings.h"
+#include "settings/SettingKeys.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace zorvane {
+
+using namespace settingkeys;
+
+ConfigurationDialog::ConfigurationDialog(std::string settingsFile, std::string systemDefaultFolder,
+                                         DialogService& dialogs, QWidget* parent)
+    : QDialog(parent)
+    , settingsFile_(std::move(settingsFile))
+    , systemDefaultFolder_(std::move(systemDefaultFolder))
+    , dialogs_(dialogs)
+{
+    setObjectName(QStringLiteral("configurationDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Configuration"));
+    setModal(false);
+    // The fixed control sizes were laid out for a small dialog font.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
+    buildControls();
+    // A fixed border: the dialog cannot be resized.
+    setFixedSize(ClientSize);
+    showStoredChoice();
+}
+
+void ConfigurationDialog::buildControls()
+{
+    startFolderGroup_ = new QGroupBox(QStringLiteral("Start_up Folder"), this);
+    startFolderGroup_->setObjectName(QStringLiteral("startFolderGroup"));
+    startFolderGroup_->setGeometry(TwipsToPixels(120, 120, 3375, 1095));
+
+    systemDefaultOption_ = new QRadioButton(QStringLiteral("S&ystem default"), startFolderGroup_);
+    systemDefaultOption_->setObjectName(QStringLiteral("systemDefaultOption"));
+    systemDefaultOption_->setGeometry(TwipsToPixels(240, 240, 1575, 315));
+
+    lastOpenOption_ = new QRadioButton(QStringLiteral("&Last open"), startFolderGroup_);
+    lastOpenOption_->setObjectName(QStringLiteral("lastOpenOption"));
+    lastOpenOption_->setGeometry(TwipsToPixels(240, 540, 1455, 375));
+
+    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    okButton_->setGeometry(TwipsToPixels(480, 1320, 855, 375));
+    connect(okButton_, &QPushButton::clicked, this, &ConfigurationDialog::storeChoiceAndClose);
+
+    cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton_->setGeometry(TwipsToPixels(2280, 1320, 855, 375));
+    connect(cancelButton_, &QPushButton::clicked, this, &ConfigurationDialog::cancel);
+}
+
+// Start-up rewrites every stored mode but "2" to "1", so a mode that is neither
+// was edited by hand during this run: then no choice is selected.
+void ConfigurationDialog::showStoredChoice()
+{
+    const std::string mode =
+        IniSettings::ReadSetting(settingsFile_, StartFolderSection, StartFolderModeKey);
+    systemDefaultOption_->setChecked(mode == StartFolderSystemDefault);
+    lastOpenOption_->setChecked(mode == StartFolderLastOpen);
+}
+
+void ConfigurationDialog::storeChoiceAndClose()
+{
+    std::string mode;
+    std::string lastFolder;
+    if (systemDefaultOption_->isChecked()) {
+        mode = StartFolderSystemDefault;
+        lastFolder = systemDefaultFolder_;
+    } else if (lastOpenOption_->isChecked()) {
+        // Choosing "last open" forgets the folder remembered so far.
+        mode = StartFolderLastOpen;
+    }
+    const bool stored =
+        IniSettings::WriteSetting(settingsFile_, StartFolderSection, StartFolderModeKey, mode) &&
+        IniSettings::WriteSetting(settingsFile_, StartFolderSection, LastFolderKey, lastFolder);
+    if (!stored) {
+        static_cast<void>(dialogs_.showMessage(
+            QStringLiteral("The configuration could not be saved in ") +
+                QString::fromStdString(settingsFile_),
+            MessageButtons::Ok, MessageIcon::Exclamation, ToQString(appinfo::Title)));
+    }
+    close();
+}
+
+void ConfigurationDialog::cancel()
+{
+    close();
+}
+
+} // namespace zorvane

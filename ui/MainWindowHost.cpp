@@ -1,0 +1,172 @@
+#include "MainWindow.h"
+#include "QtText.h"
+#include "StepButton.h"
+#include "settings/SettingKeys.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QToolBar>
+
+namespace zorvane {
+namespace {
+
+constexpr QSize StepPictureSize{95, 42};
+constexpr QSize MarkerPictureSize{7, 13};
+
+} // namespace
+
+DialogService& MainWindow::dialogs()
+{
+    return services_.dialogs;
+}
+
+EngineContext MainWindow::engineContext() const
+{
+    EngineContext context;
+    context.workFolder = services_.folders.appFolder.toStdString();
+    context.onBlock = [] { QCoreApplication::processEvents(); };
+    return context;
+}
+
+QString MainWindow::secretPath() const
+{
+    return secretPath_;
+}
+
+void MainWindow::setSecretPath(const QString& path)
+{
+    if (secretPath_ == path) {
+        return;
+    }
+    secretPath_ = path;
+    onSecretPathChanged();
+}
+
+QString MainWindow::carrierPath() const
+{
+    return carrierPath_;
+}
+
+void MainWindow::setCarrierPath(const QString& path)
+{
+    if (carrierPath_ == path) {
+        return;
+    }
+    carrierPath_ = path;
+    onCarrierPathChanged();
+}
+
+QString MainWindow::hiddenCarrierPath() const
+{
+    return hiddenCarrierPath_;
+}
+
+void MainWindow::setHiddenCarrierPath(const QString& path)
+{
+    hiddenCarrierPath_ = path;
+}
+
+QString MainWindow::savedSecretPath() const
+{
+    return savedSecretPath_;
+}
+
+void MainWindow::setSavedSecretPath(const QString& path)
+{
+    savedSecretPath_ = path;
+}
+
+QString MainWindow::savedCarrierPath() const
+{
+    return savedCarrierPath_;
+}
+
+void MainWindow::setSavedCarrierPath(const QString& path)
+{
+    savedCarrierPath_ = path;
+}
+
+std::string MainWindow::scrambledPassword() const
+{
+    return scrambledPassword_;
+}
+
+void MainWindow::setScrambledPassword(std::string key)
+{
+    scrambledPassword_ = std::move(key);
+}
+
+QString MainWindow::initialFolder() const
+{
+    return initialFolder_;
+}
+
+std::string MainWindow::settingsFile() const
+{
+    return (services_.folders.appFolder + ToQString(settingkeys::SettingsFileName)).toStdString();
+}
+
+void MainWindow::resetStepPictures()
+{
+    setStepPicture(secretStep_, QStringLiteral("secret1"));
+    setStepPicture(carrierStep_, QStringLiteral("carrier1"));
+    setStepPicture(hideStep_, QStringLiteral("hide1"));
+    setStepPicture(unhideStep_, QStringLiteral("unhide1"));
+}
+
+void MainWindow::setSecretMarker(bool chosen)
+{
+    setMarker(secretMarker_, chosen ? QStringLiteral("yes") : QStringLiteral("no"));
+}
+
+void MainWindow::setCarrierMarker(bool chosen)
+{
+    setMarker(carrierMarker_, chosen ? QStringLiteral("yes") : QStringLiteral("no"));
+}
+
+bool MainWindow::isBackAvailable() const
+{
+    return toolbarButton(QStringLiteral("Back"))->isEnabled();
+}
+
+void MainWindow::setBackAvailable(bool available)
+{
+    toolbarButton(QStringLiteral("Back"))->setEnabled(available);
+}
+
+bool MainWindow::isNextAvailable() const
+{
+    return toolbarButton(QStringLiteral("Next"))->isEnabled();
+}
+
+void MainWindow::setNextAvailable(bool available)
+{
+    toolbarButton(QStringLiteral("Next"))->setEnabled(available);
+}
+
+qreal MainWindow::pictureRatio() const
+{
+    return devicePixelRatioF();
+}
+
+void MainWindow::setStepPicture(StepButton* button, const QString& key)
+{
+    if (button->pictureKey() == key) {
+        return;
+    }
+    button->setPicture(key, stepPictures_.pixmap(key, StepPictureSize, pictureRatio()));
+}
+
+void MainWindow::setMarker(QLabel* marker, const QString& key)
+{
+    marker->setProperty("pictureKey", key);
+    marker->setPixmap(stepPictures_.pixmap(key, MarkerPictureSize, pictureRatio()));
+}
+
+QAction* MainWindow::toolbarButton(const QString& key) const
+{
+    return toolbar_->findChild<QAction*>(key, Qt::FindDirectChildrenOnly);
+}
+
+} // namespace zorvane

@@ -1,0 +1,85 @@
+#include "MainWindow.h"
+#include "QtText.h"
+#include "StepButton.h"
+#include "StepHover.h"
+#include "engine/AppInfo.h"
+
+#include <QLabel>
+
+namespace zorvane {
+
+// There is no event for the pointer leaving a step button: the highlight stays
+// until the pointer moves over another control that has a handler here.
+void MainWindow::highlightStepButton(int step)
+{
+    StepButton* const buttons[] = {secretStep_, carrierStep_, hideStep_, unhideStep_};
+    setStepPicture(buttons[step], QLatin1String(StepHovers[step].highlightedPicture));
+    for (int other = 0; other < 4; ++other) {
+        if (other != step) {
+            setStepPicture(buttons[other], QLatin1String(StepHovers[other].normalPicture));
+        }
+    }
+}
+
+void MainWindow::showRestingState()
+{
+    statusPanel_->setText(ToQString(appinfo::HomePageCaption));
+    resetStepPictures();
+}
+
+void MainWindow::onHoverSecretStep()
+{
+    highlightStepButton(0);
+    secretStep_->setToolTip(secretPath().isEmpty() ? QLatin1String(StepHovers[0].hint)
+                                                   : secretPath());
+    statusPanel_->setText(QLatin1String(StepHovers[0].hint));
+}
+
+void MainWindow::onHoverCarrierStep()
+{
+    highlightStepButton(1);
+    carrierStep_->setToolTip(carrierPath().isEmpty() ? QLatin1String(StepHovers[1].hint)
+                                                     : carrierPath());
+    statusPanel_->setText(QLatin1String(StepHovers[1].hint));
+}
+
+void MainWindow::onHoverHideStep()
+{
+    highlightStepButton(2);
+    statusPanel_->setText(QLatin1String(StepHovers[2].hint));
+}
+
+void MainWindow::onHoverUnhideStep()
+{
+    highlightStepButton(3);
+    statusPanel_->setText(QLatin1String(StepHovers[3].hint));
+}
+
+void MainWindow::onHoverBackground()
+{
+    showRestingState();
+}
+
+void MainWindow::onHoverReportList()
+{
+    showRestingState();
+}
+
+// The toolbar and the status bar leave the status text alone, so a step button's
+// hint stays readable while the pointer passes over them.
+void MainWindow::onHoverToolbar()
+{
+    resetStepPictures();
+}
+
+void MainWindow::onHoverStatusBar()
+{
+    resetStepPictures();
+}
+
+void MainWindow::onWindowDeactivated()
+{
+    showRestingState();
+}
+
+} // namespace zorvane

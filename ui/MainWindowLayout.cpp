@@ -1,0 +1,281 @@
+#include "MainWindow.h"
+#include "QtText.h"
+#include "StepButton.h"
+#include "StepHover.h"
+#include "Twips.h"
+#include "engine/AppInfo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <algorithm>
+
+namespace zorvane {
+namespace {
+
+constexpr QSize ToolbarPictureSize{20, 20};
+
+// Font sizes tried for the status panel, from the application font's size down.
+constexpr qreal StatusFontStep = 0.5;
+constexpr qreal SmallestStatusFont = 1.0;
+
+struct KeyedPicture
+{
+    const char* key;
+    const char* resource;
+};
+
+constexpr KeyedPicture StepPictureFiles[] = {
+    {"secret1", ":/pictures/secret1.svg"},   {"secret2", ":/pictures/secret2.svg"},
+    {"carrier1", ":/pictures/carrier1.svg"}, {"carrier2", ":/pictures/carrier2.svg"},
+    {"hide1", ":/pictures/hide1.svg"},       {"hide2", ":/pictures/hide2.svg"},
+    {"unhide1", ":/pictures/unhide1.svg"},   {"unhide2", ":/pictures/unhide2.svg"},
+    {"yes", ":/pictures/yes.svg"},           {"no", ":/pictures/no.svg"},
+};
+
+constexpr KeyedPicture ToolbarPictureFiles[] = {
+    {"hide", ":/pictures/toolbar-hide.svg"},
+    {"unhide", ":/pictures/toolbar-unhide.svg"},
+    {"back", ":/pictures/toolbar-back.svg"},
+    {"next", ":/pictures/toolbar-next.svg"},
+};
+
+// Toolbar buttons between the two separators: key, picture, tool tip.
+struct ToolbarButton
+{
+    const char* key;
+    const char* picture;
+    const char* toolTip;
+};
+
+constexpr ToolbarButton ToolbarButtons[] = {
+    {"Hide", "hide", "Hide"},
+    {"Unhide", "unhide", "Unhide"},
+    {"Back", "back", "Back"},
+    {"Next", "next", "Next"},
+};
+
+} // namespace
+
+void MainWindow::buildControls()
+{
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("client"));
+    client_->setFixedSize(ClientSize);
+    setCentralWidget(client_);
+
+    background_ = new QLabel(client_);
+    background_->setObjectName(QStringLiteral("background"));
+    background_->setGeometry(QRect(QPoint(0, 0), ClientSize));
+    background_->setPixmap(ImageList::rendered(QStringLiteral(":/pictures/background.svg"),
+                                               ClientSize, pictureRatio()));
+    background_->setMouseTracking(true);
+    background_->installEventFilter(this);
+
+    toolbar_ = new QToolBar(client_);
+    toolbar_->setObjectName(QStringLiteral("toolbar"));
+    toolbar_->setGeometry(TwipsToPixels(0, 0, 4665, 420));
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    toolbar_->setIconSize(ToolbarPictureSize);
+    toolbar_->setMouseTracking(true);
+    toolbar_->installEventFilter(this);
+
+    const auto makeStepButton = [this](const char* name, QRect place) {
+        auto* button = new StepButton(client_);
+        button->setObjectName(QLatin1String(name));
+        button->setGeometry(place);
+        return button;
+    };
+    carrierStep_ = makeStepButton("carrierStep", TwipsToPixels(570, 640, 1425, 630));
+    hideStep_ = makeStepButton("hideStep", TwipsToPixels(2730, 650, 1425, 630));
+    secretStep_ = makeStepButton("secretStep", TwipsToPixels(570, 1800, 1425, 630));
+    unhideStep_ = makeStepButton("unhideStep", TwipsToPixels(2740, 1800, 1425, 630));
+    connect(secretStep_, &StepButton::clicked, this, &MainWindow::chooseSecret);
+    connect(carrierStep_, &StepButton::clicked, this, &MainWindow::chooseCarrier);
+    connect(hideStep_, &StepButton::clicked, this, &MainWindow::hideSecret);
+    connect(unhideStep_, &StepButton::clicked, this, &MainWindow::unhideFile);
+    connect(secretStep_, &StepButton::mouseMoved, this, &MainWindow::onHoverSecretStep);
+    connect(carrierStep_, &StepButton::mouseMoved, this, &MainWindow::onHoverCarrierStep);
+    connect(hideStep_, &StepButton::mouseMoved, this, &MainWindow::onHoverHideStep);
+    connect(unhideStep_, &StepButton::mouseMoved, this, &MainWindow::onHoverUnhideStep);
+    // The tips of the two file steps show the chosen path once one is chosen.
+    secretStep_->setToolTip(QLatin1String(StepHovers[0].hint));
+    carrierStep_->setToolTip(QLatin1String(StepHovers[1].hint));
+    hideStep_->setToolTip(QStringLiteral("create the target file which will look like the original "
+                                         "carrier, but will have hidden information in it"));
+    unhideStep_->setToolTip(QLatin1String(StepHovers[3].hint));
+
+    const auto makeMarker = [this](const char* name, QRect place) {
+        auto* marker = new QLabel(client_);
+        marker->setObjectName(QLatin1String(name));
+        marker->setGeometry(place);
+        return marker;
+    };
+    carrierMarker_ = makeMarker("carrierMarker", TwipsToPixels(1800, 1060, 105, 195));
+    secretMarker_ = makeMarker("secretMarker", TwipsToPixels(1800, 2210, 105, 195));
+
+    auto* divider = new QFrame(client_);
+    divider->setObjectName(QStringLiteral("divider"));
+    divider->setGeometry(TwipsToPixels(0, 2595, 4675, 130));
+    divider->setFrameStyle(QFrame::Box | QFrame::Sunken);
+
+    reportList_ = new QListWidget(client_);
+    reportList_->setObjectName(QStringLiteral("reportList"));
+    reportList_->setGeometry(TwipsToPixels(0, 2760, 4650, 1815));
+    reportList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    QPalette listPalette = reportList_->palette();
+    listPalette.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
+    reportList_->setPalette(listPalette);
+    reportList_->viewport()->setMouseTracking(true);
+    reportList_->viewport()->installEventFilter(this);
+    connect(reportList_, &QListWidget::itemDoubleClicked, this, &MainWindow::showReportLine);
+
+    statusBar_ = new QStatusBar(client_);
+    statusBar_->setObjectName(QStringLiteral("statusBar"));
+    statusBar_->setGeometry(TwipsToPixels(0, 4575, 4665, 315));
+    statusBar_->setSizeGripEnabled(false);
+    statusBar_->setMouseTracking(true);
+    statusBar_->installEventFilter(this);
+    statusPanel_ = new QLabel(statusBar_);
+    statusPanel_->setObjectName(QStringLiteral("statusPanel"));
+    statusPanel_->setMouseTracking(true);
+    statusPanel_->installEventFilter(this);
+    statusBar_->addWidget(statusPanel_);
+
+    progressBar_ = new QProgressBar(client_);
+    progressBar_->setObjectName(QStringLiteral("progressBar"));
+    progressBar_->setGeometry(TwipsToPixels(3180, 4600, 1470, 285));
+    progressBar_->setTextVisible(false);
+    progressBar_->hide();
+
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setObjectName(QStringLiteral("progressTimer"));
+    progressTimer_->setInterval(1000);
+    connect(progressTimer_, &QTimer::timeout, this, &MainWindow::tickProgress);
+}
+
+void MainWindow::buildMenuBar()
+{
+    QMenuBar* bar = menuBar();
+    const auto addMenu = [bar](const char* caption, const char* name) {
+        QMenu* menu = bar->addMenu(QString::fromLatin1(caption));
+        menu->setObjectName(QLatin1String(name));
+        return menu;
+    };
+    const auto addItem = [this](QMenu* menu, const char* caption, const char* name,
+                                void (MainWindow::*handler)()) {
+        QAction* item = menu->addAction(QString::fromLatin1(caption));
+        item->setObjectName(QLatin1String(name));
+        connect(item, &QAction::triggered, this, handler);
+        return item;
+    };
+    const auto addLine = [](QMenu* menu, const char* name) {
+        menu->addSeparator()->setObjectName(QLatin1String(name));
+    };
+
+    filesMenu_ = addMenu("&Files", "filesMenu");
+    addItem(filesMenu_, "Select &Secret File", "chooseSecretItem", &MainWindow::chooseSecret);
+    addItem(filesMenu_, "Select &Carrier File", "chooseCarrierItem", &MainWindow::chooseCarrier);
+    addItem(filesMenu_, "&Hide", "hideItem", &MainWindow::hideSecret);
+    addItem(filesMenu_, "&Unhide", "unhideItem", &MainWindow::unhideFile);
+    addItem(filesMenu_, "E&xit", "exitItem", &MainWindow::exitProgram);
+
+    QMenu* tools = addMenu("&Tools", "toolsMenu");
+    addItem(tools, "Chan&ge Password", "changePasswordItem", &MainWindow::changePassword);
+    addItem(tools, "Cl&eanFile", "cleanFileItem", &MainWindow::cleanFile);
+    addLine(tools, "toolsSeparator");
+    addItem(tools, "&View Messages Report", "viewReportItem", &MainWindow::viewReport);
+    addItem(tools, "E&rase Messages Report", "eraseReportItem", &MainWindow::eraseReport);
+
+    QMenu* options = addMenu("&Options", "optionsMenu");
+    addItem(options, "Co&nfiguration", "configurationItem", &MainWindow::openConfiguration);
+    addLine(options, "optionsSeparator");
+    runOnTrayItem_ =
+        addItem(options, "Run on the &Tray", "runOnTrayItem", &MainWindow::toggleRunOnTray);
+    runOnTrayItem_->setCheckable(true);
+    autoSaveReportItem_ = addItem(options, "&Auto save Messages Report", "autoSaveReportItem",
+                                  &MainWindow::toggleAutoSaveReport);
+    autoSaveReportItem_->setCheckable(true);
+
+    QMenu* help = addMenu("&Help", "helpMenu");
+    QAction* helpItem = addItem(help, "He&lp", "helpItem", &MainWindow::showHelp);
+    helpItem->setShortcut(QKeySequence(Qt::Key_F1));
+    addLine(help, "licenseSeparator");
+    addItem(help, "&License Agreement", "licenseItem", &MainWindow::showLicense);
+    addLine(help, "homePageSeparator");
+    addItem(help, "Ho&me Page", "homePageItem", &MainWindow::openHomePage);
+    addItem(help, "A&bout", "aboutItem", &MainWindow::showAbout);
+}
+
+void MainWindow::fillStepPictures()
+{
+    for (const KeyedPicture& picture : StepPictureFiles) {
+        stepPictures_.add(QLatin1String(picture.key), QLatin1String(picture.resource));
+    }
+}
+
+void MainWindow::fillToolbarPictures()
+{
+    for (const KeyedPicture& picture : ToolbarPictureFiles) {
+        toolbarPictures_.add(QLatin1String(picture.key), QLatin1String(picture.resource));
+    }
+}
+
+void MainWindow::createToolbarButtons()
+{
+    toolbar_->addSeparator();
+    for (const ToolbarButton& button : ToolbarButtons) {
+        const QString key = QLatin1String(button.key);
+        QAction* action = toolbar_->addAction(
+            toolbarPictures_.icon(QLatin1String(button.picture), ToolbarPictureSize), QString());
+        action->setObjectName(key);
+        action->setData(key);
+        action->setToolTip(QLatin1String(button.toolTip));
+        connect(action, &QAction::triggered, this, [this, key] { runToolbarButton(key); });
+        if (QWidget* widget = toolbar_->widgetForAction(action)) {
+            widget->setMouseTracking(true);
+            widget->installEventFilter(this);
+        }
+    }
+    toolbar_->addSeparator();
+}
+
+void MainWindow::fitStatusPanelFont()
+{
+    QStringList texts{ToQString(appinfo::HomePageCaption)};
+    for (const StepHover& hover : StepHovers) {
+        texts << QLatin1String(hover.hint);
+    }
+    const int room = statusPanel_->contentsRect().width();
+    const auto fits = [&texts, room](const QFont& font) {
+        const QFontMetrics metrics(font);
+        return std::ranges::all_of(texts, [&metrics, room](const QString& text) {
+            return metrics.horizontalAdvance(text) <= room;
+        });
+    };
+
+    // The size as set, not as matched to whole pixels; a font set in pixels has only
+    // its matched size.
+    const QFont applicationFont = QApplication::font();
+    qreal size = applicationFont.pointSizeF() > 0 ? applicationFont.pointSizeF()
+                                                  : QFontInfo(applicationFont).pointSizeF();
+    QFont font = statusPanel_->font();
+    font.setPointSizeF(size);
+    while (!fits(font) && size - StatusFontStep >= SmallestStatusFont) {
+        size -= StatusFontStep;
+        font.setPointSizeF(size);
+    }
+    statusPanel_->setFont(font);
+}
+
+} // namespace zorvane
