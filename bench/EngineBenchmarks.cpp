@@ -3,9 +3,11 @@
 
 #include "engine/Operations.h"
 #include "engine/PayloadCipher.h"
+#include "engine/RepeatingKeyXor.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -70,18 +72,36 @@ void Fail(benchmark::State& state, const EngineError& error)
     state.SkipWithError(error.message().c_str());
 }
 
-void BM_XorWithKey(benchmark::State& state)
+constexpr std::size_t BufferSize = 256U * 1024U;
+
+// The cipher as operations run it: the key laid out once, then applied block by block.
+void BM_RepeatingKeyXorBlock(benchmark::State& state)
 {
-    std::vector<char> block(256U * 1024U, 'x');
+    std::vector<char> block(BufferSize, 'x');
+    const RepeatingKeyXor cipher(Key);
     std::uint64_t offset = 0;
     for (auto _ : state) {
-        XorWithKey(block, Key, offset);
+        cipher.apply(block, offset);
         offset += block.size();
         benchmark::DoNotOptimize(block.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * block.size()));
 }
-BENCHMARK(BM_XorWithKey);
+BENCHMARK(BM_RepeatingKeyXorBlock);
+
+// What the cipher is measured against: copying the same buffer.
+void BM_MemcpyBlock(benchmark::State& state)
+{
+    std::vector<char> source(BufferSize, 'x');
+    std::vector<char> block(BufferSize);
+    for (auto _ : state) {
+        std::memcpy(block.data(), source.data(), block.size());
+        benchmark::DoNotOptimize(block.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * block.size()));
+}
+BENCHMARK(BM_MemcpyBlock);
 
 void BM_PayloadCipherFile(benchmark::State& state)
 {

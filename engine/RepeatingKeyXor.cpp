@@ -10,22 +10,22 @@ namespace {
 // Long enough that the per-run overhead vanishes, small enough to stay in L1 cache.
 constexpr std::size_t MinimumPeriod = 4096;
 
-// Sixteen bytes as one value; the compiler maps it onto the machine's vector lanes.
-using Lane = unsigned long long __attribute__((vector_size(16)));
+// Thirty-two bytes as one value; the compiler maps it onto the machine's vector
+// registers (two SSE2 registers, or one AVX2 register in the AVX2 clone below).
+using Lane = unsigned char __attribute__((vector_size(32)));
 
-void XorRun(unsigned char* data, const unsigned char* pattern, std::size_t length)
+// Built twice, and the loader picks the AVX2 build on processors that have it.
+__attribute__((target_clones("avx2", "default"))) void
+XorRun(unsigned char* data, const unsigned char* pattern, std::size_t length)
 {
-    constexpr std::size_t Step = 4 * sizeof(Lane);
     std::size_t i = 0;
-    for (; i + Step <= length; i += Step) {
-        Lane d[4];
-        Lane p[4];
-        std::memcpy(d, data + i, Step);
-        std::memcpy(p, pattern + i, Step);
-        for (int lane = 0; lane < 4; ++lane) {
-            d[lane] ^= p[lane];
-        }
-        std::memcpy(data + i, d, Step);
+    for (; i + sizeof(Lane) <= length; i += sizeof(Lane)) {
+        Lane d;
+        Lane p;
+        std::memcpy(&d, data + i, sizeof(Lane));
+        std::memcpy(&p, pattern + i, sizeof(Lane));
+        d ^= p;
+        std::memcpy(data + i, &d, sizeof(Lane));
     }
     for (; i < length; ++i) {
         data[i] ^= pattern[i];

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Times each zorvane-cli operation beside the plain copy that moves the same bytes (its
+# floor), on a 1 GiB carrier with a 1 MiB and a 128 MiB secret, and prints a Markdown
+# table of medians over several rounds, with the peak resident memory of each operation.
+#
+#   bench/floors.sh <zorvane-cli> [engine_bench] [rounds, default 5]
+#
+# Floors (the same bytes in, the same bytes out):
+#   hide    cat CARRIER SECRET > OUT
+#   unhide  tail -c S+90 TARGET > OUT
+#   passwd  cp TARGET OUT
+#   clean   cp TARGET OUT          (the cleaned carrier is shorter; cp is the upper floor)
+# Every operation flushes its result to disk before it renames it into place, so each
+# floor is timed twice: as is, and followed by `sync OUT` (an fsync of that one file).
+# With engine_bench, the XOR kernel is compared with memcpy of the same 256 KiB buffer.
+#
+# Needs about 4 GiB free in $TMPDIR (or /tmp). Files are read from the page cache.
+set -euo pipefail
+
+cli=${1:?usage: floors.sh <zorvane-cli> [engine_bench] [rounds]}
+bench=${2:-}
+rounds=${3:-5}
+carrier_mib=${CARRIER_MIB:-1024}
+
+folder=$(mktemp -d "${TMPDIR:-/tmp}/zorvane-floors-XXXXXX")
+trap 'rm -rf "$folder"' EXIT
+cd "$folder"
+mkdir work
+printf 'hunter22\n' > old-password
+printf 'swordfish\n' > new-password
+
+head -c "$((carrier_mib * 1024 * 1024))" /dev/urandom > carrier.bmp
+
+# Runs a command and prints "seconds peak-KiB".
+measure() {
+    /usr/bin/time -f '%e %M' -o time.txt "$@" > /dev/null
+    cat time.txt
+}
+
+median() {
+    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# Appends "op secret operation-seconds peak-KiB floor-seconds floor+sync-seconds".
+record() {
+    echo "$@" >> results.txt
+}
+
+zorvane() {
+    "$cli" --work-dir "$folder/work" "$@"
+}
+
+for secret_mib in 1 128; do
+    head -c "$((secret_mib * 1024 * 1024))" /dev/urandom > "secret$secret_mib.txt"
+    secret="secret$secret_mib.txt"
+    tail_bytes=$((secret_mib * 1024 * 1024 + 90))
+    for round in $(seq "$rounds"); do
+        rm -f target.bmp floor.out
+        read -r t m < <(measure "$cli" --work-dir "$folder/work" hide "$secret" carrier.bmp target.bmp --password-file old-password)
+        read -r f _ < <(measure sh -c "cat carrier.bmp $secret > floor.out")
+        rm -f floor.out
+        read -r s _ < <(measure sh -c "cat carrier.bmp $secret > floor.out && sync floor.out")
+        record hide "$secret_mib" "$t" "$m" "$f" "$s"
+
+        rm -f "!$secret" floor.out
+        read -r t m < <(measure "$cli" --work-dir "$folder/work" unhide target.bmp --password-file old-password)
+        read -r f _ < <(measure sh -c "tail -c $tail_bytes target.bmp > floor.out")
+        rm -f floor.out
+        read -r s _ < <(measure sh -c "tail -c $tail_bytes target.bmp > floor.out && sync floor.out")
+        record unhide "$secret_mib" "$t" "$m" "$f" "$s"
+
+        rm -f floor.out
+        read -r t m < <(measure "$cli" --work-dir "$folder/work" passwd target.bmp --password-file old-password --new-password-file new-password)
+        read -r f _ < <(measure cp target.bmp floor.out)
+        rm -f floor.out
+        read -r s _ < <(measure sh -c "cp target.bmp floor.out && sync floor.out")
+        record passwd "$secret_mib" "$t" "$m" "$f" "$s"
+
+        rm -f floor.out
+        read -r t m < <(measure "$cli" --work-dir "$folder/work" clean target.bmp --password-file new-password)
+        cmp -s target.bmp carrier.bmp || { echo "FAIL: the cleaned carrier differs" >&2; exit 1; }
+        read -r f _ < <(measure cp carrier.bmp floor.out)
+        rm -f floor.out
+        read -r s _ < <(measure sh -c "cp carrier.bmp floor.out && sync floor.out")
+        record clean "$secret_mib" "$t" "$m" "$f" "$s"
+    done
+    rm -f "$secret" "!$secret"
+done
+
+if [ -n "$(ls -A work)" ]; then
+    echo "FAIL: files were left in the work folder" >&2
+    exit 1
+fi
+
+echo "Carrier ${carrier_mib} MiB, median of ${rounds} rounds; times in seconds."
+echo
+echo "| operation | secret | zorvane-cli | floor | ratio | floor + fsync | ratio | peak RSS |"
+echo "| --- | --- | --- | --- | --- | --- | --- | --- |"
+for op in hide unhide passwd clean; do
+    for secret_mib in 1 128; do
+        column() { awk -v op="$op" -v s="$secret_mib" -v c="$1" '$1 == op && $2 == s { print $c }' results.txt | median; }
+        t=$(column 3)
+        m=$(column 4)
+        f=$(column 5)
+        s=$(column 6)
+        awk -v op="$op" -v sm="$secret_mib" -v t="$t" -v m="$m" -v f="$f" -v s="$s" 'BEGIN {
+            printf "| %s | %d MiB | %.2f | %.2f | %.2fx | %.2f | %.2fx | %.1f MiB |\n",
+                op, sm, t, f, (f > 0 ? t / f : 0), s, (s > 0 ? t / s : 0), m / 1024 }'
+    done
+done
+
+if [ -n "$bench" ]; then
+    echo
+    "$bench" --benchmark_filter='BM_(RepeatingKeyXor|Memcpy)Block' --benchmark_repetitions=3 \
+        --benchmark_report_aggregates_only=true 2>/dev/null | grep -E 'median|Benchmark'
+fi
