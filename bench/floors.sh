@@ -17,8 +17,8 @@
 # Needs about 4 GiB free in $TMPDIR (or /tmp). Files are read from the page cache.
 set -euo pipefail
 
-cli=${1:?usage: floors.sh <zorvane-cli> [engine_bench] [rounds]}
-bench=${2:-}
+cli=$(realpath "${1:?usage: floors.sh <zorvane-cli> [engine_bench] [rounds]}")
+bench=${2:+$(realpath "$2")}
 rounds=${3:-5}
 carrier_mib=${CARRIER_MIB:-1024}
 
@@ -44,10 +44,6 @@ median() {
 # Appends "op secret operation-seconds peak-KiB floor-seconds floor+sync-seconds".
 record() {
     echo "$@" >> results.txt
-}
-
-zorvane() {
-    "$cli" --work-dir "$folder/work" "$@"
 }
 
 for secret_mib in 1 128; do

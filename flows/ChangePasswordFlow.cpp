@@ -4,9 +4,7 @@
 #include "FlowTexts.h"
 #include "HeaderStage.h"
 #include "PasswordQuestions.h"
-#include "PathText.h"
 #include "ReportEngineFailure.h"
-#include "engine/Operations.h"
 
 namespace zorvane {
 
@@ -25,8 +23,9 @@ void ChangePasswordFlow::run()
         return;
     }
     // The old password is checked before the new one is asked for.
-    const auto header = ReadHeaderOrReport(host_, *carrierPath, host_.scrambledPassword());
-    if (!header) {
+    // The carrier stays locked while the new password is asked for.
+    auto carrier = ReadHeaderOrReport(host_, *carrierPath, host_.scrambledPassword());
+    if (!carrier) {
         return;
     }
     const auto newKey = AskNewPassword(host_, QStringLiteral("Input the new Password"),
@@ -37,9 +36,7 @@ void ChangePasswordFlow::run()
 
     host_.report(QStringLiteral("--changing..."));
     OperationScope operation(host_);
-    const auto rekeyed =
-        RekeyHiddenBlock(pathtext::EnginePath(*carrierPath), host_.scrambledPassword(), *newKey,
-                         header->secretSize, host_.engineContext());
+    const auto rekeyed = carrier->rekey(*newKey, host_.engineContext());
     operation.stopProgress();
     if (!rekeyed) {
         ReportEngineFailure(host_, rekeyed.error());

@@ -3,9 +3,7 @@
 #include "FlowHost.h"
 #include "FlowTexts.h"
 #include "HeaderStage.h"
-#include "PathText.h"
 #include "ReportEngineFailure.h"
-#include "engine/Operations.h"
 
 namespace zorvane {
 
@@ -23,14 +21,13 @@ void CleanFlow::run()
         return;
     }
     host_.report(QStringLiteral("--cleanning..."));
-    const auto header = ReadHeaderOrReport(host_, *carrierPath, host_.scrambledPassword());
-    if (!header) {
+    auto carrier = ReadHeaderOrReport(host_, *carrierPath, host_.scrambledPassword());
+    if (!carrier) {
         return;
     }
 
     OperationScope operation(host_);
-    const auto cleaned = CleanCarrier(pathtext::EnginePath(*carrierPath), host_.scrambledPassword(),
-                                      header->secretSize, host_.engineContext());
+    const auto cleaned = carrier->clean(host_.engineContext());
     operation.stopProgress();
     if (!cleaned) {
         ReportEngineFailure(host_, cleaned.error());

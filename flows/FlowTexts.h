@@ -21,6 +21,10 @@ inline constexpr QLatin1String PasswordLengthPrompt{
     "the length of the password must be between 5 and 12"};
 inline constexpr QLatin1String RetypePrompt{"type the password again"};
 inline constexpr QLatin1String PasswordsDiffer{"The two passwords are not the same"};
+// A NUL or other control character could not be typed again, so it is refused.
+inline constexpr QLatin1String PasswordControlLine{"--the password contains a control character"};
+inline constexpr QLatin1String PasswordControl{
+    "The password must not contain a NUL or other control character"};
 inline constexpr QLatin1String PasswordsDifferLine{"--the passwords are not the same"};
 
 inline constexpr QLatin1String FileTooSmallLine{"--the file is too small"};

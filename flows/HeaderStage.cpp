@@ -6,7 +6,6 @@
 #include "PasswordQuestions.h"
 #include "PathText.h"
 #include "ReportEngineFailure.h"
-#include "engine/Operations.h"
 #include "platform/DialogService.h"
 
 namespace zorvane {
@@ -31,10 +30,10 @@ std::optional<QString> AskForHiddenCarrier(FlowHost& host, const CarrierQuestion
     return carrierPath;
 }
 
-std::optional<HideHeader> ReadHeaderOrReport(FlowHost& host, const QString& carrierPath,
-                                             const std::string& key)
+std::optional<HiddenCarrier> ReadHeaderOrReport(FlowHost& host, const QString& carrierPath,
+                                                const std::string& key)
 {
-    auto header = ReadHideHeader(pathtext::EnginePath(carrierPath), key, host.engineContext());
+    auto header = HiddenCarrier::Open(pathtext::EnginePath(carrierPath), key, host.engineContext());
     if (header) {
         return std::move(*header);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/HideHeader.h"
+#include "engine/HiddenCarrier.h"
 
 #include <QString>
 #include <optional>
@@ -27,11 +27,11 @@ struct CarrierQuestions
                                                          const CarrierQuestions& questions);
 
 // The header check that unhide, change password and clean run before any work,
-// with the busy flag down. Returns the header, or nothing after telling the user
-// why: no hidden block or the wrong password, a damaged block, or a file that
-// cannot be read. The progress display is stopped on a refusal, harmless since it
-// never started.
-[[nodiscard]] std::optional<HideHeader>
+// with the busy flag down. Returns the carrier, open and locked until the operation
+// ends, or nothing after telling the user why: no hidden block or the wrong password,
+// a damaged block, a file in use by another operation, or one that cannot be read. The progress
+// display is stopped on a refusal, harmless since it never started.
+[[nodiscard]] std::optional<HiddenCarrier>
 ReadHeaderOrReport(FlowHost& host, const QString& carrierPath, const std::string& key);
 
 } // namespace zorvane

@@ -13,6 +13,19 @@ std::string KeyOf(const QString& password)
     return PasswordScramble(password.toStdString());
 }
 
+// Tells the user when `password` holds a character that cannot be used.
+bool RefusedForControlCharacters(FlowHost& host, const QString& password)
+{
+    if (PasswordProblem(password.toStdString()).empty()) {
+        return false;
+    }
+    host.report(flowtexts::PasswordControlLine);
+    static_cast<void>(host.dialogs().showMessage(flowtexts::PasswordControl, MessageButtons::Ok,
+                                                 MessageIcon::Information,
+                                                 flowtexts::MessageTitle));
+    return true;
+}
+
 } // namespace
 
 std::optional<std::string> AskPassword(FlowHost& host, const QString& title)
@@ -20,6 +33,9 @@ std::optional<std::string> AskPassword(FlowHost& host, const QString& title)
     const QString password = host.dialogs().inputBox(QString(), title);
     if (password.isEmpty()) {
         host.report(flowtexts::HaveNotInputPassword);
+        return std::nullopt;
+    }
+    if (RefusedForControlCharacters(host, password)) {
         return std::nullopt;
     }
     return KeyOf(password);
@@ -31,6 +47,9 @@ std::optional<std::string> AskNewPassword(FlowHost& host, const QString& title,
     const QString password = host.dialogs().inputBox(flowtexts::PasswordLengthPrompt, title);
     if (password.isEmpty()) {
         host.report(flowtexts::HaveNotInputPassword);
+        return std::nullopt;
+    }
+    if (RefusedForControlCharacters(host, password)) {
         return std::nullopt;
     }
     if (!IsValidNewPasswordLength(password.toStdString())) {

@@ -27,22 +27,20 @@ void UnhideFlow::run()
         return;
     }
     host_.report(QStringLiteral("--unhiding..."));
-    const auto header = ReadHeaderOrReport(host_, *carrierPath, host_.scrambledPassword());
-    if (!header) {
+    auto carrier = ReadHeaderOrReport(host_, *carrierPath, host_.scrambledPassword());
+    if (!carrier) {
         return;
     }
 
     OperationScope operation(host_);
-    const auto unhidden =
-        ExtractSecretFile(pathtext::EnginePath(*carrierPath), host_.scrambledPassword(), *header,
-                          host_.engineContext());
+    const auto unhidden = carrier->extract(host_.engineContext());
     operation.stopProgress();
     if (!unhidden) {
         ReportEngineFailure(host_, unhidden.error());
         return;
     }
     const QString unhiddenPath = pathtext::FromEnginePath(*unhidden);
-    const QString secretName = pathtext::FromEnginePath(header->secretName);
+    const QString secretName = pathtext::FromEnginePath(carrier->header().secretName);
     host_.report(QStringLiteral("--unhide file "));
     host_.report(unhiddenPath);
     // The blank before the "!" only sets the name apart in the box; it is not part

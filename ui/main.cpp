@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 #include "SingleInstanceCheck.h"
 #include "engine/AppInfo.h"
+#include "engine/LeftoverSweep.h"
 #include "platform/AppFolders.h"
 #include "platform/QtDialogService.h"
 #include "platform/SingleInstance.h"
@@ -78,6 +79,8 @@ int main(int argc, char* argv[])
     if (!SingleInstanceCheck::mayStart(instance, dialogs)) {
         return 0;
     }
+    // Killed runs of earlier versions left their work files here.
+    zorvane::SweepWorkFolder(folders.appFolder.toStdString());
 
     MainWindow window(MainWindowServices{dialogs, folders});
     dialogs.setParentWindow(&window);

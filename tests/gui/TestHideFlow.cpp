@@ -201,6 +201,11 @@ INSTANTIATE_TEST_SUITE_P(
         PasswordCase{"RetypeDiffers", "tulip", "tulpi", NotTheSame,
                      "The two passwords are not the same"},
         PasswordCase{"RetypeCancelled", "tulip", "", NoPassword, nullptr},
+        PasswordCase{"ControlCharacter",
+                     "tu\tlip",
+                     "tu\tlip",
+                     {"--the password contains a control character"},
+                     "The password must not contain a NUL or other control character"},
         // The next three pass both questions and reach the confirmation, which
         // the scripted dialogs answer No.
         PasswordCase{"FiveCharacters", "abcde", "abcde", CancelledByUser, nullptr},
