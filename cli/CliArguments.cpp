@@ -19,6 +19,7 @@ constexpr std::array CommandWords{
     CommandWord{"unhide", Command::Unhide, 1, "CARRIER"},
     CommandWord{"passwd", Command::Passwd, 1, "CARRIER"},
     CommandWord{"clean", Command::Clean, 1, "CARRIER"},
+    CommandWord{"info", Command::Info, 1, "CARRIER"},
     CommandWord{"help", Command::Help, 0, ""},
 };
 
@@ -36,6 +37,15 @@ CliArguments CommandOnly(Command command)
 {
     CliArguments arguments;
     arguments.command = command;
+    return arguments;
+}
+
+CliArguments HelpFor(const CommandWord* topic)
+{
+    CliArguments arguments = CommandOnly(Command::Help);
+    if (topic != nullptr && topic->command != Command::Help) {
+        arguments.helpTopic = topic->command;
+    }
     return arguments;
 }
 
@@ -68,6 +78,12 @@ std::string UnknownOptionMessage(std::string_view name)
     return message;
 }
 
+std::string StandardStreamRefused(std::string_view where)
+{
+    return "'-' is not taken " + std::string(where) +
+           ": only unhide -o - writes to standard output (write ./- for a file named -)";
+}
+
 class ArgumentParser
 {
 public:
@@ -81,7 +97,7 @@ public:
         bool optionsEnded = false;
         while (m_next < m_arguments.size()) {
             const std::string_view argument = m_arguments[m_next++];
-            if (optionsEnded || argument == "-" || !argument.starts_with('-')) {
+            if (optionsEnded || argument == StandardStreamName || !argument.starts_with('-')) {
                 words.push_back(argument);
                 continue;
             }
@@ -90,7 +106,7 @@ public:
                 continue;
             }
             if (argument == "--help" || argument == "-h") {
-                return CommandOnly(Command::Help);
+                return HelpFor(helpTopic(words));
             }
             if (argument == "--version") {
                 return CommandOnly(Command::Version);
@@ -103,22 +119,44 @@ public:
     }
 
 private:
+    // The command named before --help, or right after it (`--help hide`).
+    const CommandWord* helpTopic(const std::vector<std::string_view>& words) const
+    {
+        if (!words.empty()) {
+            return FindCommand(words.front());
+        }
+        if (m_next < m_arguments.size()) {
+            return FindCommand(m_arguments[m_next]);
+        }
+        return nullptr;
+    }
+
+    bool* flagFor(std::string_view name)
+    {
+        if (name == "--password-stdin") {
+            return &m_result.passwordStdin;
+        }
+        if (name == "--force" || name == "-f") {
+            return &m_result.force;
+        }
+        if (name == "--quiet" || name == "-q") {
+            return &m_result.quiet;
+        }
+        if (name == "--seal") {
+            return &m_result.seal;
+        }
+        return nullptr;
+    }
+
     // Returns an error text, empty when the option was taken.
     std::string parseOption(std::string_view argument)
     {
         const std::string_view name = OptionName(argument);
-        if (name == "--password-stdin") {
+        if (bool* flag = flagFor(name)) {
             if (name.size() != argument.size()) {
-                return "--password-stdin takes no value";
+                return std::string(name) + " takes no value";
             }
-            m_result.passwordStdin = true;
-            return {};
-        }
-        if (name == "--seal") {
-            if (name.size() != argument.size()) {
-                return "--seal takes no value";
-            }
-            m_result.seal = true;
+            *flag = true;
             return {};
         }
         std::optional<std::string>* slot = nullptr;
@@ -128,6 +166,8 @@ private:
             slot = &m_result.newPasswordFile;
         } else if (name == "--work-dir") {
             slot = &m_result.workDir;
+        } else if (name == "--output" || name == "-o") {
+            slot = &m_result.outputPath;
         } else {
             return UnknownOptionMessage(name);
         }
@@ -145,6 +185,9 @@ private:
         if (value.empty()) {
             return std::string(name) + " needs a non-empty value";
         }
+        if (value == StandardStreamName && slot != &m_result.outputPath) {
+            return StandardStreamRefused("by " + std::string(name));
+        }
         *slot = std::move(value);
         return {};
     }
@@ -160,13 +203,19 @@ private:
                                    "'; try 'zorvane-cli --help'");
         }
         if (command->command == Command::Help) {
-            return CommandOnly(Command::Help);
+            // `help hide` asks for hide's usage.
+            return HelpFor(words.size() > 1 ? FindCommand(words[1]) : nullptr);
         }
         const std::size_t given = words.size() - 1;
         if (given != command->operandCount) {
             return std::unexpected(
                 std::string(command->word) + " takes " + std::string(command->operandNames) + ", " +
                 std::to_string(given) + " argument" + (given == 1 ? "" : "s") + " given");
+        }
+        for (std::size_t index = 1; index < words.size(); ++index) {
+            if (words[index] == StandardStreamName) {
+                return std::unexpected(StandardStreamRefused("as a file"));
+            }
         }
         if (m_result.passwordStdin && m_result.passwordFile) {
             return std::unexpected("--password-stdin and --password-file exclude each other");
@@ -177,6 +226,13 @@ private:
         if (m_result.seal && command->command != Command::Hide) {
             return std::unexpected("--seal is only for hide; the other commands recognise a "
                                    "sealed file by themselves");
+        }
+        if (m_result.outputPath && command->command != Command::Unhide) {
+            return std::unexpected("--output is only for unhide");
+        }
+        if (m_result.force && command->command != Command::Hide &&
+            command->command != Command::Unhide) {
+            return std::unexpected("--force is only for hide and unhide");
         }
         m_result.command = command->command;
         m_result.operands.assign(words.begin() + 1, words.end());

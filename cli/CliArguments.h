@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zorvane::cli {
@@ -16,18 +17,29 @@ enum class Command
     Unhide,
     Passwd,
     Clean,
+    Info,
 };
+
+// The one argument that names a standard stream instead of a file: only unhide's
+// output takes it.
+inline constexpr std::string_view StandardStreamName = "-";
 
 // The command line, checked. Passwords never appear here: only where to read them.
 struct CliArguments
 {
     Command command = Command::Help;
+    // Help only: the command whose usage alone was asked for (`hide --help`).
+    std::optional<Command> helpTopic;
     std::vector<std::string> operands; // hide: secret, carrier, target; others: carrier
     std::optional<std::string> passwordFile;
     std::optional<std::string> newPasswordFile;
     bool passwordStdin = false;
     bool seal = false; // hide: seal the secret with strong encryption
     std::optional<std::string> workDir;
+    // unhide: where the secret goes instead of beside the carrier; "-" is stdout.
+    std::optional<std::string> outputPath;
+    bool force = false; // replace an existing target or unhidden file
+    bool quiet = false; // no line on success
 };
 
 // Parses the arguments after the program name. The error text never repeats an

@@ -5,14 +5,17 @@
 #include "ExitCode.h"
 #include "HelpText.h"
 #include "HideCommand.h"
+#include "InfoCommand.h"
 #include "PasswdCommand.h"
 #include "PasswordInput.h"
+#include "StandardOutput.h"
 #include "UnhideCommand.h"
 #include "WorkFolder.h"
 #include "engine/AppInfo.h"
 #include "engine/LeftoverSweep.h"
 
 #include <iostream>
+#include <string>
 
 namespace zorvane::cli {
 namespace {
@@ -34,6 +37,8 @@ CliResult<std::string> RunCommand(CommandSession& session)
         return RunPasswdCommand(session);
     case Command::Clean:
         return RunCleanCommand(session);
+    case Command::Info:
+        return RunInfoCommand(session);
     case Command::Help:
     case Command::Version:
         break;
@@ -49,27 +54,31 @@ int RunCli(std::span<const std::string> arguments)
     if (!parsed) {
         return Fail({ExitCode::Usage, parsed.error()});
     }
+    std::string output;
     if (parsed->command == Command::Help) {
-        std::cout << HelpText();
-        return static_cast<int>(ExitCode::Success);
+        output = parsed->helpTopic ? CommandHelpText(*parsed->helpTopic) : HelpText();
+    } else if (parsed->command == Command::Version) {
+        output = "zorvane-cli " + std::string(appinfo::Version) + '\n';
+    } else {
+        const auto workFolder = PrepareWorkFolder(parsed->workDir);
+        if (!workFolder) {
+            return Fail(workFolder.error());
+        }
+        // Killed runs of earlier versions left their work files here.
+        SweepWorkFolder(*workFolder);
+        PasswordInput passwords(parsed->passwordStdin);
+        CommandSession session{*parsed, passwords, *workFolder};
+        const auto outcome = RunCommand(session);
+        if (!outcome) {
+            return Fail(outcome.error());
+        }
+        if (!parsed->quiet && !outcome->empty()) {
+            output = *outcome + '\n';
+        }
     }
-    if (parsed->command == Command::Version) {
-        std::cout << "zorvane-cli " << appinfo::Version << '\n';
-        return static_cast<int>(ExitCode::Success);
+    if (auto written = WriteStandardOutput(output); !written) {
+        return Fail(written.error());
     }
-    const auto workFolder = PrepareWorkFolder(parsed->workDir);
-    if (!workFolder) {
-        return Fail(workFolder.error());
-    }
-    // Killed runs of earlier versions left their work files here.
-    SweepWorkFolder(*workFolder);
-    PasswordInput passwords(parsed->passwordStdin);
-    CommandSession session{*parsed, passwords, *workFolder};
-    const auto outcome = RunCommand(session);
-    if (!outcome) {
-        return Fail(outcome.error());
-    }
-    std::cout << *outcome << '\n';
     return static_cast<int>(ExitCode::Success);
 }
 

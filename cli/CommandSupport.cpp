@@ -29,6 +29,16 @@ CliResult<std::uint64_t> CheckInputFile(const std::string& path, std::uint64_t m
     return size;
 }
 
+CliResult<void> RefuseExistingFile(const std::string& path, bool force)
+{
+    struct stat info = {};
+    if (force || ::lstat(path.c_str(), &info) != 0) {
+        return {};
+    }
+    return std::unexpected(
+        CliFailure{ExitCode::Usage, "\"" + path + "\" already exists; give --force to replace it"});
+}
+
 EngineContext MakeEngineContext(const std::string& workFolder, ProgressLine& progress)
 {
     EngineContext context;

@@ -21,6 +21,10 @@ inline constexpr std::string_view NotFoundMessage =
                                                       std::uint64_t minimumSize,
                                                       std::string_view tooSmallMessage);
 
+// Refuses, unless `force` is set, a destination where something already exists (a
+// dangling link too): replacing a file is what the user asks for, never a surprise.
+[[nodiscard]] CliResult<void> RefuseExistingFile(const std::string& path, bool force);
+
 // An engine context whose block callback moves `progress`.
 [[nodiscard]] EngineContext MakeEngineContext(const std::string& workFolder,
                                               ProgressLine& progress);

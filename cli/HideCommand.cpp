@@ -44,6 +44,9 @@ CliResult<std::string> RunHideCommand(CommandSession& session)
         return std::unexpected(CliFailure{ExitCode::Usage, "the target must name a file"});
     }
     const std::string targetPath = AdjustTargetExtension(typedTarget, carrierPath);
+    if (auto free = RefuseExistingFile(targetPath, session.arguments.force); !free) {
+        return std::unexpected(free.error());
+    }
 
     const auto password =
         session.passwords.readNew(session.arguments.passwordFile, "Password: ", "Retype password: ",

@@ -1,18 +1,68 @@
 #include "UnhideCommand.h"
 
 #include "CommandSupport.h"
+#include "StandardOutput.h"
+#include "engine/Operations.h"
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace zorvane::cli {
+namespace {
+
+// The secret goes to standard output through a descriptor of its own, so that
+// closing it at the end leaves the process's standard output as it was.
+CliResult<void> ExtractToStandardOutput(HiddenCarrier& carrier, const EngineContext& context)
+{
+    const int descriptor = ::dup(STDOUT_FILENO);
+    if (descriptor < 0) {
+        return std::unexpected(StandardOutputFailure(errno));
+    }
+    PosixFile output(descriptor, "standard output");
+    if (auto written = carrier.extractToStream(output, context); !written) {
+        return std::unexpected(CliFailure::fromEngine(written.error()));
+    }
+    if (auto closed = output.close(); !closed) {
+        return std::unexpected(CliFailure::fromEngine(closed.error()));
+    }
+    return {};
+}
+
+} // namespace
 
 CliResult<std::string> RunUnhideCommand(CommandSession& session)
 {
+    const CliArguments& arguments = session.arguments;
+    const bool toStandardOutput = arguments.outputPath == StandardStreamName;
+    // A chosen output file is checked before the password is asked.
+    if (arguments.outputPath && !toStandardOutput) {
+        if (auto free = RefuseExistingFile(*arguments.outputPath, arguments.force); !free) {
+            return std::unexpected(free.error());
+        }
+    }
     auto carrier = UnlockCarrier(session, "Password: ");
     if (!carrier) {
         return std::unexpected(carrier.error());
     }
 
     ProgressLine progress("unhiding...", carrier->size());
-    const auto unhidden = carrier->extract(MakeEngineContext(session.workFolder, progress));
+    const EngineContext context = MakeEngineContext(session.workFolder, progress);
+    if (toStandardOutput) {
+        if (auto written = ExtractToStandardOutput(*carrier, context); !written) {
+            return std::unexpected(written.error());
+        }
+        return std::string(); // the secret itself was the output
+    }
+    Result<std::string> unhidden;
+    if (arguments.outputPath) {
+        unhidden = carrier->extractTo(*arguments.outputPath, context);
+    } else {
+        const std::string beside = UnhiddenFilePath(carrier->path(), carrier->header().secretName);
+        if (auto free = RefuseExistingFile(beside, arguments.force); !free) {
+            return std::unexpected(free.error());
+        }
+        unhidden = carrier->extract(context);
+    }
     if (!unhidden) {
         return std::unexpected(CliFailure::fromEngine(unhidden.error()));
     }

@@ -191,22 +191,27 @@ Status HiddenCarrier::refuseOtherNames() const
 
 Result<std::string> HiddenCarrier::extract(const EngineContext& context)
 {
-    OperationContext operation(context);
-    if (auto usable = checkUsable(); !usable) {
-        return std::unexpected(usable.error());
-    }
     // The name becomes a file name beside the carrier: it must not lead anywhere else.
     if (const auto problem = SecretNameProblem(m_header.secretName); !problem.empty()) {
         return std::unexpected(
             EngineError{ErrorKind::Damaged, m_path, "stored " + std::string(problem)});
     }
-    std::string unhiddenPath = UnhiddenFilePath(m_path, m_header.secretName);
-    if (NamesFile(unhiddenPath, m_file.identity)) {
+    return extractTo(UnhiddenFilePath(m_path, m_header.secretName), context);
+}
+
+Result<std::string> HiddenCarrier::extractTo(const std::string& destination,
+                                             const EngineContext& context)
+{
+    OperationContext operation(context);
+    if (auto usable = checkUsable(); !usable) {
+        return std::unexpected(usable.error());
+    }
+    if (NamesFile(destination, m_file.identity)) {
         return std::unexpected(EngineError{ErrorKind::Refused, m_path,
                                            "the hidden file would replace the carrier itself",
                                            "Cannot unhide"});
     }
-    auto unhidden = AtomicReplace::Begin(unhiddenPath, UnhiddenFileMode);
+    auto unhidden = AtomicReplace::Begin(destination, UnhiddenFileMode);
     if (!unhidden) {
         return std::unexpected(unhidden.error());
     }
@@ -219,7 +224,16 @@ Result<std::string> HiddenCarrier::extract(const EngineContext& context)
     if (auto committed = unhidden->commit(); !committed) {
         return std::unexpected(committed.error());
     }
-    return unhiddenPath;
+    return destination;
+}
+
+Status HiddenCarrier::extractToStream(PosixFile& output, const EngineContext& context)
+{
+    OperationContext operation(context);
+    if (auto usable = checkUsable(); !usable) {
+        return usable;
+    }
+    return writeExtracted(output, operation);
 }
 
 Status HiddenCarrier::rekey(std::string_view newKey, const EngineContext& context)

@@ -41,6 +41,12 @@ public:
     // file of that name atomically (a new one is private to the user), and returns
     // that path. Only the hidden secret is read. Refuses to replace the carrier itself.
     [[nodiscard]] Result<std::string> extract(const EngineContext& context);
+    // The same into `destination`, a path the user chose.
+    [[nodiscard]] Result<std::string> extractTo(const std::string& destination,
+                                                const EngineContext& context);
+    // The same into an open stream such as standard output, which gets nothing else;
+    // its errors name it as `output` does.
+    [[nodiscard]] Status extractToStream(PosixFile& output, const EngineContext& context);
 
     // Re-enciphers the hidden secret and header under `newKey`; the carrier is
     // replaced atomically and keeps its length. A sealed block keeps its encrypted

@@ -36,10 +36,15 @@ expect() {
 }
 
 expect "unhide" zorvane-cli un
-expect "clean help hide passwd unhide" zorvane-cli ""
+expect "clean help hide info passwd unhide" zorvane-cli ""
 expect "--password-file --password-stdin" zorvane-cli unhide --pass
 expect "--new-password-file" zorvane-cli passwd x.bmp --new
 expect "--seal" zorvane-cli hide --se
+expect "--force" zorvane-cli unhide x.bmp --f
+expect "--output" zorvane-cli unhide --o
+expect "--force" zorvane-cli hide --f
+expect "" zorvane-cli clean --f
+expect "notes.txt" zorvane-cli unhide -o n
 expect "cat.bmp" zorvane-cli hide notes.txt c
 expect "cat.bmp" zorvane-cli --password-file pw unhide c
 expect "work" zorvane-cli --work-dir w

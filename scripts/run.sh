@@ -46,10 +46,12 @@ bash scripts/demo.sh ./build-run/cli/zorvane-cli
 cat <<TEXT
 
 Files to try it yourself are in $try (the password is in password.txt).
-Paste these lines to hide the secret in the picture, unhide it and compare:
+Paste these lines to hide the secret in the picture, look at it, and unhide it:
 
 cd '$try'
 '$here/build-run/cli/zorvane-cli' hide secret.txt picture.bmp hidden.bmp --password-file password.txt
+'$here/build-run/cli/zorvane-cli' info hidden.bmp --password-file password.txt
+'$here/build-run/cli/zorvane-cli' unhide hidden.bmp -o - --password-file password.txt
 '$here/build-run/cli/zorvane-cli' unhide hidden.bmp --password-file password.txt
 cmp secret.txt '!secret.txt' && echo "the unhidden file is the secret"
 TEXT

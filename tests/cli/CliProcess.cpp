@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/resource.h>
@@ -33,6 +34,14 @@ Pipe MakePipe()
     setsid();
     dup2(in.read, STDIN_FILENO);
     dup2(out.write, STDOUT_FILENO);
+    if (launch.stdoutPath) {
+        const int file = open(launch.stdoutPath->c_str(), O_WRONLY | O_CLOEXEC);
+        if (file < 0) {
+            _exit(126);
+        }
+        dup2(file, STDOUT_FILENO);
+        close(file);
+    }
     dup2(err.write, STDERR_FILENO);
     for (int fd : {in.read, in.write, out.read, out.write, err.read, err.write}) {
         close(fd);

@@ -1,8 +1,10 @@
 #include "CliArguments.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zorvane::cli {
@@ -50,6 +52,18 @@ TEST(CliArgumentsTest, HelpAndVersionWinOverTheCommand)
         const auto parsed = Parse(arguments);
         ASSERT_TRUE(parsed) << arguments.front();
         EXPECT_EQ(parsed->command, Command::Help) << arguments.front();
+    }
+    const std::vector<std::pair<std::vector<std::string>, std::optional<Command>>> topics{
+        {{"--help"}, std::nullopt},
+        {{"hide", "a", "--help"}, Command::Hide},
+        {{"--work-dir", "w", "info", "-h"}, Command::Info},
+        {{"--help", "passwd"}, Command::Passwd},
+        {{"help", "clean"}, Command::Clean},
+        {{"help", "nothing"}, std::nullopt}};
+    for (const auto& [arguments, topic] : topics) {
+        const auto parsed = Parse(arguments);
+        ASSERT_TRUE(parsed) << arguments.back();
+        EXPECT_EQ(parsed->helpTopic, topic) << arguments.back();
     }
     const auto version = Parse({"unhide", "--version"});
     ASSERT_TRUE(version);
@@ -106,7 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "exclude each other"},
         RejectedCase{{"hide", "s", "c", "t", "--new-password-file", "n"}, "only for passwd"},
         RejectedCase{{"hide", "s", "c", "t", "--seal=yes"}, "--seal takes no value"},
-        RejectedCase{{"unhide", "c.bmp", "--seal"}, "--seal is only for hide"}));
+        RejectedCase{{"unhide", "c.bmp", "--seal"}, "--seal is only for hide"},
+        RejectedCase{{"unhide", "c.bmp", "--quiet=hunter22"}, "--quiet takes no value"},
+        RejectedCase{{"unhide", "c.bmp", "-o", "a", "--output", "b"}, "--output is given twice"},
+        RejectedCase{{"unhide", "c.bmp", "--work-dir", "-"}, "'-' is not taken by --work-dir"},
+        RejectedCase{{"info", "-"}, "'-' is not taken as a file"}));
 
 } // namespace
 } // namespace zorvane::cli

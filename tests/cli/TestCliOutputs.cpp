@@ -1,0 +1,230 @@
+#include "CliCommandsFixture.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zorvane::cli::test {
+namespace {
+
+// What a file of the test folder holds after a run.
+enum class Content
+{
+    Secret,       // the bytes of notes.txt
+    HiddenTarget, // the bytes of hidden.bmp
+};
+
+struct OutputCase
+{
+    const char* name = "";
+    // "{x}" stands for the file x of the test folder, where hidden.bmp holds notes.txt
+    // under "hunter22"; the password comes from standard input.
+    std::vector<std::string> arguments{};
+    std::vector<std::string> filesInTheWay{}; // written with "old bytes" before the run
+    int exitCode = 0;
+    // Expected stdout: "{x}" as above, "<secret>" the secret's bytes. When it ends with
+    // "...", only that beginning is compared.
+    std::string out{};
+    std::string errPart{}; // found in stderr; stderr must be empty when this is
+    std::vector<std::pair<std::string, Content>> written{}; // nothing else may change
+    bool stdoutToFullDevice = false;
+    std::string stdinText = "hunter22\n";
+
+    friend void PrintTo(const OutputCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class CliOutputTest : public CliCommandsTest, public testing::WithParamInterface<OutputCase>
+{
+protected:
+    std::string expand(std::string text) const
+    {
+        for (std::size_t open = text.find('{'); open != std::string::npos;
+             open = text.find('{', open + 1)) {
+            const std::size_t close = text.find('}', open);
+            text.replace(open, close - open + 1,
+                         files.file(text.substr(open + 1, close - open - 1)));
+        }
+        if (const std::size_t secretAt = text.find("<secret>"); secretAt != std::string::npos) {
+            text.replace(secretAt, 8, secretBytes);
+        }
+        return text;
+    }
+};
+
+TEST_P(CliOutputTest, WritesWhatWasAskedAndNothingElse)
+{
+    const OutputCase& c = GetParam();
+    const std::string hiddenBytes = ReadWholeFile(hideWithP());
+    for (const std::string& name : c.filesInTheWay) {
+        files.write(name, "old bytes");
+    }
+    Snapshot expected = snapshot();
+    for (const auto& [name, content] : c.written) {
+        expected[files.file(name)] = content == Content::Secret ? secretBytes : hiddenBytes;
+    }
+    std::vector<std::string> arguments;
+    for (const std::string& argument : c.arguments) {
+        arguments.push_back(expand(argument));
+    }
+
+    const CliOutcome outcome =
+        run(arguments, c.stdinText, std::nullopt,
+            c.stdoutToFullDevice ? std::optional<std::string>("/dev/full") : std::nullopt);
+
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err;
+    const std::string out = expand(c.out);
+    if (out.ends_with("...")) {
+        EXPECT_TRUE(outcome.out.starts_with(out.substr(0, out.size() - 3))) << outcome.out;
+    } else {
+        EXPECT_EQ(outcome.out, out);
+    }
+    if (c.errPart.empty()) {
+        EXPECT_EQ(outcome.err, "");
+    } else {
+        EXPECT_NE(outcome.err.find(expand(c.errPart)), std::string::npos) << outcome.err;
+    }
+    EXPECT_EQ(snapshot(), expected);
+}
+
+const std::vector<std::string> HideAsOut{"hide", "{notes.txt}", "{cat.bmp}", "{out}",
+                                         "--password-stdin"};
+const std::vector<std::string> Unhide{"unhide", "{hidden.bmp}", "--password-stdin"};
+
+std::vector<std::string> With(std::vector<std::string> arguments,
+                              const std::vector<std::string>& more)
+{
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliOutputTest,
+    testing::Values(
+        OutputCase{.name = "HideRefusesAnExistingTarget",
+                   .arguments = HideAsOut,
+                   .filesInTheWay = {"out.bmp"},
+                   .exitCode = 2,
+                   .errPart = "\"{out.bmp}\" already exists; give --force to replace it"},
+        OutputCase{.name = "HideForceReplacesTheTarget",
+                   .arguments = With(HideAsOut, {"--force"}),
+                   .filesInTheWay = {"out.bmp"},
+                   .out = "The secret file has been hidden and saved as {out.bmp}\n",
+                   .written = {{"out.bmp", Content::HiddenTarget}}},
+        OutputCase{.name = "HideQuiet",
+                   .arguments = With(HideAsOut, {"-q"}),
+                   .written = {{"out.bmp", Content::HiddenTarget}}},
+        OutputCase{.name = "UnhideRefusesAnExistingFile",
+                   .arguments = Unhide,
+                   .filesInTheWay = {"!notes.txt"},
+                   .exitCode = 2,
+                   .errPart = "\"{!notes.txt}\" already exists; give --force"},
+        OutputCase{.name = "UnhideForceReplacesTheFile",
+                   .arguments = With(Unhide, {"-f"}),
+                   .filesInTheWay = {"!notes.txt"},
+                   .out = "The secret file has been got and saved as {!notes.txt}\n",
+                   .written = {{"!notes.txt", Content::Secret}}},
+        OutputCase{.name = "UnhideToAChosenPath",
+                   .arguments = With(Unhide, {"-o", "{got.txt}"}),
+                   .out = "The secret file has been got and saved as {got.txt}\n",
+                   .written = {{"got.txt", Content::Secret}}},
+        OutputCase{.name = "UnhideToAChosenPathInTheWay",
+                   .arguments = With(Unhide, {"--output={got.txt}"}),
+                   .filesInTheWay = {"got.txt"},
+                   .exitCode = 2,
+                   .errPart = "\"{got.txt}\" already exists"},
+        OutputCase{.name = "UnhideToStandardOutput",
+                   .arguments = With(Unhide, {"-o", "-"}),
+                   .out = "<secret>"},
+        OutputCase{.name = "UnhideToAFullStandardOutput",
+                   .arguments = With(Unhide, {"-o", "-"}),
+                   .exitCode = 4,
+                   .errPart = "standard output",
+                   .stdoutToFullDevice = true},
+        OutputCase{.name = "UnhideQuietToAFullStandardOutput",
+                   .arguments = With(Unhide, {"--quiet"}),
+                   .written = {{"!notes.txt", Content::Secret}},
+                   .stdoutToFullDevice = true},
+        OutputCase{.name = "SuccessLineToAFullStandardOutput",
+                   .arguments = Unhide,
+                   .exitCode = 4,
+                   .errPart = "Cannot write to standard output: No space left on device",
+                   .written = {{"!notes.txt", Content::Secret}},
+                   .stdoutToFullDevice = true},
+        OutputCase{.name = "Info",
+                   .arguments = {"info", "{hidden.bmp}", "--password-stdin"},
+                   .out = "name: notes.txt\nsize: 13 bytes\nformat: standard\n"},
+        OutputCase{.name = "InfoQuiet",
+                   .arguments = {"info", "-q", "{hidden.bmp}", "--password-stdin"}},
+        OutputCase{.name = "InfoWrongPassword",
+                   .arguments = {"info", "{hidden.bmp}", "--password-stdin"},
+                   .exitCode = 1,
+                   .errPart = "the password is wrong",
+                   .stdinText = "hunter23\n"},
+        OutputCase{.name = "InfoNothingHidden",
+                   .arguments = {"info", "{cat.bmp}", "--password-stdin"},
+                   .exitCode = 1,
+                   .errPart = "the password is wrong"},
+        OutputCase{.name = "DashAsTarget",
+                   .arguments = {"hide", "{notes.txt}", "{cat.bmp}", "-", "--password-stdin"},
+                   .exitCode = 2,
+                   .errPart = "'-' is not taken as a file"},
+        OutputCase{.name = "DashAsCarrierAfterDoubleDash",
+                   .arguments = {"unhide", "--password-stdin", "--", "-"},
+                   .exitCode = 2,
+                   .errPart = "write ./- for a file named -"},
+        OutputCase{.name = "DashAsPasswordFile",
+                   .arguments = {"unhide", "{hidden.bmp}", "--password-file", "-"},
+                   .exitCode = 2,
+                   .errPart = "'-' is not taken by --password-file"},
+        OutputCase{.name = "OutputIsOnlyForUnhide",
+                   .arguments = {"clean", "{hidden.bmp}", "-o", "-", "--password-stdin"},
+                   .exitCode = 2,
+                   .errPart = "--output is only for unhide"},
+        OutputCase{.name = "ForceIsOnlyForHideAndUnhide",
+                   .arguments = {"passwd", "{hidden.bmp}", "--force", "--password-stdin"},
+                   .exitCode = 2,
+                   .errPart = "--force is only for hide and unhide"},
+        OutputCase{.name = "CommandHelp",
+                   .arguments = {"hide", "--help"},
+                   .out = "Usage: zorvane-cli hide [OPTIONS] SECRET CARRIER TARGET\n..."},
+        OutputCase{.name = "HelpWithCommand",
+                   .arguments = {"help", "unhide"},
+                   .out = "Usage: zorvane-cli unhide [OPTIONS] CARRIER\n..."},
+        OutputCase{.name = "HelpBeforeCommand",
+                   .arguments = {"--help", "info"},
+                   .out = "Usage: zorvane-cli info [OPTIONS] CARRIER\n..."},
+        OutputCase{.name = "HelpToAFullStandardOutput",
+                   .arguments = {"--help"},
+                   .exitCode = 4,
+                   .errPart = "standard output",
+                   .stdoutToFullDevice = true}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(CliCommandsTest, InfoTellsASealedBlock)
+{
+    const std::string sealed = files.file("sealed.bmp");
+    ASSERT_EQ(run({"hide", "--seal", secret, carrier, sealed, "--password-stdin"},
+                  "a long sealing password\n")
+                  .exitCode,
+              0);
+    const Snapshot before = snapshot();
+    const CliOutcome info = run({"info", sealed, "--password-stdin"}, "a long sealing password\n");
+    EXPECT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_EQ(info.out, "name: notes.txt\nsize: 13 bytes\nformat: sealed\n");
+    EXPECT_EQ(snapshot(), before);
+}
+
+// A command's usage names its own options and no other command.
+TEST_F(CliCommandsTest, CommandHelpIsThatCommandsAlone)
+{
+    const CliOutcome help = run({"clean", "x.bmp", "--help"});
+    ASSERT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.find("unhide"), std::string::npos) << help.out;
+    EXPECT_EQ(help.out.find("Exit status"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("--password-file"), std::string::npos) << help.out;
+}
+
+} // namespace
+} // namespace zorvane::cli::test
