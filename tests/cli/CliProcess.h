@@ -20,7 +20,7 @@ struct CliLaunch
     // Largest file the process may write, as a full disk would stop it.
     std::optional<long> fileSizeLimit;
     // Standard output goes to this file (such as /dev/full) instead of being collected.
-    std::optional<std::string> stdoutPath;
+    std::optional<std::string> stdoutPath{};
 };
 
 // Runs the zorvane-cli binary in a new session, so that it has no controlling

@@ -122,7 +122,9 @@ TEST_F(CliCommandsTest, TwoRunsOnOneCarrierNeverLoseAnUpdate)
     const std::string hidden = files.file("big-hidden.bmp");
     for (int trial = 0; trial < 3; ++trial) {
         SCOPED_TRACE(trial);
-        ASSERT_EQ(run({"hide", secret, big, hidden, "--password-stdin"}, "hunter22\n").exitCode, 0);
+        ASSERT_EQ(run({"hide", secret, big, hidden, "--force", "--password-stdin"}, "hunter22\n")
+                      .exitCode,
+                  0);
         CliOutcome passwd;
         CliOutcome clean;
         std::thread first([&] {
@@ -138,7 +140,8 @@ TEST_F(CliCommandsTest, TwoRunsOnOneCarrierNeverLoseAnUpdate)
         if (clean.exitCode == 0) {
             EXPECT_EQ(ReadWholeFile(hidden), ReadWholeFile(big));
         } else {
-            EXPECT_EQ(run({"unhide", hidden, "--password-stdin"}, "swordfish\n").exitCode, 0);
+            EXPECT_EQ(
+                run({"unhide", hidden, "--force", "--password-stdin"}, "swordfish\n").exitCode, 0);
             EXPECT_EQ(ReadWholeFile(files.file("!notes.txt")), secretBytes);
         }
     }
