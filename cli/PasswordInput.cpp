@@ -133,12 +133,11 @@ CliResult<std::string> PasswordInput::readNew(const std::optional<std::string>& 
     if (!password) {
         return password;
     }
-    const bool sealed = rule == NewPasswordRule::Sealed;
-    if (sealed ? !IsValidSealedPasswordLength(*password) : !IsValidNewPasswordLength(*password)) {
+    if (!IsValidNewPasswordLength(*password, rule)) {
         return std::unexpected(CliFailure{
-            ExitCode::Usage, std::string("The length of the password is invalid: it must be "
-                                         "between 5 and ") +
-                                 (sealed ? "256" : "12") + " characters"});
+            ExitCode::Usage, "The length of the password is invalid: it must be "
+                             "between 5 and " +
+                                 std::to_string(MaxNewPasswordLength(rule)) + " characters"});
     }
     const bool typed = !file && !m_fromStdin;
     if (!typed) {

@@ -2,6 +2,7 @@
 
 #include "CliFailure.h"
 #include "TerminalPasswordReader.h"
+#include "engine/SealedBlock.h"
 
 #include <optional>
 #include <string>
@@ -12,13 +13,6 @@ namespace zorvane::cli {
 // Gets passwords from a file, from standard input or from the terminal, in that
 // order of preference. Standard input gives one password per line, in the order
 // they are asked for.
-// Which length rule a password that is being set follows.
-enum class NewPasswordRule
-{
-    Ordinary, // 5 to 12 characters, as every reader of the ordinary format expects
-    Sealed,   // 5 to 256 characters
-};
-
 class PasswordInput
 {
 public:

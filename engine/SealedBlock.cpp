@@ -32,6 +32,17 @@ bool IsValidSealedPasswordLength(std::string_view utf8Password)
     return length >= MinSealedPasswordLength && length <= MaxSealedPasswordLength;
 }
 
+bool IsValidNewPasswordLength(std::string_view utf8Password, NewPasswordRule rule)
+{
+    return rule == NewPasswordRule::Sealed ? IsValidSealedPasswordLength(utf8Password)
+                                           : IsValidNewPasswordLength(utf8Password);
+}
+
+std::size_t MaxNewPasswordLength(NewPasswordRule rule)
+{
+    return rule == NewPasswordRule::Sealed ? MaxSealedPasswordLength : 12;
+}
+
 std::string PasswordFromScramble(std::string_view scrambled)
 {
     std::string password(scrambled);

@@ -28,6 +28,16 @@ inline constexpr std::size_t MinSealedPasswordLength = 5;
 inline constexpr std::size_t MaxSealedPasswordLength = 256;
 [[nodiscard]] bool IsValidSealedPasswordLength(std::string_view utf8Password);
 
+// Which length rule a password that is being set follows: 5 to 12 characters for the
+// ordinary format, which every reader of it expects, or 5 to 256 for a sealed file.
+enum class NewPasswordRule
+{
+    Ordinary,
+    Sealed,
+};
+[[nodiscard]] bool IsValidNewPasswordLength(std::string_view utf8Password, NewPasswordRule rule);
+[[nodiscard]] std::size_t MaxNewPasswordLength(NewPasswordRule rule);
+
 // The typed password back from its scramble (p[0] = s[0], p[i] = s[i-1] ^ s[i]): the
 // engine is handed scrambles, and Argon2id is given the password's own bytes.
 [[nodiscard]] std::string PasswordFromScramble(std::string_view scrambled);

@@ -28,8 +28,9 @@ void ChangePasswordFlow::run()
     if (!carrier) {
         return;
     }
-    const auto newKey = AskNewPassword(host_, QStringLiteral("Input the new Password"),
-                                       QStringLiteral("Retype the new Password"));
+    const auto newKey = AskNewPassword(
+        host_, QStringLiteral("Input the new Password"), QStringLiteral("Retype the new Password"),
+        header->sealed ? NewPasswordRule::Sealed : NewPasswordRule::Ordinary);
     if (!newKey) {
         return;
     }

@@ -62,8 +62,10 @@ void HideFlow::run()
     host_.report(QStringLiteral("--target file name   ") + pathtext::BareFileName(targetPath) +
                  QLatin1Char(' '));
 
+    const bool seal = format_ == HideFormat::Sealed;
     const auto key =
-        AskNewPassword(host_, QStringLiteral("Input Password"), QStringLiteral("Retype Password"));
+        AskNewPassword(host_, QStringLiteral("Input Password"), QStringLiteral("Retype Password"),
+                       seal ? NewPasswordRule::Sealed : NewPasswordRule::Ordinary);
     if (!key) {
         return;
     }
@@ -78,9 +80,10 @@ void HideFlow::run()
 
     host_.report(QStringLiteral("--hiding..."));
     OperationScope operation(host_);
-    const auto hidden = HideSecret(
-        pathtext::EnginePath(secretPath), pathtext::EnginePath(carrierPath),
-        pathtext::EnginePath(targetPath), host_.scrambledPassword(), host_.engineContext());
+    const auto hide = seal ? HideSealedSecret : HideSecret;
+    const auto hidden =
+        hide(pathtext::EnginePath(secretPath), pathtext::EnginePath(carrierPath),
+             pathtext::EnginePath(targetPath), host_.scrambledPassword(), host_.engineContext());
     operation.stopProgress();
     if (!hidden) {
         // The choices stay, so the user can try again once the cause is mended.
@@ -89,6 +92,9 @@ void HideFlow::run()
     }
     host_.report(QStringLiteral("--save target file "));
     host_.report(targetPath);
+    if (seal) {
+        host_.report(QStringLiteral("--sealed with strong encryption"));
+    }
     host_.report(flowtexts::Done);
     forgetChoices();
 }

@@ -4,13 +4,22 @@ namespace zorvane {
 
 class FlowHost;
 
+// How the hidden secret is written: in the ordinary format, or sealed with strong
+// encryption.
+enum class HideFormat
+{
+    Ordinary,
+    Sealed,
+};
+
 // The third step of hiding: asks for the target file and the password, confirms,
 // and writes the target (the carrier followed by the hidden secret).
 class HideFlow
 {
 public:
-    explicit HideFlow(FlowHost& host)
+    explicit HideFlow(FlowHost& host, HideFormat format = HideFormat::Ordinary)
         : host_(host)
+        , format_(format)
     {}
 
     void run();
@@ -22,6 +31,7 @@ private:
     void forgetChoices();
 
     FlowHost& host_;
+    HideFormat format_;
 };
 
 } // namespace zorvane

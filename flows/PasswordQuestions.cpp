@@ -42,9 +42,11 @@ std::optional<std::string> AskPassword(FlowHost& host, const QString& title)
 }
 
 std::optional<std::string> AskNewPassword(FlowHost& host, const QString& title,
-                                          const QString& retypeTitle)
+                                          const QString& retypeTitle, NewPasswordRule rule)
 {
-    const QString password = host.dialogs().inputBox(flowtexts::PasswordLengthPrompt, title);
+    const bool sealed = rule == NewPasswordRule::Sealed;
+    const QString password = host.dialogs().inputBox(
+        sealed ? flowtexts::SealedPasswordLengthPrompt : flowtexts::PasswordLengthPrompt, title);
     if (password.isEmpty()) {
         host.report(flowtexts::HaveNotInputPassword);
         return std::nullopt;
@@ -52,9 +54,9 @@ std::optional<std::string> AskNewPassword(FlowHost& host, const QString& title,
     if (RefusedForControlCharacters(host, password)) {
         return std::nullopt;
     }
-    if (!IsValidNewPasswordLength(password.toStdString())) {
+    if (!IsValidNewPasswordLength(password.toStdString(), rule)) {
         host.report(flowtexts::PasswordLengthLine1);
-        host.report(flowtexts::PasswordLengthLine2);
+        host.report(sealed ? flowtexts::SealedPasswordLengthLine2 : flowtexts::PasswordLengthLine2);
         static_cast<void>(host.dialogs().showMessage(flowtexts::PasswordLengthInvalid,
                                                      MessageButtons::Ok, MessageIcon::Information,
                                                      flowtexts::MessageTitle));

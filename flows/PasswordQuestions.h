@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/SealedBlock.h"
+
 #include <QString>
 #include <optional>
 #include <string>
@@ -16,10 +18,12 @@ class FlowHost;
 // empty or Cancel.
 [[nodiscard]] std::optional<std::string> AskPassword(FlowHost& host, const QString& title);
 
-// Asks for a password that is being set: 5 to 12 characters, and typed a second
-// time, since a masked typo would lock the user out of the hidden file. Returns its
-// key, or nothing after the refusal's report lines and message box.
-[[nodiscard]] std::optional<std::string> AskNewPassword(FlowHost& host, const QString& title,
-                                                        const QString& retypeTitle);
+// Asks for a password that is being set: 5 to 12 characters (5 to 256 under the sealed
+// rule), and typed a second time, since a masked typo would lock the user out of the
+// hidden file. Returns its key, or nothing after the refusal's report lines and message
+// box.
+[[nodiscard]] std::optional<std::string>
+AskNewPassword(FlowHost& host, const QString& title, const QString& retypeTitle,
+               NewPasswordRule rule = NewPasswordRule::Ordinary);
 
 } // namespace zorvane

@@ -20,6 +20,9 @@ inline constexpr std::string_view StartFolderLastOpen = "2";
 inline constexpr std::string_view OptionSection = "Option";
 inline constexpr std::string_view TrayKey = "Tray";
 inline constexpr std::string_view SaveMsgKey = "SaveMsg";
+// Written only when the user sets or clears the mark, so a first start writes the file
+// as it always has; a missing key means not sealing.
+inline constexpr std::string_view SealKey = "Seal";
 inline constexpr std::string_view CheckedValue = "True";
 inline constexpr std::string_view UncheckedValue = "False";
 

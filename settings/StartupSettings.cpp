@@ -43,6 +43,8 @@ StartupState StartupSettings::Run(const std::string& settingsFile, const std::st
         IniSettings::ReadSetting(settingsFile, OptionSection, TrayKey) == CheckedValue;
     state.saveMsgChecked =
         IniSettings::ReadSetting(settingsFile, OptionSection, SaveMsgKey) == CheckedValue;
+    state.sealChecked =
+        IniSettings::ReadSetting(settingsFile, OptionSection, SealKey) == CheckedValue;
     return state;
 }
 

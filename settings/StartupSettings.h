@@ -10,6 +10,7 @@ struct StartupState
     std::string initialFolder; // start folder of the file-open dialogs for this run
     bool trayChecked = false;
     bool saveMsgChecked = false;
+    bool sealChecked = false;
 };
 
 // The settings steps the main window runs once when it loads.
@@ -17,7 +18,7 @@ class StartupSettings
 {
 public:
     // `reportFolder` and `systemDefaultFolder` end in "/". Stores the report folder,
-    // repairs the start-folder keys and reads the two option check marks.
+    // repairs the start-folder keys and reads the option check marks.
     [[nodiscard]] static StartupState Run(const std::string& settingsFile,
                                           const std::string& reportFolder,
                                           const std::string& systemDefaultFolder);

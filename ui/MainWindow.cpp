@@ -46,6 +46,7 @@ void MainWindow::loadStartupState()
     initialFolder_ = QString::fromStdString(startup.initialFolder);
     runOnTrayItem_->setChecked(startup.trayChecked);
     autoSaveReportItem_->setChecked(startup.saveMsgChecked);
+    sealItem_->setChecked(startup.sealChecked);
 
     setWindowTitle(ToQString(appinfo::Title));
     statusPanel_->setFixedWidth(TwipsToPixels(3100));

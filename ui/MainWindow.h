@@ -105,6 +105,7 @@ private slots:
     void chooseSecret();
     void chooseCarrier();
     void hideSecret();
+    void toggleSealing();
     void unhideFile();
     void runToolbarButton(const QString& key);
     void changePassword();
@@ -204,6 +205,7 @@ private:
     QMenu* filesMenu_ = nullptr;
     QAction* runOnTrayItem_ = nullptr;
     QAction* autoSaveReportItem_ = nullptr;
+    QAction* sealItem_ = nullptr;
     // The popup menu of the tray icon; null when the menu bar has no menu.
     QMenu* trayMenu_ = nullptr;
 

@@ -5,6 +5,10 @@
 #include "flows/SecretSelectionFlow.h"
 #include "flows/StepNavigation.h"
 #include "flows/UnhideFlow.h"
+#include "settings/IniSettings.h"
+#include "settings/SettingKeys.h"
+
+#include <QAction>
 
 namespace zorvane {
 
@@ -20,7 +24,16 @@ void MainWindow::chooseCarrier()
 
 void MainWindow::hideSecret()
 {
-    HideFlow(*this).run();
+    HideFlow(*this, sealItem_->isChecked() ? HideFormat::Sealed : HideFormat::Ordinary).run();
+}
+
+void MainWindow::toggleSealing()
+{
+    // The menu item has already toggled its check mark.
+    const auto value =
+        sealItem_->isChecked() ? settingkeys::CheckedValue : settingkeys::UncheckedValue;
+    static_cast<void>(IniSettings::WriteSetting(settingsFile(), settingkeys::OptionSection,
+                                                settingkeys::SealKey, value));
 }
 
 void MainWindow::unhideFile()

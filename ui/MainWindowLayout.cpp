@@ -206,6 +206,9 @@ void MainWindow::buildMenuBar()
     autoSaveReportItem_ = addItem(options, "&Auto save Messages Report", "autoSaveReportItem",
                                   &MainWindow::toggleAutoSaveReport);
     autoSaveReportItem_->setCheckable(true);
+    sealItem_ =
+        addItem(options, "&Seal with strong encryption", "sealItem", &MainWindow::toggleSealing);
+    sealItem_->setCheckable(true);
 
     QMenu* help = addMenu("&Help", "helpMenu");
     QAction* helpItem = addItem(help, "He&lp", "helpItem", &MainWindow::showHelp);

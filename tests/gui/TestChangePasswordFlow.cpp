@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QProgressBar>
+#include <algorithm>
 
 namespace zorvane::testing {
 namespace {
@@ -65,6 +66,33 @@ TEST_F(ChangePasswordFlow, NewPasswordOpensTheFileAndTheOldOneNoLonger)
     EXPECT_FALSE(mainWindow->isBusy());
     EXPECT_TRUE(child<QProgressBar>("progressBar")->isHidden());
     EXPECT_TRUE(leftoverWorkFiles().isEmpty());
+}
+
+TEST_F(ChangePasswordFlow, SealedFileTakesALongerNewPassword)
+{
+    trigger("sealItem");
+    const QString secret = scratch("docs/notes.txt");
+    chooseFiles(secret, scratch("pics/plain.bmp"));
+    queueHide(scratch("pics/sealed.bmp"), "tulip");
+    invoke("hideSecret");
+    hidden = scratch("pics/sealed.bmp");
+    ASSERT_TRUE(headerOf(hidden, "tulip").has_value());
+    forgetSoFar();
+
+    const QString newPassword = "a new and much longer passphrase";
+    changeTo(newPassword, newPassword);
+
+    const QList<ShownDialog> shown = dialogs.shown();
+    const auto newPrompt =
+        std::ranges::find(shown, QString("Input the new Password"), &ShownDialog::title);
+    ASSERT_NE(newPrompt, shown.end());
+    EXPECT_EQ(newPrompt->text, "the length of the password must be between 5 and 256");
+    EXPECT_EQ(newLines().mid(1),
+              (QStringList{"--changing...", "--change the password ", hidden, "--done."}));
+    EXPECT_FALSE(headerOf(hidden, "tulip").has_value());
+    const auto header = headerOf(hidden, newPassword);
+    ASSERT_TRUE(header.has_value());
+    EXPECT_TRUE(header->sealed);
 }
 
 TEST_F(ChangePasswordFlow, RefusedNewPasswordLeavesTheFileAsItWas)

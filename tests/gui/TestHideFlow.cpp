@@ -93,6 +93,45 @@ TEST_F(HideFlow, CompletedHideWritesTheTargetReportsEachStepAndStartsAfresh)
     EXPECT_TRUE(child<QProgressBar>("progressBar")->isHidden());
 }
 
+TEST_F(HideFlow, SealingOptionSealsWithALongerPasswordAndSaysSo)
+{
+    trigger("sealItem");
+    EXPECT_TRUE(readFile(settingsPath()).contains("[Option]\nSeal=True\n"));
+    const QString target = scratch("pics/~cat.bmp");
+    const QString password = "a passphrase of many words";
+    hide(target, password);
+
+    const QList<ShownDialog> shown = dialogs.shown().mid(2);
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_EQ(shown[1].text, "the length of the password must be between 5 and 256");
+    EXPECT_EQ(newLines(),
+              (QStringList{"--target file name   ~cat.bmp ", "--hiding...", "--save target file ",
+                           target, "--sealed with strong encryption", "--done."}));
+    const QByteArray written = readFile(target);
+    EXPECT_EQ(written.left(carrierBytes.size()), carrierBytes);
+    EXPECT_FALSE(written.contains("notes.txt"));
+    EXPECT_FALSE(written.contains(secretBytes.mid(100, 32)));
+    const auto header = headerOf(target, password);
+    ASSERT_TRUE(header.has_value());
+    EXPECT_TRUE(header->sealed);
+    EXPECT_EQ(header->secretName, "notes.txt");
+    EXPECT_EQ(header->secretSize, 500u);
+    expectInputsUntouched();
+
+    // Cleared again: the next hide keeps the ordinary format's 5 to 12 characters.
+    trigger("sealItem");
+    EXPECT_TRUE(readFile(settingsPath()).contains("[Option]\nSeal=False\n"));
+    chooseFiles(secret, carrier);
+    forgetSoFar();
+    dialogs.queueFileAnswer(scratch("pics/second.bmp"));
+    dialogs.queueInputAnswer(password);
+    dialogs.queueMessageAnswer(MessageAnswer::Ok);
+    invoke("hideSecret");
+    EXPECT_EQ(newLines().mid(1),
+              (QStringList{"--the length of the password", "must be between 5 and 12"}));
+    EXPECT_FALSE(QFile::exists(scratch("pics/second.bmp")));
+}
+
 struct ExtensionCase
 {
     const char* carrierName;

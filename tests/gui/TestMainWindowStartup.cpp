@@ -39,6 +39,7 @@ TEST_F(MainWindowStartup, FirstStartWritesTheSettingsFileAndOpensTheReport)
 
     EXPECT_FALSE(child<QAction>("runOnTrayItem")->isChecked());
     EXPECT_FALSE(child<QAction>("autoSaveReportItem")->isChecked());
+    EXPECT_FALSE(child<QAction>("sealItem")->isChecked());
     EXPECT_EQ(mainWindow->initialFolder(), homeFolder());
 
     const QString date = QLocale::system().toString(Now.date(), QLocale::ShortFormat);
@@ -175,7 +176,8 @@ TEST_F(MainWindowStartup, MenuBarHasEveryItemInOrder)
           "eraseReportItem:E&rase Messages Report"}},
         {"optionsMenu",
          {"&Options", "configurationItem:Co&nfiguration", "-optionsSeparator",
-          "runOnTrayItem:Run on the &Tray", "autoSaveReportItem:&Auto save Messages Report"}},
+          "runOnTrayItem:Run on the &Tray", "autoSaveReportItem:&Auto save Messages Report",
+          "sealItem:&Seal with strong encryption"}},
         {"helpMenu",
          {"&Help", "helpItem:He&lp", "-licenseSeparator", "licenseItem:&License Agreement",
           "-homePageSeparator", "homePageItem:Ho&me Page", "aboutItem:A&bout"}},
@@ -205,7 +207,7 @@ TEST_F(MainWindowStartup, MenuBarHasEveryItemInOrder)
         }
     }
     checkItems.sort();
-    EXPECT_EQ(checkItems, (QStringList{"autoSaveReportItem", "runOnTrayItem"}));
+    EXPECT_EQ(checkItems, (QStringList{"autoSaveReportItem", "runOnTrayItem", "sealItem"}));
 }
 
 TEST_F(MainWindowStartup, ToolbarHasItsKeyedButtonsBetweenSeparators)
@@ -229,11 +231,12 @@ TEST_F(MainWindowStartup, ToolbarHasItsKeyedButtonsBetweenSeparators)
 
 TEST_F(MainWindowStartup, OptionsComeFromTheSettingsFile)
 {
-    writeFile(settingsPath(), "[Option]\nTray=True\nSaveMsg=True\n");
+    writeFile(settingsPath(), "[Option]\nTray=True\nSaveMsg=True\nSeal=True\n");
     startMainWindow();
 
     EXPECT_TRUE(child<QAction>("runOnTrayItem")->isChecked());
     EXPECT_TRUE(child<QAction>("autoSaveReportItem")->isChecked());
+    EXPECT_TRUE(child<QAction>("sealItem")->isChecked());
     EXPECT_TRUE(mainWindow->windowState() & Qt::WindowMinimized)
         << "the tray option starts minimized";
 }

@@ -137,6 +137,7 @@ TEST_F(SettingsFile, StartupStepsRepairTheStartFolderAndReadTheOptions)
         std::string pathNameAfter;
         bool tray;
         bool saveMsg;
+        bool seal = false;
     };
     const Case cases[] = {
         {"no file", "", home, "1", home, false, false},
@@ -152,6 +153,8 @@ TEST_F(SettingsFile, StartupStepsRepairTheStartFolderAndReadTheOptions)
          false},
         {"options with blanks", "[Option]\nTray=  True \nSaveMsg=True\n", home, "1", home, true,
          true},
+        {"sealing", "[Option]\nSeal=True\n", home, "1", home, false, false, true},
+        {"sealing cleared", "[Option]\nSeal=False\n", home, "1", home, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,6 +166,7 @@ TEST_F(SettingsFile, StartupStepsRepairTheStartFolderAndReadTheOptions)
         EXPECT_EQ(state.initialFolder, c.initialFolder);
         EXPECT_EQ(state.trayChecked, c.tray);
         EXPECT_EQ(state.saveMsgChecked, c.saveMsg);
+        EXPECT_EQ(state.sealChecked, c.seal);
         EXPECT_EQ(read("AppPath", "AppPath"), "/var/app/");
         EXPECT_EQ(read("Star_up Folder", "Path"), c.pathAfter);
         EXPECT_EQ(read("Star_up Folder", "Path_Name"), c.pathNameAfter);
