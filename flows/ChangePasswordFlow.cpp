@@ -30,7 +30,7 @@ void ChangePasswordFlow::run()
     }
     const auto newKey = AskNewPassword(
         host_, QStringLiteral("Input the new Password"), QStringLiteral("Retype the new Password"),
-        header->sealed ? NewPasswordRule::Sealed : NewPasswordRule::Ordinary);
+        carrier->header().sealed ? NewPasswordRule::Sealed : NewPasswordRule::Ordinary);
     if (!newKey) {
         return;
     }
