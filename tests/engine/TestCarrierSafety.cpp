@@ -273,9 +273,10 @@ TEST_F(CarrierSafetyTest, TheSweepRemovesOnlyAbandonedFilesOfOurOwnForm)
 // nothing else: EngineTest checks the folders for leftovers after every test.
 TEST_F(CarrierSafetyTest, AKilledOperationLeavesTheOldOrTheNewFileAndNothingElse)
 {
-    const std::string big = PatternBytes(24 * 1024 * 1024, 63);
+    const std::string big = PatternBytes(16 * 1024 * 1024, 63);
     const std::string carrier = write("big.bmp", big);
-    const std::string secret = write("plan.txt", secretBytes);
+    const std::string secretText = PatternBytes(4 * 1024 * 1024, 64);
+    const std::string secret = write("plan.txt", secretText);
     HideOrFail(secret, carrier, file("hidden.bmp"), Password, context());
     const std::string hidden = ReadWholeFile(file("hidden.bmp"));
 
@@ -286,11 +287,17 @@ TEST_F(CarrierSafetyTest, AKilledOperationLeavesTheOldOrTheNewFileAndNothingElse
     };
     const std::array runs{
         Run{"clean",
-            [&] { return CleanCarrier(file("hidden.bmp"), key, secretBytes.size(), context()); }},
+            [&] { return CleanCarrier(file("hidden.bmp"), key, secretText.size(), context()); }},
         Run{"passwd",
             [&] {
                 return RekeyHiddenBlock(file("hidden.bmp"), key, PasswordScramble("newpass1"),
-                                        secretBytes.size(), context());
+                                        secretText.size(), context());
+            }},
+        Run{"unhide",
+            [&] {
+                const auto unhidden = ExtractSecretFile(file("hidden.bmp"), key,
+                                                        {"plan.txt", secretText.size()}, context());
+                return unhidden ? Status{} : std::unexpected(unhidden.error());
             }},
         Run{"hide",
             [&] { return HideSecret(secret, carrier, file("hidden.bmp"), key, context()); }},
@@ -320,6 +327,11 @@ TEST_F(CarrierSafetyTest, AKilledOperationLeavesTheOldOrTheNewFileAndNothingElse
                           after.size() == hidden.size()
                     : after == hidden;
             EXPECT_TRUE(isOld || isNew) << "a file of " << after.size() << " bytes";
+            // An unhide leaves the whole secret or nothing, never some of its plain bytes.
+            if (Exists(file("!plan.txt"))) {
+                EXPECT_EQ(ReadWholeFile(file("!plan.txt")), secretText);
+                std::filesystem::remove(file("!plan.txt"));
+            }
             EXPECT_EQ(leftovers(), std::vector<std::string>{});
         }
     }
