@@ -10,8 +10,10 @@
 #   unhide  tail -c S+90 TARGET > OUT
 #   passwd  cp TARGET OUT
 #   clean   cp TARGET OUT          (the cleaned carrier is shorter; cp is the upper floor)
-# Every operation flushes its result to disk before it renames it into place, so each
-# floor is timed twice: as is, and followed by `sync OUT` (an fsync of that one file).
+# Every operation flushes its result to disk before it renames it into place, and passwd
+# and clean replace the old file, whose blocks the kernel then frees. So each floor is
+# timed twice: as is, and made durable the same way: followed by `sync OUT` (an fsync
+# of that one file) and, for passwd and clean, `mv OUT TARGET` over the old file.
 # With engine_bench, the XOR kernel is compared with memcpy of the same 256 KiB buffer.
 #
 # Needs about 4 GiB free in $TMPDIR (or /tmp). Files are read from the page cache.
@@ -69,7 +71,7 @@ for secret_mib in 1 128; do
         read -r t m < <(measure "$cli" --work-dir "$folder/work" passwd target.bmp --password-file old-password --new-password-file new-password)
         read -r f _ < <(measure cp target.bmp floor.out)
         rm -f floor.out
-        read -r s _ < <(measure sh -c "cp target.bmp floor.out && sync floor.out")
+        read -r s _ < <(measure sh -c "cp target.bmp floor.out && sync floor.out && mv floor.out target.bmp")
         record passwd "$secret_mib" "$t" "$m" "$f" "$s"
 
         rm -f floor.out
@@ -77,7 +79,7 @@ for secret_mib in 1 128; do
         cmp -s target.bmp carrier.bmp || { echo "FAIL: the cleaned carrier differs" >&2; exit 1; }
         read -r f _ < <(measure cp carrier.bmp floor.out)
         rm -f floor.out
-        read -r s _ < <(measure sh -c "cp carrier.bmp floor.out && sync floor.out")
+        read -r s _ < <(measure sh -c "cp carrier.bmp floor.out && sync floor.out && mv floor.out target.bmp")
         record clean "$secret_mib" "$t" "$m" "$f" "$s"
     done
     rm -f "$secret" "!$secret"
@@ -90,7 +92,7 @@ fi
 
 echo "Carrier ${carrier_mib} MiB, median of ${rounds} rounds; times in seconds."
 echo
-echo "| operation | secret | zorvane-cli | floor | ratio | floor + fsync | ratio | peak RSS |"
+echo "| operation | secret | zorvane-cli | floor | ratio | durable floor | ratio | peak RSS |"
 echo "| --- | --- | --- | --- | --- | --- | --- | --- |"
 for op in hide unhide passwd clean; do
     for secret_mib in 1 128; do

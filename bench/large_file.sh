@@ -5,12 +5,12 @@
 #
 #   bench/large_file.sh <path to engine_large_file> [size in MiB, default 1024]
 #
-# Needs about three times the size free in $TMPDIR (or /tmp).
+# Needs about twice the size free in $TMPDIR (or /tmp).
 set -euo pipefail
 
 driver=${1:?usage: large_file.sh <path to engine_large_file> [size in MiB]}
 size_mib=${2:-1024}
-limit_kib=$((64 * 1024))
+limit_kib=$((32 * 1024))
 
 folder=$(mktemp -d "${TMPDIR:-/tmp}/zorvane-large-XXXXXX")
 trap 'rm -rf "$folder"' EXIT
@@ -38,7 +38,7 @@ else
     status=1
 fi
 if [ -n "$(ls -A "$folder/run/work")" ]; then
-    echo "FAIL: work files were left behind" >&2
+    echo "FAIL: files were left in the work folder" >&2
     status=1
 fi
 exit "$status"

@@ -4,7 +4,8 @@
 //   engine_large_file <carrier> <folder>
 //
 // writes <folder>/secret.txt, <folder>/target.bin (cleaned at the end, so it should
-// equal the carrier) and uses <folder>/work/ for work files.
+// equal the carrier) and passes <folder>/work/ as the work folder, which must stay
+// empty.
 
 #include "engine/Operations.h"
 #include "engine/PayloadCipher.h"

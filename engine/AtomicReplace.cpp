@@ -158,10 +158,10 @@ Result<AtomicReplace> AtomicReplace::Begin(const std::string& destination, mode_
     }
     AtomicReplace replace(destination, std::move(*resolved), std::move(namedTemporary),
                           std::move(*file));
-    // Marks the file as in use for as long as it is open, named or not.
-    if (::flock(replace.m_file.descriptor(), LOCK_EX) != 0) {
-        return std::unexpected(IoError("Cannot write", destination, errno));
-    }
+    // Marks the file as in use for as long as it is open, named or not, so the sweep
+    // leaves it alone. Without advisory locks on this file system the sweep cannot
+    // lock it either and leaves it alone too.
+    static_cast<void>(::flock(replace.m_file.descriptor(), LOCK_EX | LOCK_NB));
     if (existing) {
         TakeOverIdentity(replace.m_file.descriptor(), *existing);
     }

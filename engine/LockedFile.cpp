@@ -48,6 +48,13 @@ Result<PosixFile> OpenRegularFile(const std::string& resolvedPath, const std::st
     return file;
 }
 
+// A file system without advisory locks (some network and FUSE ones): the work goes
+// on unlocked, still guarded by the check that the file did not change.
+bool LocksUnsupported(int errorNumber)
+{
+    return errorNumber == ENOLCK || errorNumber == EOPNOTSUPP || errorNumber == ENOSYS;
+}
+
 // True once locked; false when the deadline passed with the lock still held elsewhere.
 Result<bool> LockBefore(const PosixFile& file, Clock::time_point deadline)
 {
@@ -57,6 +64,9 @@ Result<bool> LockBefore(const PosixFile& file, Clock::time_point deadline)
         }
         if (errno == EINTR) {
             continue;
+        }
+        if (LocksUnsupported(errno)) {
+            return true;
         }
         if (errno != EWOULDBLOCK) {
             return std::unexpected(IoError("Cannot lock", file.displayPath(), errno));

@@ -56,25 +56,6 @@ Status PayloadCipher(const PosixFile& input, std::string_view key, PosixFile& ou
                         });
 }
 
-Status RekeyPayload(const PosixFile& input, std::string_view oldKey, std::string_view newKey,
-                    PosixFile& output, OperationContext& operation)
-{
-    if (oldKey.empty() || newKey.empty()) {
-        return std::unexpected(EmptyKeyError(input.displayPath()));
-    }
-    const auto length = input.size();
-    if (!length) {
-        return std::unexpected(length.error());
-    }
-    const RepeatingKeyXor oldCipher(oldKey);
-    const RepeatingKeyXor newCipher(newKey);
-    return StreamBlocks(input, 0, *length, output, operation,
-                        [&oldCipher, &newCipher](std::span<char> block, std::uint64_t position) {
-                            oldCipher.apply(block, position);
-                            newCipher.apply(block, position);
-                        });
-}
-
 Status PayloadCipher(const std::string& inputPath, std::string_view key,
                      const std::string& outputPath, const EngineContext& context)
 {

@@ -36,11 +36,6 @@ Result<PosixFile> PosixFile::OpenForReading(const std::string& path, Links links
     return OpenWithFlags(path, flags, "Cannot open");
 }
 
-Result<PosixFile> PosixFile::OpenForRewriting(const std::string& path)
-{
-    return OpenWithFlags(path, O_WRONLY | O_TRUNC | O_NOFOLLOW, "Cannot write");
-}
-
 Result<PosixFile> PosixFile::OpenOrCreateForWriting(const std::string& path)
 {
     return OpenWithFlags(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, "Cannot write");

@@ -21,11 +21,8 @@ public:
         Refuse
     };
 
-    // Opens an existing file for reading. Work files are opened with Links::Refuse.
+    // Opens an existing file for reading; with Links::Refuse never through a symbolic link.
     [[nodiscard]] static Result<PosixFile> OpenForReading(const std::string& path, Links links);
-    // Opens an existing work file for writing from its first byte, never through a
-    // symbolic link.
-    [[nodiscard]] static Result<PosixFile> OpenForRewriting(const std::string& path);
     // Opens `path` for writing from its first byte, creating it with mode 0600 when it
     // does not exist, never through a symbolic link.
     [[nodiscard]] static Result<PosixFile> OpenOrCreateForWriting(const std::string& path);

@@ -27,11 +27,4 @@ namespace zorvane {
 [[nodiscard]] Status PayloadCipher(const PosixFile& input, std::string_view key, PosixFile& output,
                                    OperationContext& operation);
 
-// Deciphers each block completely with `oldKey` and enciphers it again with `newKey`,
-// both at the block's own position in the piece, so the plain bytes exist only in
-// memory.
-[[nodiscard]] Status RekeyPayload(const PosixFile& input, std::string_view oldKey,
-                                  std::string_view newKey, PosixFile& output,
-                                  OperationContext& operation);
-
 } // namespace zorvane
