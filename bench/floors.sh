@@ -33,10 +33,13 @@ printf 'swordfish\n' > new-password
 
 head -c "$((carrier_mib * 1024 * 1024))" /dev/urandom > carrier.bmp
 
-# Runs a command and prints "seconds peak-KiB".
+# Runs a command and prints "seconds peak-KiB", the time to the microsecond.
 measure() {
-    /usr/bin/time -f '%e %M' -o time.txt "$@" > /dev/null
-    cat time.txt
+    local start end
+    start=$(date +%s%N)
+    /usr/bin/time -f '%M' -o time.txt "$@" > /dev/null
+    end=$(date +%s%N)
+    awk -v ns="$((end - start))" -v kib="$(cat time.txt)" 'BEGIN { printf "%.4f %s\n", ns / 1e9, kib }'
 }
 
 median() {
@@ -102,7 +105,7 @@ for op in hide unhide passwd clean; do
         f=$(column 5)
         s=$(column 6)
         awk -v op="$op" -v sm="$secret_mib" -v t="$t" -v m="$m" -v f="$f" -v s="$s" 'BEGIN {
-            printf "| %s | %d MiB | %.2f | %.2f | %.2fx | %.2f | %.2fx | %.1f MiB |\n",
+            printf "| %s | %d MiB | %.3f | %.3f | %.2fx | %.3f | %.2fx | %.1f MiB |\n",
                 op, sm, t, f, (f > 0 ? t / f : 0), s, (s > 0 ? t / s : 0), m / 1024 }'
     done
 done

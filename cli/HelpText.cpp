@@ -37,7 +37,7 @@ Options:
                               standard output
   -f, --force                 hide, unhide: replace a file that is in the way
   -q, --quiet                 print nothing on success
-  --work-dir DIR              folder for work files (default:
+  --work-dir DIR              the program's private folder (default:
                               $XDG_DATA_HOME/zorvane or ~/.local/share/zorvane)
   -h, --help                  show this text; after a command, its usage alone
   --version                   show the version

@@ -3,7 +3,7 @@
 #include "PosixFile.h"
 
 #include <algorithm>
-#include <cctype>
+#include <array>
 #include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
@@ -97,23 +97,24 @@ bool IsTemporaryFileName(std::string_view name)
 
 bool IsOldWorkFileName(std::string_view name)
 {
-    // "<letter><short><letter> NN.TMP" with a short name of 2 to 4 letters and digits.
+    // "<letter><short name><letter> <10..99>.TMP" with one of the short names that
+    // earlier versions used, so that no file of the user's is taken for one.
+    static constexpr std::array<std::string_view, 11> ShortNames{
+        "m3", "m3x", "u3", "h3", "h3x", "m4", "m4x", "u4", "c4", "h4", "h4x"};
     constexpr std::string_view Ending = ".TMP";
-    if (!name.ends_with(Ending) || name.size() < 2 + 2 + 1 + 2 + Ending.size()) {
+    if (!name.ends_with(Ending) || name.size() < 4 + 3 + Ending.size()) {
         return false;
     }
     const std::string_view stem = name.substr(0, name.size() - Ending.size());
     const std::string_view number = stem.substr(stem.size() - 2);
     const std::string_view word = stem.substr(0, stem.size() - 3);
     if (stem[stem.size() - 3] != ' ' || !IsDigit(number[0]) || number[0] == '0' ||
-        !IsDigit(number[1])) {
-        return false;
-    }
-    if (word.size() < 4 || word.size() > 6 || !IsLowerLetter(word.front()) ||
+        !IsDigit(number[1]) || word.size() < 4 || !IsLowerLetter(word.front()) ||
         !IsLowerLetter(word.back())) {
         return false;
     }
-    return std::ranges::all_of(word, [](char c) { return IsLowerLetter(c) || IsDigit(c); });
+    const std::string_view shortName = word.substr(1, word.size() - 2);
+    return std::ranges::find(ShortNames, shortName) != ShortNames.end();
 }
 
 void SweepTemporaryFiles(const std::string& folder)

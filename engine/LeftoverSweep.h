@@ -12,7 +12,7 @@ inline constexpr std::string_view TemporaryFileSuffix = ".zorvane-tmp";
 [[nodiscard]] bool IsTemporaryFileName(std::string_view name);
 
 // Is `name` of the form "<letter><short name><letter> <10..99>.TMP" that work files of
-// earlier versions had?
+// earlier versions had, with one of their short names (m3x, u4, ...)?
 [[nodiscard]] bool IsOldWorkFileName(std::string_view name);
 
 // Removes from `folder` the named temporary files that killed runs left: files of our

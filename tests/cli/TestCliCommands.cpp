@@ -416,11 +416,11 @@ INSTANTIATE_TEST_SUITE_P(
                       {"hide", "{notes.txt}", "{cat.bmp}", "{locked/out}"},
                       std::nullopt,
                       true},
-        // The work files fit, the 203-byte target does not.
+        // The 203-byte target is written straight: the device fills late or early in it.
         FileErrorCase{
-            "DiskFullAtTarget", {"hide", "{notes.txt}", "{cat.bmp}", "{out}"}, 150, false},
+            "DiskFullLateInTarget", {"hide", "{notes.txt}", "{cat.bmp}", "{out}"}, 150, false},
         FileErrorCase{
-            "DiskFullAtWorkFile", {"hide", "{notes.txt}", "{cat.bmp}", "{out}"}, 50, false},
+            "DiskFullEarlyInTarget", {"hide", "{notes.txt}", "{cat.bmp}", "{out}"}, 50, false},
         FileErrorCase{"DiskFullWhileUnhiding", {"unhide", "{hidden.bmp}"}, 5, false},
         FileErrorCase{"DiskFullWhileCleaning", {"clean", "{hidden.bmp}"}, 50, false},
         FileErrorCase{"CarrierMissing", {"unhide", "{nothing.bmp}"}, std::nullopt, false}),

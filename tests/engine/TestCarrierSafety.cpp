@@ -259,14 +259,19 @@ TEST_F(CarrierSafetyTest, TheSweepRemovesOnlyAbandonedFilesOfOurOwnForm)
     // Work files of earlier versions go once they are old; a fresh one may be in use.
     const std::string oldWorkFile = workFolder() + "au4b 37.TMP";
     const std::string freshWorkFile = workFolder() + "cm4xd 52.TMP";
+    const std::string userFileOfLikeName = workFolder() + "note 12.TMP";
     WriteWholeFile(oldWorkFile, "old");
+    WriteWholeFile(userFileOfLikeName, "the user's own");
     WriteWholeFile(freshWorkFile, "fresh");
     const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, oldWorkFile.c_str(), anHourAgo, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, userFileOfLikeName.c_str(), anHourAgo, 0), 0);
     SweepWorkFolder(workFolder());
     EXPECT_FALSE(Exists(oldWorkFile));
     EXPECT_TRUE(Exists(freshWorkFile));
+    EXPECT_TRUE(Exists(userFileOfLikeName));
     std::filesystem::remove(freshWorkFile);
+    std::filesystem::remove(userFileOfLikeName);
 }
 
 // A run killed at any moment leaves the complete old or the complete new file, and
