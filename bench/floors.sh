@@ -9,7 +9,7 @@
 #   hide    cat CARRIER SECRET > OUT
 #   unhide  tail -c S+90 TARGET > OUT
 #   passwd  cp TARGET OUT
-#   clean   cp TARGET OUT          (the cleaned carrier is shorter; cp is the upper floor)
+#   clean   cp CARRIER OUT         (the bytes of the cleaned file)
 # Every operation flushes its result to disk before it renames it into place, and passwd
 # and clean replace the old file, whose blocks the kernel then frees. So each floor is
 # timed twice: as is, and made durable the same way: followed by `sync OUT` (an fsync

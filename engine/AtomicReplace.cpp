@@ -120,16 +120,22 @@ void TakeOverIdentity(int descriptor, const struct stat& old)
 
 } // namespace
 
-Result<AtomicReplace> AtomicReplace::Begin(const std::string& destination, mode_t newFileMode)
+Result<AtomicReplace> AtomicReplace::Begin(const std::string& destination, mode_t newFileMode,
+                                           Links links)
 {
-    auto resolved = ResolveDestination(destination);
+    auto resolved =
+        links == Links::Follow ? ResolveDestination(destination) : Result<std::string>(destination);
     if (!resolved) {
         return std::unexpected(resolved.error());
     }
     std::optional<struct stat> existing;
     struct stat status
     {};
-    if (::stat(resolved->c_str(), &status) == 0) {
+    const int found = links == Links::Follow ? ::stat(resolved->c_str(), &status)
+                                             : ::lstat(resolved->c_str(), &status);
+    // A link that is itself replaced passes nothing on to the new file.
+    const bool replacesLink = found == 0 && S_ISLNK(status.st_mode);
+    if (found == 0 && !replacesLink) {
         if (!S_ISREG(status.st_mode)) {
             return std::unexpected(
                 EngineError{ErrorKind::Refused, destination, "not a regular file", "Cannot write"});

@@ -16,14 +16,20 @@ namespace zorvane {
 // a named temporary file ".<name>.<random>.zorvane-tmp" is used instead, locked while
 // in use, so a later sweep can tell a killed run's leftover from a running one's.
 //
-// A destination that is a symbolic link is resolved: the file it names is replaced
-// and the link stays. A replaced file keeps its permission bits, and its owner and
-// group where the process may set them; a new file gets `newFileMode` less the umask.
+// A destination that is a symbolic link is resolved (with Links::Follow): the file it
+// names is replaced and the link stays. A replaced file keeps its permission bits, and its owner
+// and group where the process may set them; a new file gets `newFileMode` less the umask.
 class AtomicReplace
 {
 public:
-    [[nodiscard]] static Result<AtomicReplace> Begin(const std::string& destination,
-                                                     mode_t newFileMode = 0666);
+    enum class Links
+    {
+        Follow,  // a symbolic link at the destination is resolved; the link stays
+        Replace, // a symbolic link at the destination is itself replaced
+    };
+
+    [[nodiscard]] static Result<AtomicReplace>
+    Begin(const std::string& destination, mode_t newFileMode = 0666, Links links = Links::Follow);
 
     AtomicReplace(AtomicReplace&& other) noexcept;
     AtomicReplace& operator=(AtomicReplace&&) = delete;

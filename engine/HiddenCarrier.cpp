@@ -196,11 +196,21 @@ Result<std::string> HiddenCarrier::extract(const EngineContext& context)
         return std::unexpected(
             EngineError{ErrorKind::Damaged, m_path, "stored " + std::string(problem)});
     }
-    return extractTo(UnhiddenFilePath(m_path, m_header.secretName), context);
+    // A link in the carrier's folder must not lead the plain secret anywhere else: it
+    // is replaced, not followed.
+    return extractInto(UnhiddenFilePath(m_path, m_header.secretName), AtomicReplace::Links::Replace,
+                       context);
 }
 
 Result<std::string> HiddenCarrier::extractTo(const std::string& destination,
                                              const EngineContext& context)
+{
+    return extractInto(destination, AtomicReplace::Links::Follow, context);
+}
+
+Result<std::string> HiddenCarrier::extractInto(const std::string& destination,
+                                               AtomicReplace::Links links,
+                                               const EngineContext& context)
 {
     OperationContext operation(context);
     if (auto usable = checkUsable(); !usable) {
@@ -211,7 +221,7 @@ Result<std::string> HiddenCarrier::extractTo(const std::string& destination,
                                            "the hidden file would replace the carrier itself",
                                            "Cannot unhide"});
     }
-    auto unhidden = AtomicReplace::Begin(destination, UnhiddenFileMode);
+    auto unhidden = AtomicReplace::Begin(destination, UnhiddenFileMode, links);
     if (!unhidden) {
         return std::unexpected(unhidden.error());
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AtomicReplace.h"
 #include "EngineResult.h"
 #include "HideHeader.h"
 #include "LockedFile.h"
@@ -38,10 +39,11 @@ public:
     [[nodiscard]] std::uint64_t size() const { return m_file.identity.size; }
 
     // Deciphers the hidden secret into UnhiddenFilePath(path(), name), replacing a
-    // file of that name atomically (a new one is private to the user), and returns
-    // that path. Only the hidden secret is read. Refuses to replace the carrier itself.
+    // file of that name atomically (a new one is private to the user; a symbolic link
+    // there is replaced, not followed), and returns that path. Only the hidden secret
+    // is read. Refuses to replace the carrier itself.
     [[nodiscard]] Result<std::string> extract(const EngineContext& context);
-    // The same into `destination`, a path the user chose.
+    // The same into `destination`, a path the user chose (a link there is followed).
     [[nodiscard]] Result<std::string> extractTo(const std::string& destination,
                                                 const EngineContext& context);
     // The same into an open stream such as standard output, which gets nothing else;
@@ -64,6 +66,9 @@ private:
     [[nodiscard]] static Result<HiddenCarrier> OpenSealed(const std::string& path,
                                                           LockedFile locked, std::string_view key,
                                                           const HideHeaderBytes& stored);
+    [[nodiscard]] Result<std::string> extractInto(const std::string& destination,
+                                                  AtomicReplace::Links links,
+                                                  const EngineContext& context);
     [[nodiscard]] Status writeExtracted(PosixFile& output, OperationContext& operation) const;
     [[nodiscard]] Status writeRekeyedBlock(std::string_view newKey, PosixFile& output,
                                            const EngineContext& context,

@@ -25,6 +25,12 @@ using namespace std::chrono_literals;
 
 constexpr std::string_view Password = "passw0rd";
 
+std::string WriteAndReturn(const std::string& path, std::string_view bytes)
+{
+    WriteWholeFile(path, bytes);
+    return path;
+}
+
 class CarrierSafetyTest : public EngineTest
 {
 protected:
@@ -237,6 +243,26 @@ INSTANTIATE_TEST_SUITE_P(
         IdentityCase{"RekeyRefusesHardLinks", Operation::Rekey, IdentityCase::HardLinked},
         IdentityCase{"CleanRefusesHardLinks", Operation::Clean, IdentityCase::HardLinked}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CarrierSafetyTest, UnhideWritesANewPrivateFileAndNeverThroughALink)
+{
+    const std::string carrier = hiddenCarrier();
+    const std::string outside = WriteAndReturn(folder() + "../outside.txt", "not to be touched");
+    ASSERT_EQ(::symlink("../outside.txt", file("!plan.txt").c_str()), 0);
+
+    const auto unhidden =
+        ExtractSecretFile(carrier, key, {"plan.txt", secretBytes.size()}, context());
+
+    ASSERT_TRUE(unhidden) << unhidden.error().message();
+    struct stat status
+    {};
+    ASSERT_EQ(::lstat(file("!plan.txt").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+    EXPECT_EQ(status.st_mode & 07777, 0600U);
+    EXPECT_EQ(ReadWholeFile(file("!plan.txt")), secretBytes);
+    EXPECT_EQ(ReadWholeFile(outside), "not to be touched");
+    std::filesystem::remove(outside);
+}
 
 TEST_F(CarrierSafetyTest, TheSweepRemovesOnlyAbandonedFilesOfOurOwnForm)
 {
