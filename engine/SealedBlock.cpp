@@ -1,6 +1,7 @@
 #include "SealedBlock.h"
 
 #include "PayloadCipher.h"
+#include "RepeatingKeyXor.h"
 
 namespace zorvane {
 
@@ -16,9 +17,9 @@ std::string_view SealedBlockKey()
 
 BlockTransform SealedBlockTransform()
 {
-    return [](std::span<char> block, std::uint64_t position) {
-        XorWithKey(block, SealedBlockKey(), position);
-    };
+    static const RepeatingKeyXor outerCipher(SealedBlockKey());
+    return
+        [](std::span<char> block, std::uint64_t position) { outerCipher.apply(block, position); };
 }
 
 bool IsSealedBlock(const HideHeader& header)
