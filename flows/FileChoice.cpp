@@ -18,6 +18,12 @@ std::optional<QString> ChooseExistingFile(FlowHost& host, const FileDialogReques
     if (path.isEmpty()) {
         return std::nullopt;
     }
+    return CheckExistingFile(host, path, sizeRule);
+}
+
+std::optional<QString> CheckExistingFile(FlowHost& host, const QString& path,
+                                         const SizeRule& sizeRule)
+{
     // The dialog returns typed names as they are; a name of no file (or of a
     // folder) would otherwise reach the size check with nothing to measure.
     const QFileInfo file(path);

@@ -24,6 +24,11 @@ struct SizeRule
 [[nodiscard]] std::optional<QString>
 ChooseExistingFile(FlowHost& host, const FileDialogRequest& request, const SizeRule& sizeRule);
 
+// The checks ChooseExistingFile makes on the chosen path, for a file that came
+// another way (dropped on the window, or named on the command line).
+[[nodiscard]] std::optional<QString> CheckExistingFile(FlowHost& host, const QString& path,
+                                                       const SizeRule& sizeRule);
+
 // The first steps of unhide, change password and clean: choose a file that holds
 // a hidden block (any name, at least 100 bytes), remember its folder, put it into
 // hiddenCarrierPath and report it.

@@ -8,7 +8,20 @@
 #include "platform/DialogService.h"
 #include "settings/LastFolderRule.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace zorvane {
+namespace {
+
+// A file picked in the dialog makes its folder the current one, and the
+// last-folder rule reads it from there; a file that came another way does the same.
+void MoveToFolderOf(const QString& path)
+{
+    QDir::setCurrent(QFileInfo(path).absolutePath());
+}
+
+} // namespace
 
 void SecretSelectionFlow::chooseSecretFile()
 {
@@ -22,9 +35,28 @@ void SecretSelectionFlow::chooseSecretFile()
     request.title = QStringLiteral("select the secret file need to be hidden");
     request.initialFolder = host_.initialFolder();
     request.flags = filedialogflags::HideReadOnly;
+    const QString path = host_.dialogs().showFileDialog(request);
+    if (path.isEmpty()) {
+        return;
+    }
+    acceptSecretFile(path);
+}
+
+void SecretSelectionFlow::takeSecretFile(const QString& path)
+{
+    host_.resetStepPictures();
+    if (host_.isBusy()) {
+        return;
+    }
+    MoveToFolderOf(path);
+    acceptSecretFile(path);
+}
+
+void SecretSelectionFlow::acceptSecretFile(const QString& path)
+{
     const SizeRule sizeRule{MinSecretSize, QStringLiteral("the secret file is too small  "),
                             flowtexts::FileTooSmallLine};
-    const auto secretPath = ChooseExistingFile(host_, request, sizeRule);
+    const auto secretPath = CheckExistingFile(host_, path, sizeRule);
     if (!secretPath) {
         return;
     }
@@ -50,11 +82,7 @@ void SecretSelectionFlow::chooseCarrierFile()
     if (host_.isBusy()) {
         return;
     }
-    if (host_.secretPath().isEmpty()) {
-        static_cast<void>(host_.dialogs().showMessage(
-            QStringLiteral("select the secret file need to be hidden first"), MessageButtons::Ok,
-            MessageIcon::Exclamation, flowtexts::MessageTitle));
-        host_.report(QStringLiteral("--not select the source file"));
+    if (refusesCarrierWithoutSecret()) {
         chooseSecretFile();
         return;
     }
@@ -64,10 +92,41 @@ void SecretSelectionFlow::chooseCarrierFile()
     request.title = QStringLiteral("select a carrier file");
     request.initialFolder = pathtext::FolderPart(host_.secretPath());
     request.flags = filedialogflags::HideReadOnly;
+    const QString path = host_.dialogs().showFileDialog(request);
+    if (path.isEmpty()) {
+        return;
+    }
+    acceptCarrierFile(path);
+}
+
+void SecretSelectionFlow::takeCarrierFile(const QString& path)
+{
+    host_.resetStepPictures();
+    if (host_.isBusy() || refusesCarrierWithoutSecret()) {
+        return;
+    }
+    MoveToFolderOf(path);
+    acceptCarrierFile(path);
+}
+
+bool SecretSelectionFlow::refusesCarrierWithoutSecret()
+{
+    if (!host_.secretPath().isEmpty()) {
+        return false;
+    }
+    static_cast<void>(host_.dialogs().showMessage(
+        QStringLiteral("select the secret file need to be hidden first"), MessageButtons::Ok,
+        MessageIcon::Exclamation, flowtexts::MessageTitle));
+    host_.report(QStringLiteral("--not select the source file"));
+    return true;
+}
+
+void SecretSelectionFlow::acceptCarrierFile(const QString& path)
+{
     const SizeRule sizeRule{MinCarrierSize,
                             QStringLiteral("the carrier file must be more than 100Byte  "),
                             QStringLiteral("--the carrier file is too small")};
-    const auto carrierPath = ChooseExistingFile(host_, request, sizeRule);
+    const auto carrierPath = CheckExistingFile(host_, path, sizeRule);
     if (!carrierPath) {
         return;
     }

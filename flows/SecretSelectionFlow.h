@@ -1,5 +1,7 @@
 #pragma once
 
+class QString;
+
 namespace zorvane {
 
 class FlowHost;
@@ -19,7 +21,18 @@ public:
     // Without a chosen secret, leads the user to the secret step instead.
     void chooseCarrierFile();
 
+    // A file that came without the dialog (dropped, or named on the command line)
+    // is taken as if the user had picked it there: the same checks, report lines
+    // and current folder. Without a chosen secret a carrier is refused with the
+    // carrier step's message.
+    void takeSecretFile(const QString& path);
+    void takeCarrierFile(const QString& path);
+
 private:
+    [[nodiscard]] bool refusesCarrierWithoutSecret();
+    void acceptSecretFile(const QString& path);
+    void acceptCarrierFile(const QString& path);
+
     FlowHost& host_;
 };
 

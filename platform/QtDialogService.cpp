@@ -1,9 +1,12 @@
 #include "QtDialogService.h"
 
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStyle>
 
 namespace zorvane {
 namespace {
@@ -33,6 +36,17 @@ QString QtPatterns(const QString& pattern)
         patterns.append(trimmed == QLatin1String("*.*") ? QStringLiteral("*") : trimmed);
     }
     return patterns.join(QLatin1Char(' '));
+}
+
+// Wide enough that the window manager shows the whole title beside its buttons;
+// the title bar's font is the window manager's, so a bold application font stands
+// in for it.
+int TitleFittingWidth(const QWidget& dialog, const QString& title)
+{
+    constexpr int TitleBarButtonsWidth = 160;
+    QFont titleFont = dialog.font();
+    titleFont.setBold(true);
+    return QFontMetrics(titleFont).horizontalAdvance(title) + TitleBarButtonsWidth;
 }
 
 } // namespace
@@ -97,6 +111,19 @@ QString QtDialogService::inputBox(const QString& prompt, const QString& title)
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextEchoMode(QLineEdit::Password);
+    // With no prompt the label would leave an empty row above the field.
+    if (prompt.isEmpty()) {
+        if (auto* label = dialog.findChild<QLabel*>()) {
+            label->hide();
+        }
+    }
+    // The dialog's layout sets its size from the controls, so the field carries
+    // the width.
+    if (auto* field = dialog.findChild<QLineEdit*>()) {
+        const int margins = dialog.style()->pixelMetric(QStyle::PM_LayoutLeftMargin) +
+                            dialog.style()->pixelMetric(QStyle::PM_LayoutRightMargin);
+        field->setMinimumWidth(TitleFittingWidth(dialog, title) - margins);
+    }
     if (dialog.exec() != QDialog::Accepted) {
         return {};
     }

@@ -23,6 +23,20 @@ std::string TrimBlanks(std::string_view text)
     return std::string(text.substr(first, last - first + 1));
 }
 
+// The first `count` characters of UTF-8 text: a cut never splits a character.
+std::string_view FirstCharacters(std::string_view text, std::size_t count)
+{
+    std::size_t characters = 0;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        // Every byte but a continuation byte (10xxxxxx) starts a character.
+        const bool startsCharacter = (static_cast<unsigned char>(text[index]) & 0xC0) != 0x80;
+        if (startsCharacter && characters++ == count) {
+            return text.substr(0, index);
+        }
+    }
+    return text;
+}
+
 enum class LoadOutcome
 {
     Loaded,
@@ -112,7 +126,7 @@ std::string IniSettings::ReadSetting(const std::string& file, std::string_view s
     const std::string keyName(key);
     const char* value = ini.GetValue(sectionName.c_str(), keyName.c_str(), "");
     const std::string trimmed = TrimBlanks(value == nullptr ? "" : value);
-    return TrimBlanks(std::string_view(trimmed).substr(0, MaxReadLength));
+    return TrimBlanks(FirstCharacters(trimmed, MaxReadLength));
 }
 
 bool IniSettings::WriteSetting(const std::string& file, std::string_view section,
@@ -128,7 +142,7 @@ bool IniSettings::WriteSetting(const std::string& file, std::string_view section
 
     const std::string sectionName(section);
     const std::string keyName(key);
-    const std::string stored(value.substr(0, MaxWriteLength));
+    const std::string stored(FirstCharacters(value, MaxWriteLength));
     if (ini.SetValue(sectionName.c_str(), keyName.c_str(), stored.c_str()) < 0) {
         return false;
     }

@@ -10,9 +10,10 @@ namespace zorvane {
 class IniSettings
 {
 public:
-    // Longest value that comes back from ReadSetting.
+    // Longest value, in characters of its UTF-8 text, that comes back from
+    // ReadSetting.
     static constexpr std::size_t MaxReadLength = 127;
-    // Longest value that WriteSetting stores.
+    // Longest value, in characters, that WriteSetting stores.
     static constexpr std::size_t MaxWriteLength = 128;
 
     // The value with surrounding blanks removed, at most MaxReadLength characters.

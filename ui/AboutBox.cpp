@@ -7,8 +7,11 @@
 #include "platform/UrlOpener.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QWindow>
 
 namespace zorvane {
 namespace {
@@ -31,8 +34,15 @@ AboutBox::AboutBox(UrlOpener& urlOpener, QWidget* parent)
     setObjectName(QStringLiteral("aboutBox"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(ClientSize);
+    // Takes the keys while shown, so Escape and Enter reach it.
+    setFocusPolicy(Qt::StrongFocus);
     buildControls();
     showVersion();
+    // Another window of this program taking the focus closes the box; another
+    // program's window does not (the box stays on top of it). Queued: the window
+    // system reports the change while the activation is still going on.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &AboutBox::onFocusWindowChanged,
+            Qt::QueuedConnection);
 }
 
 void AboutBox::buildControls()
@@ -101,13 +111,27 @@ void AboutBox::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
-// Leaving the box for another window closes it, as a click does.
-bool AboutBox::event(QEvent* event)
+void AboutBox::onFocusWindowChanged(QWindow* focusWindow)
 {
-    if (event->type() == QEvent::WindowDeactivate) {
+    // Activations still on their way when the box opened do not count.
+    if (focusWindow != nullptr && focusWindow == windowHandle()) {
+        wasActive_ = true;
+    } else if (focusWindow != nullptr && wasActive_) {
         closeOnce();
     }
-    return QWidget::event(event);
+}
+
+void AboutBox::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        closeOnce();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void AboutBox::openHomePage()

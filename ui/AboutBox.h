@@ -3,14 +3,16 @@
 #include <QWidget>
 
 class QLabel;
+class QWindow;
 
 namespace zorvane {
 
 class UrlOpener;
 
 // The about box: a borderless picture with the version, the home page and the
-// support mail address, kept above all other windows. A click anywhere, or
-// leaving it for another window, closes it; closing deletes it. The home page
+// support mail address, kept above all other windows. A click anywhere, Escape or
+// Enter, or another window of the program becoming active closes it; closing
+// deletes it. The home page
 // and the mail address open in the desktop's browser and mail program.
 class AboutBox : public QWidget
 {
@@ -23,7 +25,7 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
-    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -32,6 +34,7 @@ private:
     void openHomePage();
     void writeSupportMail();
     void closeOnce();
+    void onFocusWindowChanged(QWindow* focusWindow);
 
     UrlOpener& urlOpener_;
     QLabel* picture_ = nullptr;
@@ -39,6 +42,7 @@ private:
     QLabel* homePageLink_ = nullptr;
     QLabel* mailLink_ = nullptr;
     bool closing_ = false;
+    bool wasActive_ = false;
 };
 
 } // namespace zorvane

@@ -1,5 +1,6 @@
 #include "ConfigurationDialog.h"
 
+#include "NoMaximizeButton.h"
 #include "QtText.h"
 #include "Twips.h"
 #include "engine/AppInfo.h"
@@ -33,6 +34,7 @@ ConfigurationDialog::ConfigurationDialog(std::string settingsFile, std::string s
     buildControls();
     // A fixed border: the dialog cannot be resized.
     setFixedSize(ClientSize);
+    RemoveMaximizeButton(*this);
     showStoredChoice();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/UrlOpener.h"
 
 #include <QFileInfo>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -31,6 +32,9 @@ HelpWindow::HelpWindow(const QString& path, UrlOpener& urlOpener, QWidget* paren
     const QString title = browser_->documentTitle();
     setWindowTitle(title.isEmpty() ? QFileInfo(path_).fileName() : title);
     resize(InitialSize);
+    // Escape closes the window, as it closes a dialog.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
 }
 
 void HelpWindow::followLink(const QUrl& link)

@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "NoMaximizeButton.h"
 #include "QtText.h"
 #include "Twips.h"
 #include "engine/AppInfo.h"
@@ -8,6 +9,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
@@ -30,6 +32,8 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     // Nothing moves or scales: the window keeps the size of its contents.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     layout()->activate();
+    RemoveMaximizeButton(*this);
+    setAcceptDrops(true);
     loadStartupState();
 }
 
@@ -110,6 +114,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             onHoverStatusBar();
         } else if (watched == toolbar_ || watched->parent() == toolbar_) {
             onHoverToolbar();
+        }
+    } else if (event->type() == QEvent::KeyPress && watched == reportList_) {
+        // Enter opens the current line, as a double click does.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            showReportLine();
+            return true;
         }
     } else if (event->type() == QEvent::MouseButtonDblClick &&
                (watched == statusBar_ || watched == statusPanel_)) {

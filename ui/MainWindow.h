@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <string_view>
 
 class QAction;
@@ -40,6 +41,10 @@ public:
     // Builds the window and runs its load steps; the caller shows it.
     explicit MainWindow(MainWindowServices services, QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    // Takes files as if they were dropped on the window: the first one is the
+    // secret (or the carrier once a secret is chosen), a second the carrier.
+    void takeFiles(const QStringList& paths);
 
     // Size of the client area under the menu bar, in pixels.
     static constexpr QSize ClientSize{311, 326};
@@ -87,6 +92,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private slots:
     // Start-up and shutdown
@@ -108,6 +116,8 @@ private slots:
     void toggleSealing();
     void unhideFile();
     void runToolbarButton(const QString& key);
+    void goBack();
+    void goNext();
     void changePassword();
     void cleanFile();
 
@@ -135,6 +145,8 @@ private slots:
 
 private:
     void buildControls();
+    // Files dropped on `target` (a step button, or anything else of the window).
+    void takeFilesOn(const QStringList& paths, const QWidget* target);
     void buildMenuBar();
     void loadStartupState();
     // True when the close request is to be cancelled.
@@ -206,6 +218,8 @@ private:
     QAction* runOnTrayItem_ = nullptr;
     QAction* autoSaveReportItem_ = nullptr;
     QAction* sealItem_ = nullptr;
+    QAction* backItem_ = nullptr;
+    QAction* nextItem_ = nullptr;
     // The popup menu of the tray icon; null when the menu bar has no menu.
     QMenu* trayMenu_ = nullptr;
 

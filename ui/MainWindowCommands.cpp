@@ -57,6 +57,20 @@ void MainWindow::runToolbarButton(const QString& key)
     }
 }
 
+void MainWindow::goBack()
+{
+    if (isBackAvailable()) {
+        runToolbarButton(QStringLiteral("Back"));
+    }
+}
+
+void MainWindow::goNext()
+{
+    if (isNextAvailable()) {
+        runToolbarButton(QStringLiteral("Next"));
+    }
+}
+
 void MainWindow::onSecretPathChanged()
 {
     StepNavigation(*this).secretPathChanged();

@@ -133,6 +133,7 @@ bool MainWindow::isBackAvailable() const
 void MainWindow::setBackAvailable(bool available)
 {
     toolbarButton(QStringLiteral("Back"))->setEnabled(available);
+    backItem_->setEnabled(available);
 }
 
 bool MainWindow::isNextAvailable() const
@@ -143,6 +144,7 @@ bool MainWindow::isNextAvailable() const
 void MainWindow::setNextAvailable(bool available)
 {
     toolbarButton(QStringLiteral("Next"))->setEnabled(available);
+    nextItem_->setEnabled(available);
 }
 
 qreal MainWindow::pictureRatio() const

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
+#include <utility>
 
 namespace zorvane {
 namespace {
@@ -114,6 +115,16 @@ void MainWindow::buildControls()
     hideStep_->setToolTip(QStringLiteral("create the target file which will look like the original "
                                          "carrier, but will have hidden information in it"));
     unhideStep_->setToolTip(QLatin1String(StepHovers[3].hint));
+    // Screen readers name the steps as the menu items that do the same, and read
+    // the status bar's hint as the description.
+    const std::pair<StepButton*, const char*> stepNames[] = {{secretStep_, "Select Secret File"},
+                                                             {carrierStep_, "Select Carrier File"},
+                                                             {hideStep_, "Hide"},
+                                                             {unhideStep_, "Unhide"}};
+    for (int step = 0; step < 4; ++step) {
+        stepNames[step].first->setAccessibleName(QLatin1String(stepNames[step].second));
+        stepNames[step].first->setAccessibleDescription(QLatin1String(StepHovers[step].hint));
+    }
 
     const auto makeMarker = [this](const char* name, QRect place) {
         auto* marker = new QLabel(client_);
@@ -133,9 +144,14 @@ void MainWindow::buildControls()
     reportList_->setObjectName(QStringLiteral("reportList"));
     reportList_->setGeometry(TwipsToPixels(0, 2760, 4650, 1815));
     reportList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    reportList_->setAccessibleName(QStringLiteral("Messages Report"));
+    // The light grey background comes with dark text, so the lines stay readable
+    // under a dark desktop palette too.
     QPalette listPalette = reportList_->palette();
     listPalette.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
+    listPalette.setColor(QPalette::Text, Qt::black);
     reportList_->setPalette(listPalette);
+    reportList_->installEventFilter(this);
     reportList_->viewport()->setMouseTracking(true);
     reportList_->viewport()->installEventFilter(this);
     connect(reportList_, &QListWidget::itemDoubleClicked, this, &MainWindow::showReportLine);
@@ -157,6 +173,13 @@ void MainWindow::buildControls()
     progressBar_->setGeometry(TwipsToPixels(3180, 4600, 1470, 285));
     progressBar_->setTextVisible(false);
     progressBar_->hide();
+
+    // Tab walks the steps in the order a hide takes them, then the report.
+    setTabOrder(secretStep_, carrierStep_);
+    setTabOrder(carrierStep_, hideStep_);
+    setTabOrder(hideStep_, unhideStep_);
+    setTabOrder(unhideStep_, reportList_);
+    secretStep_->setFocus();
 
     progressTimer_ = new QTimer(this);
     progressTimer_->setObjectName(QStringLiteral("progressTimer"));
@@ -188,6 +211,14 @@ void MainWindow::buildMenuBar()
     addItem(filesMenu_, "Select &Carrier File", "chooseCarrierItem", &MainWindow::chooseCarrier);
     addItem(filesMenu_, "&Hide", "hideItem", &MainWindow::hideSecret);
     addItem(filesMenu_, "&Unhide", "unhideItem", &MainWindow::unhideFile);
+    // The toolbar's Back and Next, for the keyboard; they follow the toolbar
+    // buttons' availability.
+    addLine(filesMenu_, "stepsSeparator");
+    backItem_ = addItem(filesMenu_, "&Back", "backItem", &MainWindow::goBack);
+    backItem_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    nextItem_ = addItem(filesMenu_, "&Next", "nextItem", &MainWindow::goNext);
+    nextItem_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    addLine(filesMenu_, "exitSeparator");
     addItem(filesMenu_, "E&xit", "exitItem", &MainWindow::exitProgram);
 
     QMenu* tools = addMenu("&Tools", "toolsMenu");
@@ -246,6 +277,8 @@ void MainWindow::createToolbarButtons()
         action->setToolTip(QLatin1String(button.toolTip));
         connect(action, &QAction::triggered, this, [this, key] { runToolbarButton(key); });
         if (QWidget* widget = toolbar_->widgetForAction(action)) {
+            // The buttons show no caption; screen readers get the tool tip as name.
+            widget->setAccessibleName(QLatin1String(button.toolTip));
             widget->setMouseTracking(true);
             widget->installEventFilter(this);
         }

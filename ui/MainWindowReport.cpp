@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "ReportTime.h"
 #include "platform/DialogService.h"
 #include "settings/IniSettings.h"
 #include "settings/SettingKeys.h"
@@ -35,7 +36,7 @@ void MainWindow::addListLine(const QString& line)
 
 QString MainWindow::timeText() const
 {
-    return services_.clock().time().toString(QStringLiteral("HH:mm:ss"));
+    return ReportTimeText(services_.clock().time(), QLocale::system());
 }
 
 void MainWindow::toggleAutoSaveReport()

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace zorvane {
@@ -33,6 +34,9 @@ ReportViewer::ReportViewer(std::string settingsFile, std::string reportFolder, Q
     layout->addWidget(reportText_);
 
     resize(InitialClientSize);
+    // Escape closes the window, as it closes a dialog.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
     loadReport();
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 
-#include <QLabel>
+#include <QAbstractButton>
+#include <QPixmap>
 
 namespace zorvane {
 
-// A picture that acts as one of the window's large buttons: it reports clicks and
-// every mouse movement over it (also with no button pressed), and remembers the
-// key of the picture it shows.
-class StepButton : public QLabel
+// A picture that acts as one of the window's large buttons. It takes the keyboard
+// focus (Tab), is pressed with Space or Enter as well as with the mouse, draws a
+// focus frame inside the picture, and reports every mouse movement over it (also
+// with no button pressed). It remembers the key of the picture it shows.
+class StepButton : public QAbstractButton
 {
     Q_OBJECT
 
@@ -16,19 +18,19 @@ public:
 
     void setPicture(const QString& key, const QPixmap& picture);
     [[nodiscard]] QString pictureKey() const { return pictureKey_; }
+    [[nodiscard]] QPixmap pixmap() const { return picture_; }
 
 signals:
-    void clicked();
     void mouseMoved();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QString pictureKey_;
-    bool pressed_ = false;
+    QPixmap picture_;
 };
 
 } // namespace zorvane

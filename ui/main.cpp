@@ -8,9 +8,11 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QIcon>
 #include <QScreen>
 #include <QStringList>
+#include <QTimer>
 #include <cstdio>
 #include <optional>
 
@@ -19,7 +21,7 @@ using namespace zorvane;
 namespace {
 
 constexpr const char* HelpText =
-    R"(Usage: zorvane [OPTIONS] [FILE...]
+    R"(Usage: zorvane [OPTIONS] [SECRET [CARRIER]]
 
 Opens the Zorvane window, which hides one file (the secret) inside a picture or
 sound file (the carrier), and unhides, re-keys and cleans such files.
@@ -28,9 +30,11 @@ Options:
   -h, --help     show this text
   -v, --version  show the version
 
-FILE arguments are accepted and ignored. The command-line front end over the
-same engine is zorvane-cli.
+SECRET and CARRIER are chosen in the window as if they were dropped on it, with
+the same checks. The command-line front end over the same engine is zorvane-cli.
 )";
+
+constexpr qsizetype MostFileArguments = 2;
 
 // Answers --help and --version before the window system is touched, so that both
 // work without a display. Other arguments, Qt's own ones included, are left to
@@ -59,6 +63,34 @@ std::optional<int> AnswerInformationOptions(int argc, char* argv[])
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
 
+// The files named on the command line, as absolute paths; Qt's own options are
+// gone from the arguments by now. Nothing when the command line is wrong (said
+// on stderr).
+std::optional<QStringList> FileArguments()
+{
+    QCommandLineParser parser;
+    parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
+    parser.addOption(
+        QCommandLineOption(QStringList{QStringLiteral("v"), QStringLiteral("version")}));
+    if (!parser.parse(QCoreApplication::arguments())) {
+        std::fprintf(stderr, "zorvane: %s\nTry 'zorvane --help'.\n",
+                     qPrintable(parser.errorText()));
+        return std::nullopt;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > MostFileArguments) {
+        std::fputs("zorvane: at most two files, the secret and the carrier\n"
+                   "Try 'zorvane --help'.\n",
+                   stderr);
+        return std::nullopt;
+    }
+    QStringList paths;
+    for (const QString& file : files) {
+        paths.append(QFileInfo(file).absoluteFilePath());
+    }
+    return paths;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -72,6 +104,11 @@ int main(int argc, char* argv[])
     // Ties the windows to the installed .desktop file (icon and name on Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.zorvane"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/zorvane.svg")));
+
+    const std::optional<QStringList> files = FileArguments();
+    if (!files) {
+        return 2;
+    }
 
     QtDialogService dialogs;
     const AppFolders folders = AppFolders::forCurrentUser();
@@ -91,5 +128,7 @@ int main(int argc, char* argv[])
         window.move(frame.topLeft());
     }
     window.show();
+    // Once the window is up, so that the checks' message boxes show over it.
+    QTimer::singleShot(0, &window, [&window, &files] { window.takeFiles(*files); });
     return QApplication::exec();
 }

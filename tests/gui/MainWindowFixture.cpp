@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 
+#include "ui/ReportTime.h"
+
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -87,7 +89,7 @@ QStringList MainWindowFixture::reportLines() const
 
 QString MainWindowFixture::line(const QString& text)
 {
-    return Now.time().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + text;
+    return ReportTimeText(Now.time(), QLocale::system()) + QLatin1Char(' ') + text;
 }
 
 void MainWindowFixture::invoke(const char* handler)

@@ -1,6 +1,8 @@
 #include "DesktopFixture.h"
 #include "ui/AboutBox.h"
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -92,6 +94,27 @@ TEST_F(AboutBox, ClosesWhenAnotherWindowOfTheProgramIsActivated)
     mainWindow->activateWindow();
     EXPECT_TRUE(QTest::qWaitFor([&] { return about.isNull(); }, 1000));
     EXPECT_TRUE(urls->opened().isEmpty());
+}
+
+TEST_F(AboutBox, StaysWhenAnotherProgramsWindowIsActivated)
+{
+    startDesktopWindow();
+    mainWindow->show();
+    QPointer<zorvane::AboutBox> about = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(about.data()));
+
+    // What the box sees when the user clicks a window of another program: it is
+    // deactivated and no window of this program has the focus.
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(about.data(), &deactivate);
+    emit qGuiApp->focusWindowChanged(nullptr);
+    QTest::qWait(50);
+
+    ASSERT_FALSE(about.isNull());
+    EXPECT_TRUE(about->isVisible());
+
+    QTest::keyClick(about.data(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return about.isNull(); }, 1000));
 }
 
 TEST_F(AboutBox, SecondAboutLeavesASingleBox)

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -186,6 +188,27 @@ TEST_F(DialogServices, QtInputBoxNeverShowsThePassword)
 
     answerNextDialog([](QWidget* widget) { qobject_cast<QDialog*>(widget)->reject(); });
     EXPECT_EQ(dialogs.inputBox("p", "t"), "");
+}
+
+TEST_F(DialogServices, QtInputBoxFitsItsTitleAndShowsNoEmptyPromptRow)
+{
+    QtDialogService dialogs;
+    for (const QString& prompt : {QString(), QStringLiteral("wrong password")}) {
+        SCOPED_TRACE(prompt.toStdString());
+        answerNextDialog([prompt](QWidget* widget) {
+            auto* dialog = qobject_cast<QInputDialog*>(widget);
+            ASSERT_NE(dialog, nullptr);
+            auto* label = dialog->findChild<QLabel*>();
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->isVisible(), !prompt.isEmpty());
+            QFont titleFont = dialog->font();
+            titleFont.setBold(true);
+            EXPECT_GT(dialog->width(),
+                      QFontMetrics(titleFont).horizontalAdvance(dialog->windowTitle()) + 100);
+            dialog->reject();
+        });
+        EXPECT_EQ(dialogs.inputBox(prompt, "Retype New Password"), "");
+    }
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "DesktopFixture.h"
 #include "ui/HelpWindow.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -39,6 +41,21 @@ protected:
         return titles;
     }
 };
+
+TEST_F(HelpCommands, EscapeClosesEachDocumentsWindow)
+{
+    writeDocuments();
+    startDesktopWindow();
+    for (const char* item : {"helpItem", "licenseItem"}) {
+        SCOPED_TRACE(item);
+        trigger(item);
+        ASSERT_EQ(helpWindows().size(), 1);
+        QPointer<HelpWindow> window = helpWindows().first();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.data()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 1000));
+    }
+}
 
 TEST_F(HelpCommands, EachDocumentOpensOnceInAWindowOfItsOwn)
 {

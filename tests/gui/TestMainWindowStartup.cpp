@@ -169,6 +169,7 @@ TEST_F(MainWindowStartup, MenuBarHasEveryItemInOrder)
         {"filesMenu",
          {"&Files", "chooseSecretItem:Select &Secret File",
           "chooseCarrierItem:Select &Carrier File", "hideItem:&Hide", "unhideItem:&Unhide",
+          "-stepsSeparator", "backItem:&Back", "nextItem:&Next", "-exitSeparator",
           "exitItem:E&xit"}},
         {"toolsMenu",
          {"&Tools", "changePasswordItem:Chan&ge Password", "cleanFileItem:Cl&eanFile",
@@ -200,6 +201,8 @@ TEST_F(MainWindowStartup, MenuBarHasEveryItemInOrder)
     }
 
     EXPECT_EQ(child<QAction>("helpItem")->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(child<QAction>("backItem")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Left));
+    EXPECT_EQ(child<QAction>("nextItem")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Right));
     QStringList checkItems;
     for (QAction* item : mainWindow->menuBar()->findChildren<QAction*>()) {
         if (item->isCheckable()) {

@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "settings/IniSettings.h"
+#include "ui/ReportTime.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,7 +115,7 @@ TEST_F(MessagesReport, EraseThatFailsSaysSoInsteadOfClaimingSuccess)
     EXPECT_TRUE(QFileInfo(reportPath()).isDir());
 }
 
-TEST_F(MessagesReport, DoubleClickShowsTheLineItself)
+TEST_F(MessagesReport, DoubleClickAndEnterShowTheLineItself)
 {
     startMainWindow();
     mainWindow->show();
@@ -133,6 +134,26 @@ TEST_F(MessagesReport, DoubleClickShowsTheLineItself)
     EXPECT_EQ(box.title, "Zorvane Message");
     EXPECT_EQ(box.icon, MessageIcon::None);
     EXPECT_EQ(box.buttons, MessageButtons::Ok);
+
+    // Enter on the current line does what the double-click did.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(dialogs.shown().last().text, line("--  start  Zorvane 1.1.0"));
+}
+
+TEST(ReportTime, FollowsTheLocalesTimeFormatWithoutTheTimeZone)
+{
+    const QTime afternoon(14, 5, 9);
+    const std::pair<QLocale, QString> cases[] = {
+        {QLocale::c(), "14:05:09"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "2:05:09 PM"},
+        {QLocale(QLocale::German, QLocale::Germany), "14:05:09"},
+        {QLocale(QLocale::Finnish, QLocale::Finland), "14.05.09"},
+    };
+    for (const auto& [locale, expected] : cases) {
+        EXPECT_EQ(ReportTimeText(afternoon, locale), expected) << locale.name().toStdString();
+    }
 }
 
 TEST_F(MessagesReport, NewLineIsSelectedAfterTheUserScrolledUp)

@@ -45,6 +45,16 @@ private:
     QTemporaryDir folder_;
 };
 
+// `count` copies of a character of two UTF-8 bytes.
+std::string Accented(int count)
+{
+    std::string text;
+    for (int index = 0; index < count; ++index) {
+        text += "\xC3\xA9";
+    }
+    return text;
+}
+
 TEST_F(SettingsFile, ReadingFollowsTheStoredText)
 {
     const std::string long200(200, 'x');
@@ -66,6 +76,8 @@ TEST_F(SettingsFile, ReadingFollowsTheStoredText)
          "/home/u/"},
         {"long value cut to 127", "[S]\nK=" + QByteArray::fromStdString(long200) + "\n", "S", "K",
          std::string(127, 'x')},
+        {"long UTF-8 value cut to 127 characters, not bytes",
+         "[S]\nK=" + QByteArray::fromStdString(Accented(200)) + "\n", "S", "K", Accented(127)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,6 +108,12 @@ TEST_F(SettingsFile, LongValueIsStoredCutAndReadBackShorter)
                                           "/" + std::string(199, 'd')));
     EXPECT_TRUE(contents().contains("Path_Name=/" + QByteArray(127, 'd') + "\n"));
     EXPECT_EQ(read("Star_up Folder", "Path_Name"), "/" + std::string(126, 'd'));
+
+    ASSERT_TRUE(
+        IniSettings::WriteSetting(path(), "Star_up Folder", "Path_Name", "/" + Accented(199)));
+    EXPECT_TRUE(
+        contents().contains("Path_Name=/" + QByteArray::fromStdString(Accented(127)) + "\n"));
+    EXPECT_EQ(read("Star_up Folder", "Path_Name"), "/" + Accented(126));
 }
 
 TEST_F(SettingsFile, WriteReplacesTheFileWholeAndLeavesNoTemporaryFile)

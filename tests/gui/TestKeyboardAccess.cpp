@@ -1,0 +1,152 @@
+#include "FlowFixture.h"
+#include "ui/AboutBox.h"
+#include "ui/ConfigurationDialog.h"
+#include "ui/ReportViewer.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QPointer>
+#include <QTest>
+#include <QToolBar>
+
+namespace zorvane::testing {
+namespace {
+
+class KeyboardAccess : public FlowFixture
+{
+protected:
+    void SetUp() override
+    {
+        FlowFixture::SetUp();
+        start();
+        mainWindow->show();
+        mainWindow->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow.get()));
+    }
+
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key, modifiers);
+    }
+};
+
+TEST_F(KeyboardAccess, HideWithTheKeyboardAlone)
+{
+    const QString secret = makeFile("docs/notes.txt", 500, 's');
+    const QString carrier = makeFile("pics/cat.bmp", 3000, 'c');
+    const QString target = scratch("pics/~cat.bmp");
+    dialogs.queueFileAnswer(secret);
+    dialogs.queueFileAnswer(carrier);
+    queueHide(target, "tulip");
+
+    EXPECT_EQ(QApplication::focusWidget(), stepButton(1)) << "the secret step takes the focus";
+    press(Qt::Key_Return);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), stepButton(2));
+    press(Qt::Key_Space);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), stepButton(3));
+    press(Qt::Key_Enter);
+
+    EXPECT_TRUE(QFileInfo::exists(target));
+    EXPECT_EQ(newLines().last(), "--done.");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), stepButton(4));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "reportList");
+}
+
+TEST_F(KeyboardAccess, AltLeftAndAltRightAreBackAndNext)
+{
+    chooseFiles(makeFile("docs/notes.txt", 500), makeFile("pics/cat.bmp", 3000));
+    const QString carrier = mainWindow->carrierPath();
+
+    press(Qt::Key_Left, Qt::AltModifier);
+    EXPECT_TRUE(mainWindow->carrierPath().isEmpty());
+    EXPECT_TRUE(child<QAction>("nextItem")->isEnabled());
+
+    press(Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(mainWindow->carrierPath(), carrier);
+    EXPECT_FALSE(child<QAction>("nextItem")->isEnabled()) << "follows the toolbar's Next";
+}
+
+TEST_F(KeyboardAccess, ScreenReadersFindANameOnEveryButton)
+{
+    QList<QWidget*> buttons;
+    for (int step = 1; step <= 4; ++step) {
+        buttons.append(stepButton(step));
+    }
+    auto* toolbar = child<QToolBar>("toolbar");
+    for (QAction* action : toolbar->actions()) {
+        if (!action->isSeparator()) {
+            buttons.append(toolbar->widgetForAction(action));
+        }
+    }
+    QStringList names;
+    for (QWidget* button : buttons) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), QAccessible::Button) << button->objectName().toStdString();
+        names.append(accessible->text(QAccessible::Name));
+    }
+    EXPECT_EQ(names, (QStringList{"Select Secret File", "Select Carrier File", "Hide", "Unhide",
+                                  "Hide", "Unhide", "Back", "Next"}));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(stepButton(1))->text(QAccessible::Description),
+              "select the source file need to be hidden");
+}
+
+TEST_F(KeyboardAccess, EscapeClosesTheSmallWindows)
+{
+    // The help windows are closed with Escape in the help commands' tests.
+    const std::pair<const char*, const char*> windows[] = {{"viewReportItem", "reportViewer"},
+                                                           {"aboutItem", "aboutBox"}};
+    for (const auto& [item, name] : windows) {
+        trigger(item);
+        QPointer<QWidget> window = QApplication::activeWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            window = QApplication::activeWindow();
+            return window && window->objectName() == name;
+        })) << name;
+        press(Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); })) << name;
+    }
+}
+
+TEST_F(KeyboardAccess, FixedSizeWindowsAskForNoMaximizeButton)
+{
+    trigger("configurationItem");
+    auto* configuration = mainWindow->findChild<ConfigurationDialog*>();
+    ASSERT_NE(configuration, nullptr);
+    for (QWidget* window :
+         {static_cast<QWidget*>(mainWindow.get()), static_cast<QWidget*>(configuration)}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+        EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
+        EXPECT_TRUE(window->windowFlags() & Qt::WindowTitleHint);
+    }
+    EXPECT_TRUE(mainWindow->windowFlags() & Qt::WindowMinimizeButtonHint);
+}
+
+TEST_F(KeyboardAccess, ReportListIsReadableUnderADarkPalette)
+{
+    const QPalette previous = QApplication::palette();
+    QPalette dark = previous;
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Text, QColor(0xF0, 0xF0, 0xF0));
+    QApplication::setPalette(dark);
+    mainWindow.reset();
+    start();
+
+    const QPalette list = child<QListWidget>("reportList")->palette();
+    const int contrast =
+        std::abs(list.color(QPalette::Base).lightness() - list.color(QPalette::Text).lightness());
+    QApplication::setPalette(previous);
+    EXPECT_GT(contrast, 128);
+}
+
+} // namespace
+} // namespace zorvane::testing
