@@ -49,10 +49,12 @@ cli="$(command -v zorvane-cli)"
 [ "$cli" = /usr/bin/zorvane-cli ] || fail "zorvane-cli is not /usr/bin/zorvane-cli but '$cli'"
 bash "$scripts/demo.sh" "$cli"
 
-step "The installed zorvane --version without a display"
+step "The installed zorvane --version and --help without a display"
 version="$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen zorvane --version)"
 [ "$version" = "zorvane 1.1.0" ] || fail "zorvane --version printed '$version'"
 echo "$version"
+usage="$(env -u DISPLAY -u WAYLAND_DISPLAY zorvane --help)"
+[[ $usage == "Usage: zorvane "* ]] || fail "zorvane --help shows no usage without a display"
 
 step "Help documents where the program looks for them (beside its folder)"
 for document in zrvhelp.html zrvlicense.html; do
