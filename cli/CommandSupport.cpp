@@ -29,6 +29,13 @@ CliResult<std::uint64_t> CheckInputFile(const std::string& path, std::uint64_t m
     return size;
 }
 
+bool NamesFolder(const std::string& path)
+{
+    struct stat info = {};
+    return path.empty() || path.ends_with('/') ||
+           (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode));
+}
+
 CliResult<void> RefuseExistingFile(const std::string& path, bool force)
 {
     struct stat info = {};

@@ -21,6 +21,9 @@ inline constexpr std::string_view NotFoundMessage =
                                                       std::uint64_t minimumSize,
                                                       std::string_view tooSmallMessage);
 
+// True when `path` cannot name a file to write: empty, ending in '/', or a folder.
+[[nodiscard]] bool NamesFolder(const std::string& path);
+
 // Refuses, unless `force` is set, a destination where something already exists (a
 // dangling link too): replacing a file is what the user asks for, never a surprise.
 [[nodiscard]] CliResult<void> RefuseExistingFile(const std::string& path, bool force);

@@ -5,19 +5,7 @@
 #include "engine/PayloadCipher.h"
 #include "engine/TargetExtension.h"
 
-#include <sys/stat.h>
-
 namespace zorvane::cli {
-namespace {
-
-bool IsFolder(const std::string& path)
-{
-    struct stat info = {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-} // namespace
-
 CliResult<std::string> RunHideCommand(CommandSession& session)
 {
     const std::string& secretPath = session.arguments.operands.at(0);
@@ -40,7 +28,7 @@ CliResult<std::string> RunHideCommand(CommandSession& session)
     if (!carrierSize) {
         return std::unexpected(carrierSize.error());
     }
-    if (typedTarget.empty() || typedTarget.ends_with('/') || IsFolder(typedTarget)) {
+    if (NamesFolder(typedTarget)) {
         return std::unexpected(CliFailure{ExitCode::Usage, "the target must name a file"});
     }
     const std::string targetPath = AdjustTargetExtension(typedTarget, carrierPath);

@@ -36,6 +36,9 @@ CliResult<std::string> RunUnhideCommand(CommandSession& session)
     const bool toStandardOutput = arguments.outputPath == StandardStreamName;
     // A chosen output file is checked before the password is asked.
     if (arguments.outputPath && !toStandardOutput) {
+        if (NamesFolder(*arguments.outputPath)) {
+            return std::unexpected(CliFailure{ExitCode::Usage, "the output must name a file"});
+        }
         if (auto free = RefuseExistingFile(*arguments.outputPath, arguments.force); !free) {
             return std::unexpected(free.error());
         }
