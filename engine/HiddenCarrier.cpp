@@ -248,37 +248,22 @@ Status HiddenCarrier::extractToStream(PosixFile& output, const EngineContext& co
 
 Status HiddenCarrier::rekey(std::string_view newKey, const EngineContext& context)
 {
-    OperationContext operation(context);
     if (auto keyGiven = RequireKey(newKey, m_path); !keyGiven) {
         return keyGiven;
     }
-    if (auto usable = checkUsable(); !usable) {
-        return usable;
-    }
-    if (auto single = refuseOtherNames(); !single) {
-        return single;
-    }
-    auto carrier = AtomicReplace::Begin(m_path);
-    if (!carrier) {
-        return std::unexpected(carrier.error());
-    }
-    if (auto copied = CopyRange(m_file.file, 0, bodySize(), carrier->file(), operation); !copied) {
-        return copied;
-    }
-    if (auto written = writeRekeyedBlock(newKey, carrier->file(), context, operation); !written) {
-        return written;
-    }
-    if (auto usable = checkUsable(); !usable) {
-        return usable;
-    }
-    if (auto committed = carrier->commit(); !committed) {
-        return committed;
-    }
-    m_replaced = true;
-    return {};
+    return replaceCarrier(context, [&](PosixFile& output, OperationContext& operation) {
+        return writeRekeyedBlock(newKey, output, context, operation);
+    });
 }
 
 Status HiddenCarrier::clean(const EngineContext& context)
+{
+    return replaceCarrier(context, [](PosixFile&, OperationContext&) { return Status{}; });
+}
+
+Status HiddenCarrier::replaceCarrier(
+    const EngineContext& context,
+    const std::function<Status(PosixFile&, OperationContext&)>& writeBlock)
 {
     OperationContext operation(context);
     if (auto usable = checkUsable(); !usable) {
@@ -294,6 +279,10 @@ Status HiddenCarrier::clean(const EngineContext& context)
     if (auto copied = CopyRange(m_file.file, 0, bodySize(), carrier->file(), operation); !copied) {
         return copied;
     }
+    if (auto written = writeBlock(carrier->file(), operation); !written) {
+        return written;
+    }
+    // The carrier must still be the file the header was read from when it is replaced.
     if (auto usable = checkUsable(); !usable) {
         return usable;
     }

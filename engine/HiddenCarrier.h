@@ -7,6 +7,7 @@
 #include "SealedEnvelope.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,6 +71,11 @@ private:
                                                   AtomicReplace::Links links,
                                                   const EngineContext& context);
     [[nodiscard]] Status writeExtracted(PosixFile& output, OperationContext& operation) const;
+    // Replaces the carrier by its body followed by what `writeBlock` writes (nothing for
+    // clean), after the same checks for every operation that changes the carrier.
+    [[nodiscard]] Status
+    replaceCarrier(const EngineContext& context,
+                   const std::function<Status(PosixFile&, OperationContext&)>& writeBlock);
     [[nodiscard]] Status writeRekeyedBlock(std::string_view newKey, PosixFile& output,
                                            const EngineContext& context,
                                            OperationContext& operation) const;
