@@ -37,7 +37,9 @@ void ChangePasswordFlow::run()
 
     host_.report(QStringLiteral("--changing..."));
     OperationScope operation(host_);
-    const auto rekeyed = carrier->rekey(*newKey, host_.engineContext());
+    const auto rekeyed = RunOffWindow(host_, [&carrier, &newKey, context = host_.engineContext()] {
+        return carrier->rekey(*newKey, context);
+    });
     operation.stopProgress();
     if (!rekeyed) {
         ReportEngineFailure(host_, rekeyed.error());

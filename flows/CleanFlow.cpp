@@ -27,7 +27,8 @@ void CleanFlow::run()
     }
 
     OperationScope operation(host_);
-    const auto cleaned = carrier->clean(host_.engineContext());
+    const auto cleaned = RunOffWindow(
+        host_, [&carrier, context = host_.engineContext()] { return carrier->clean(context); });
     operation.stopProgress();
     if (!cleaned) {
         ReportEngineFailure(host_, cleaned.error());

@@ -3,7 +3,11 @@
 #include "engine/EngineResult.h"
 
 #include <QString>
+#include <functional>
+#include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace zorvane {
 
@@ -31,9 +35,14 @@ public:
     virtual void startProgress() = 0;
     virtual void stopProgress() = 0;
 
-    // Context for engine calls: work files in the application folder, and the
-    // window's events processed after every block.
+    // Context for engine calls: work files in the application folder.
     [[nodiscard]] virtual EngineContext engineContext() const = 0;
+
+    // Runs `work` away from the window's thread and returns once it is done. The
+    // window keeps painting, the progress timer keeps ticking and events are
+    // handled meanwhile; the busy flag keeps the commands out. `work` touches no
+    // widget.
+    virtual void runOffWindow(const std::function<void()>& work) = 0;
 
     // The chosen secret and carrier, and the file that holds or receives the hidden
     // secret in the last operation. Setting the secret or carrier path to a new
@@ -72,6 +81,15 @@ public:
     [[nodiscard]] virtual bool isNextAvailable() const = 0;
     virtual void setNextAvailable(bool available) = 0;
 };
+
+// Runs `work` (an engine call) through host.runOffWindow and gives back its result.
+template<typename Work>
+[[nodiscard]] std::invoke_result_t<Work&> RunOffWindow(FlowHost& host, Work work)
+{
+    std::optional<std::invoke_result_t<Work&>> result;
+    host.runOffWindow([&result, &work] { result.emplace(work()); });
+    return std::move(*result);
+}
 
 // Runs an operation under the busy protocol: construction raises the busy flag and
 // starts the progress display; stopProgress() lets the flow write its closing lines

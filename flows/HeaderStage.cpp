@@ -33,7 +33,10 @@ std::optional<QString> AskForHiddenCarrier(FlowHost& host, const CarrierQuestion
 std::optional<HiddenCarrier> ReadHeaderOrReport(FlowHost& host, const QString& carrierPath,
                                                 const std::string& key)
 {
-    auto header = HiddenCarrier::Open(pathtext::EnginePath(carrierPath), key, host.engineContext());
+    auto header = RunOffWindow(
+        host, [path = pathtext::EnginePath(carrierPath), &key, context = host.engineContext()] {
+            return HiddenCarrier::Open(path, key, context);
+        });
     if (header) {
         return std::move(*header);
     }

@@ -82,8 +82,12 @@ void HideFlow::run()
     OperationScope operation(host_);
     const auto hide = seal ? HideSealedSecret : HideSecret;
     const auto hidden =
-        hide(pathtext::EnginePath(secretPath), pathtext::EnginePath(carrierPath),
-             pathtext::EnginePath(targetPath), host_.scrambledPassword(), host_.engineContext());
+        RunOffWindow(host_, [hide, secret = pathtext::EnginePath(secretPath),
+                             carrier = pathtext::EnginePath(carrierPath),
+                             target = pathtext::EnginePath(targetPath),
+                             key = host_.scrambledPassword(), context = host_.engineContext()] {
+            return hide(secret, carrier, target, key, context);
+        });
     operation.stopProgress();
     if (!hidden) {
         // The choices stay, so the user can try again once the cause is mended.

@@ -33,7 +33,8 @@ void UnhideFlow::run()
     }
 
     OperationScope operation(host_);
-    const auto unhidden = carrier->extract(host_.engineContext());
+    const auto unhidden = RunOffWindow(
+        host_, [&carrier, context = host_.engineContext()] { return carrier->extract(context); });
     operation.stopProgress();
     if (!unhidden) {
         ReportEngineFailure(host_, unhidden.error());

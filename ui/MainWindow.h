@@ -62,6 +62,7 @@ public:
     void startProgress() override;
     void stopProgress() override;
     [[nodiscard]] EngineContext engineContext() const override;
+    void runOffWindow(const std::function<void()>& work) override;
     [[nodiscard]] QString secretPath() const override;
     void setSecretPath(const QString& path) override;
     [[nodiscard]] QString carrierPath() const override;

@@ -1,7 +1,10 @@
 #include "MainWindow.h"
 
+#include <QEventLoop>
 #include <QProgressBar>
+#include <QThread>
 #include <QTimer>
+#include <memory>
 
 namespace zorvane {
 
@@ -39,6 +42,19 @@ void MainWindow::showBusyPointer()
     }
 }
 
+// The flow waits here in an event loop of its own, so it keeps its order while
+// the window goes on painting and ticking the progress timer.
+void MainWindow::runOffWindow(const std::function<void()>& work)
+{
+    const std::unique_ptr<QThread> worker(QThread::create(work));
+    QEventLoop waiting;
+    connect(worker.get(), &QThread::finished, &waiting, &QEventLoop::quit);
+    worker->start();
+    waiting.exec();
+    // Ending the program also ends waiting loops; the work is finished all the same.
+    worker->wait();
+}
+
 void MainWindow::startProgress()
 {
     progressBar_->setValue(1);
@@ -66,6 +82,9 @@ void MainWindow::tickProgress()
         progressTimer_->setInterval(5);
         progressBar_->setValue(1);
     }
+    // The bar repaints by itself only once a step is a chunk wide, ten steps here;
+    // every step is a pixel and shows.
+    progressBar_->repaint();
 }
 
 } // namespace zorvane

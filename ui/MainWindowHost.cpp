@@ -4,7 +4,6 @@
 #include "settings/SettingKeys.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QToolBar>
 
@@ -25,7 +24,6 @@ EngineContext MainWindow::engineContext() const
 {
     EngineContext context;
     context.workFolder = services_.folders.appFolder.toStdString();
-    context.onBlock = [] { QCoreApplication::processEvents(); };
     return context;
 }
 

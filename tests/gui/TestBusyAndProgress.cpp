@@ -1,10 +1,27 @@
 #include "MainWindowFixture.h"
 
+#include <QApplication>
 #include <QProgressBar>
+#include <QTest>
 #include <QTimer>
 
 namespace zorvane::testing {
 namespace {
+
+class PaintCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++count;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 using BusyAndProgress = MainWindowFixture;
 
@@ -107,13 +124,32 @@ TEST_F(BusyAndProgress, OperationScopeLowersTheFlagLastOnEveryPath)
     EXPECT_EQ(mainWindow->cursor().shape(), Qt::ArrowCursor);
 }
 
+// Every step is a pixel of the bar; each one is drawn, not only every tenth.
+TEST_F(BusyAndProgress, EveryStepOfTheBarIsDrawn)
+{
+    startMainWindow();
+    mainWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
+    auto* bar = child<QProgressBar>("progressBar");
+    mainWindow->startProgress();
+    QApplication::processEvents();
+
+    PaintCounter paints;
+    bar->installEventFilter(&paints);
+    for (int tick = 0; tick < 5; ++tick) {
+        invoke("tickProgress");
+        QApplication::processEvents();
+    }
+    EXPECT_GE(paints.count, 5);
+    mainWindow->stopProgress();
+}
+
 TEST_F(BusyAndProgress, EngineContextWorksInTheApplicationFolder)
 {
     startMainWindow();
     const EngineContext context = mainWindow->engineContext();
     EXPECT_EQ(context.workFolder, appFolder().toStdString());
-    ASSERT_TRUE(context.onBlock);
-    context.onBlock();
+    EXPECT_FALSE(context.onBlock) << "the engine runs off the window's thread";
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 #include "FlowFixture.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QTimer>
+#include <algorithm>
 
 namespace zorvane::testing {
 namespace {
@@ -111,6 +115,45 @@ TEST_F(FlowBusyGuards, ClicksDuringAHideAreIgnoredWhileHoverStaysAlive)
     EXPECT_FALSE(mainWindow->isBusy());
     EXPECT_EQ(mainWindow->cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(child<QProgressBar>("progressBar")->isHidden());
+}
+
+// The engine works off the window's thread: a timer of the window keeps firing
+// through a large hide, its flush and rename included.
+TEST_F(FlowBusyGuards, WindowKeepsTurningThroughALargeHide)
+{
+    constexpr qint64 CarrierSize = 256LL * 1024 * 1024;
+    const QString bigCarrier = scratch("pics/big.bmp");
+    {
+        QFile file(bigCarrier);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(CarrierSize));
+    }
+    chooseFiles(secret, bigCarrier);
+    const QString target = scratch("pics/out.bmp");
+    queueHide(target, "tulip");
+
+    QElapsedTimer clock;
+    QList<qint64> busyTicks;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (mainWindow->isBusy()) {
+            busyTicks.append(clock.elapsed());
+        }
+    });
+    clock.start();
+    watch.start();
+    invoke("hideSecret");
+    watch.stop();
+
+    ASSERT_GT(QFileInfo(target).size(), CarrierSize);
+    EXPECT_EQ(newLines().last(), "--done.");
+    ASSERT_GE(busyTicks.size(), 2);
+    qint64 longestGap = 0;
+    for (qsizetype tick = 1; tick < busyTicks.size(); ++tick) {
+        longestGap = std::max(longestGap, busyTicks[tick] - busyTicks[tick - 1]);
+    }
+    EXPECT_LT(longestGap, 100) << busyTicks.size() << " ticks";
 }
 
 } // namespace
