@@ -2,10 +2,17 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStyleOptionFocusRect>
-#include <QStylePainter>
+#include <QPainter>
+#include <QPen>
 
 namespace zorvane {
+namespace {
+
+constexpr qreal FocusFrameWidth = 2.0;
+// The step pictures' corner radius.
+constexpr qreal FocusFrameRadius = 6.0;
+
+} // namespace
 
 StepButton::StepButton(QWidget* parent)
     : QAbstractButton(parent)
@@ -23,17 +30,19 @@ void StepButton::setPicture(const QString& key, const QPixmap& picture)
 
 void StepButton::paintEvent(QPaintEvent* /*event*/)
 {
-    QStylePainter painter(this);
+    QPainter painter(this);
     painter.drawPixmap(0, 0, picture_);
-    if (!hasFocus()) {
+    // As with the style's own focus frames, it shows once the keyboard is in use.
+    if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         return;
     }
-    // Inside the picture's edge, so the frame shows on the window's background too.
-    QStyleOptionFocusRect frame;
-    frame.initFrom(this);
-    frame.rect = rect().adjusted(2, 2, -2, -2);
-    frame.backgroundColor = palette().color(QPalette::Window);
-    painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
+    // Along the picture's rounded edge, in the palette's selection colour.
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), FocusFrameWidth));
+    painter.setBrush(Qt::NoBrush);
+    const qreal inset = FocusFrameWidth / 2.0;
+    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), FocusFrameRadius,
+                            FocusFrameRadius);
 }
 
 // Space is handled by the button itself; Enter does the same, as it does on the
