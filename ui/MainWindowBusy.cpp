@@ -50,7 +50,9 @@ void MainWindow::runOffWindow(const std::function<void()>& work)
     QEventLoop waiting;
     connect(worker.get(), &QThread::finished, &waiting, &QEventLoop::quit);
     worker->start();
-    waiting.exec();
+    // With the flag down (the header check before an operation starts), a click must
+    // not begin a second flow inside this one: input waits until the check is done.
+    waiting.exec(isBusy() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     // Ending the program also ends waiting loops; the work is finished all the same.
     worker->wait();
 }
