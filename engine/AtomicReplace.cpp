@@ -196,6 +196,12 @@ AtomicReplace::~AtomicReplace()
     }
 }
 
+bool AtomicReplace::linkAs(const std::string& name) const
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(m_file.descriptor());
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
 // An anonymous file gets its name only now, just before the rename, so a run killed
 // at any earlier moment leaves nothing in the folder.
 Result<std::string> AtomicReplace::giveName()
@@ -203,10 +209,9 @@ Result<std::string> AtomicReplace::giveName()
     if (!m_namedTemporary.empty()) {
         return m_namedTemporary;
     }
-    const std::string self = "/proc/self/fd/" + std::to_string(m_file.descriptor());
     for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
         std::string name = TemporaryName(m_resolved);
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        if (linkAs(name)) {
             m_namedTemporary = name;
             return name;
         }
@@ -222,14 +227,22 @@ Status AtomicReplace::commit()
     if (auto synced = m_file.sync(); !synced) {
         return synced;
     }
-    const auto name = giveName();
-    if (!name) {
-        return std::unexpected(name.error());
+    // With nothing to replace, the anonymous file is linked straight under its final
+    // name: no temporary name ever stands in the folder, not even for a moment.
+    const bool linkedInPlace = m_namedTemporary.empty() && linkAs(m_resolved);
+    if (!linkedInPlace) {
+        if (m_namedTemporary.empty() && errno != EEXIST) {
+            return std::unexpected(IoError("Cannot write", m_destination, errno));
+        }
+        const auto name = giveName();
+        if (!name) {
+            return std::unexpected(name.error());
+        }
+        if (::rename(name->c_str(), m_resolved.c_str()) != 0) {
+            return std::unexpected(IoError("Cannot replace", m_destination, errno));
+        }
+        m_namedTemporary.clear();
     }
-    if (::rename(name->c_str(), m_resolved.c_str()) != 0) {
-        return std::unexpected(IoError("Cannot replace", m_destination, errno));
-    }
-    m_namedTemporary.clear();
     if (auto closed = m_file.close(); !closed) {
         return closed;
     }

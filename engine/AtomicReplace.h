@@ -48,6 +48,8 @@ private:
                   PosixFile file);
 
     [[nodiscard]] Result<std::string> giveName();
+    // Links the anonymous file under `name`; false with errno set when that fails.
+    [[nodiscard]] bool linkAs(const std::string& name) const;
 
     std::string m_destination;
     std::string m_resolved;

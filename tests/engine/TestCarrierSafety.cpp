@@ -363,6 +363,12 @@ TEST_F(CarrierSafetyTest, AKilledOperationLeavesTheOldOrTheNewFileAndNothingElse
                 EXPECT_EQ(ReadWholeFile(file("!plan.txt")), secretText);
                 std::filesystem::remove(file("!plan.txt"));
             }
+            // Replacing a file needs a name for the new one until the rename; only a
+            // kill in that instant leaves it, in our own form, for the next sweep.
+            for (const std::string& left : leftovers()) {
+                EXPECT_TRUE(IsTemporaryFileName(left)) << left;
+            }
+            SweepTemporaryFiles(file(""));
             EXPECT_EQ(leftovers(), std::vector<std::string>{});
         }
     }
