@@ -41,36 +41,32 @@ Status HideSealedSecret(const std::string& secretPath, const std::string& carrie
     if (auto keyGiven = RequireKey(key, targetPath); !keyGiven) {
         return keyGiven;
     }
-    auto secret = OpenInputFile(secretPath);
+    auto secret = OpenSecretInput(secretPath);
     if (!secret) {
         return std::unexpected(secret.error());
-    }
-    const auto secretSize = secret->size();
-    if (!secretSize) {
-        return std::unexpected(secretSize.error());
     }
     if (auto named = CheckSealedName(secretPath); !named) {
         return named;
     }
     // The outer header names only the envelope; the real name and size are sealed in it.
-    const auto header = BuildHideHeader(SealedBlockName, sealed::EnvelopeSize(*secretSize));
+    const auto header = BuildHideHeader(SealedBlockName, sealed::EnvelopeSize(secret->size));
     if (!header) {
         return std::unexpected(header.error());
     }
     const std::string password = PasswordFromScramble(key);
-    return WriteHidingTarget(carrierPath, targetPath, context, operation,
-                             [&](PosixFile& target, OperationContext& targetOperation) -> Status {
-                                 if (auto sealedSecret =
-                                         SealSecret(*secret, *secretSize, FileNameOf(secretPath),
-                                                    password, context.sealingLimits, target,
-                                                    targetOperation, SealedBlockTransform());
-                                     !sealedSecret) {
-                                     return sealedSecret;
-                                 }
-                                 HideHeaderBytes outerHeader = *header;
-                                 RepeatingKeyXor(SealedBlockKey()).apply(outerHeader, 0);
-                                 return target.write(outerHeader, targetOperation);
-                             });
+    return WriteHidingTarget(
+        carrierPath, targetPath, context, operation,
+        [&](PosixFile& target, OperationContext& targetOperation) -> Status {
+            if (auto sealedSecret = SealSecret(secret->file, secret->size, FileNameOf(secretPath),
+                                               password, context.sealingLimits, target,
+                                               targetOperation, SealedBlockTransform());
+                !sealedSecret) {
+                return sealedSecret;
+            }
+            HideHeaderBytes outerHeader = *header;
+            RepeatingKeyXor(SealedBlockKey()).apply(outerHeader, 0);
+            return target.write(outerHeader, targetOperation);
+        });
 }
 
 } // namespace zorvane

@@ -21,18 +21,14 @@ EngineError NamingSecret(EngineError error, const std::string& secretPath)
 
 Result<std::uint64_t> CheckSecretForHiding(const std::string& secretPath)
 {
-    auto secret = OpenInputFile(secretPath);
+    const auto secret = OpenSecretInput(secretPath);
     if (!secret) {
         return std::unexpected(secret.error());
     }
-    auto secretSize = secret->size();
-    if (!secretSize) {
-        return secretSize;
-    }
-    if (auto checked = CheckSecretName(FileNameOf(secretPath), *secretSize); !checked) {
+    if (auto checked = CheckSecretName(FileNameOf(secretPath), secret->size); !checked) {
         return std::unexpected(NamingSecret(checked.error(), secretPath));
     }
-    return secretSize;
+    return secret->size;
 }
 
 Status HideSecret(const std::string& secretPath, const std::string& carrierPath,
@@ -42,25 +38,21 @@ Status HideSecret(const std::string& secretPath, const std::string& carrierPath,
     if (auto keyGiven = RequireKey(key, targetPath); !keyGiven) {
         return keyGiven;
     }
-    auto secret = OpenInputFile(secretPath);
+    auto secret = OpenSecretInput(secretPath);
     if (!secret) {
         return std::unexpected(secret.error());
     }
-    const auto secretSize = secret->size();
-    if (!secretSize) {
-        return std::unexpected(secretSize.error());
-    }
-    const auto header = BuildHideHeader(FileNameOf(secretPath), *secretSize);
+    const auto header = BuildHideHeader(FileNameOf(secretPath), secret->size);
     if (!header) {
         return std::unexpected(NamingSecret(header.error(), secretPath));
     }
     const RepeatingKeyXor cipher(key);
     return WriteHidingTarget(carrierPath, targetPath, context, operation,
                              [&](PosixFile& target, OperationContext& targetOperation) -> Status {
-                                 // Exactly the `secretSize` bytes the header announces, so a secret
+                                 // Exactly the bytes the header announces, so a secret
                                  // that grows meanwhile cannot make the header wrong.
                                  if (auto enciphered = StreamBlocks(
-                                         *secret, 0, *secretSize, target, targetOperation,
+                                         secret->file, 0, secret->size, target, targetOperation,
                                          [&cipher](std::span<char> block, std::uint64_t position) {
                                              cipher.apply(block, position);
                                          });

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <utility>
 
 namespace zorvane {
 
@@ -25,6 +26,19 @@ Result<PosixFile> OpenInputFile(const std::string& path)
             EngineError{ErrorKind::Refused, path, "not a regular file", "Cannot open"});
     }
     return PosixFile::OpenForReading(path, PosixFile::Links::Follow);
+}
+
+Result<SecretInput> OpenSecretInput(const std::string& path)
+{
+    auto file = OpenInputFile(path);
+    if (!file) {
+        return std::unexpected(file.error());
+    }
+    const auto size = file->size();
+    if (!size) {
+        return std::unexpected(size.error());
+    }
+    return SecretInput{std::move(*file), *size};
 }
 
 } // namespace zorvane
