@@ -1,37 +1,12 @@
 #include "CliArguments.h"
 
-#include <array>
+#include "CommandTable.h"
+
+#include <bitset>
 #include <string_view>
 
 namespace zorvane::cli {
 namespace {
-
-struct CommandWord
-{
-    std::string_view word;
-    Command command;
-    std::size_t operandCount;
-    std::string_view operandNames;
-};
-
-constexpr std::array CommandWords{
-    CommandWord{"hide", Command::Hide, 3, "SECRET CARRIER TARGET"},
-    CommandWord{"unhide", Command::Unhide, 1, "CARRIER"},
-    CommandWord{"passwd", Command::Passwd, 1, "CARRIER"},
-    CommandWord{"clean", Command::Clean, 1, "CARRIER"},
-    CommandWord{"info", Command::Info, 1, "CARRIER"},
-    CommandWord{"help", Command::Help, 0, ""},
-};
-
-const CommandWord* FindCommand(std::string_view word)
-{
-    for (const CommandWord& candidate : CommandWords) {
-        if (candidate.word == word) {
-            return &candidate;
-        }
-    }
-    return nullptr;
-}
 
 CliArguments CommandOnly(Command command)
 {
@@ -40,7 +15,7 @@ CliArguments CommandOnly(Command command)
     return arguments;
 }
 
-CliArguments HelpFor(const CommandWord* topic)
+CliArguments HelpFor(const CommandSpec* topic)
 {
     CliArguments arguments = CommandOnly(Command::Help);
     if (topic != nullptr && topic->command != Command::Help) {
@@ -105,11 +80,13 @@ public:
                 optionsEnded = true;
                 continue;
             }
-            if (argument == "--help" || argument == "-h") {
-                return HelpFor(helpTopic(words));
-            }
-            if (argument == "--version") {
-                return CommandOnly(Command::Version);
+            if (const OptionSpec* option = FindOption(argument)) {
+                if (option->id == OptionId::Help) {
+                    return HelpFor(helpTopic(words));
+                }
+                if (option->id == OptionId::Version) {
+                    return CommandOnly(Command::Version);
+                }
             }
             if (auto failure = parseOption(argument); !failure.empty()) {
                 return std::unexpected(std::move(failure));
@@ -120,7 +97,7 @@ public:
 
 private:
     // The command named before --help, or right after it (`--help hide`).
-    const CommandWord* helpTopic(const std::vector<std::string_view>& words) const
+    const CommandSpec* helpTopic(const std::vector<std::string_view>& words) const
     {
         if (!words.empty()) {
             return FindCommand(words.front());
@@ -131,19 +108,46 @@ private:
         return nullptr;
     }
 
-    bool* flagFor(std::string_view name)
+    bool* flagFor(OptionId id)
     {
-        if (name == "--password-stdin") {
+        switch (id) {
+        case OptionId::PasswordStdin:
             return &m_result.passwordStdin;
-        }
-        if (name == "--force" || name == "-f") {
+        case OptionId::Force:
             return &m_result.force;
-        }
-        if (name == "--quiet" || name == "-q") {
+        case OptionId::Quiet:
             return &m_result.quiet;
-        }
-        if (name == "--seal") {
+        case OptionId::Seal:
             return &m_result.seal;
+        case OptionId::PasswordFile:
+        case OptionId::NewPasswordFile:
+        case OptionId::Output:
+        case OptionId::WorkDir:
+        case OptionId::Help:
+        case OptionId::Version:
+            break;
+        }
+        return nullptr;
+    }
+
+    std::optional<std::string>* valueFor(OptionId id)
+    {
+        switch (id) {
+        case OptionId::PasswordFile:
+            return &m_result.passwordFile;
+        case OptionId::NewPasswordFile:
+            return &m_result.newPasswordFile;
+        case OptionId::WorkDir:
+            return &m_result.workDir;
+        case OptionId::Output:
+            return &m_result.outputPath;
+        case OptionId::PasswordStdin:
+        case OptionId::Seal:
+        case OptionId::Force:
+        case OptionId::Quiet:
+        case OptionId::Help:
+        case OptionId::Version:
+            break;
         }
         return nullptr;
     }
@@ -152,25 +156,20 @@ private:
     std::string parseOption(std::string_view argument)
     {
         const std::string_view name = OptionName(argument);
-        if (bool* flag = flagFor(name)) {
+        const OptionSpec* option = FindOption(name);
+        if (option == nullptr) {
+            return UnknownOptionMessage(name);
+        }
+        m_given.set(static_cast<std::size_t>(option->id));
+        if (option->valueName.empty()) {
             if (name.size() != argument.size()) {
                 return std::string(name) + " takes no value";
             }
-            *flag = true;
+            // --help and --version, the other flags, ended parsing before this.
+            *flagFor(option->id) = true;
             return {};
         }
-        std::optional<std::string>* slot = nullptr;
-        if (name == "--password-file") {
-            slot = &m_result.passwordFile;
-        } else if (name == "--new-password-file") {
-            slot = &m_result.newPasswordFile;
-        } else if (name == "--work-dir") {
-            slot = &m_result.workDir;
-        } else if (name == "--output" || name == "-o") {
-            slot = &m_result.outputPath;
-        } else {
-            return UnknownOptionMessage(name);
-        }
+        std::optional<std::string>* slot = valueFor(option->id);
         if (slot->has_value()) {
             return std::string(name) + " is given twice";
         }
@@ -185,10 +184,23 @@ private:
         if (value.empty()) {
             return std::string(name) + " needs a non-empty value";
         }
-        if (value == StandardStreamName && slot != &m_result.outputPath) {
+        if (value == StandardStreamName && option->id != OptionId::Output) {
             return StandardStreamRefused("by " + std::string(name));
         }
         *slot = std::move(value);
+        return {};
+    }
+
+    // The first option given that `command` does not take, explained.
+    std::string optionNotTaken(const CommandSpec& command) const
+    {
+        for (const OptionSpec& option : AllOptions()) {
+            if (m_given.test(static_cast<std::size_t>(option.id)) &&
+                !TakesOption(command, option.id)) {
+                return std::string(option.longName) + " is only for " + CommandsTaking(option.id) +
+                       std::string(option.elsewhereNote);
+            }
+        }
         return {};
     }
 
@@ -197,7 +209,7 @@ private:
         if (words.empty()) {
             return std::unexpected("no command given; try 'zorvane-cli --help'");
         }
-        const CommandWord* command = FindCommand(words.front());
+        const CommandSpec* command = FindCommand(words.front());
         if (command == nullptr) {
             return std::unexpected("unknown command '" + std::string(words.front()) +
                                    "'; try 'zorvane-cli --help'");
@@ -220,19 +232,8 @@ private:
         if (m_result.passwordStdin && m_result.passwordFile) {
             return std::unexpected("--password-stdin and --password-file exclude each other");
         }
-        if (m_result.newPasswordFile && command->command != Command::Passwd) {
-            return std::unexpected("--new-password-file is only for passwd");
-        }
-        if (m_result.seal && command->command != Command::Hide) {
-            return std::unexpected("--seal is only for hide; the other commands recognise a "
-                                   "sealed file by themselves");
-        }
-        if (m_result.outputPath && command->command != Command::Unhide) {
-            return std::unexpected("--output is only for unhide");
-        }
-        if (m_result.force && command->command != Command::Hide &&
-            command->command != Command::Unhide) {
-            return std::unexpected("--force is only for hide and unhide");
+        if (auto refusal = optionNotTaken(*command); !refusal.empty()) {
+            return std::unexpected(std::move(refusal));
         }
         m_result.command = command->command;
         m_result.operands.assign(words.begin() + 1, words.end());
@@ -242,6 +243,7 @@ private:
     std::span<const std::string> m_arguments;
     std::size_t m_next = 0;
     CliArguments m_result;
+    std::bitset<static_cast<std::size_t>(OptionId::Version) + 1> m_given;
 };
 
 } // namespace

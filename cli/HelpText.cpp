@@ -1,47 +1,22 @@
 #include "HelpText.h"
 
-namespace zorvane::cli {
+#include "CommandTable.h"
 
-std::string_view HelpText()
-{
-    return R"(Usage: zorvane-cli [OPTIONS] COMMAND ARGUMENTS
+#include <string_view>
+
+namespace zorvane::cli {
+namespace {
+
+// Columns where the help of an entry starts, in the general usage and in a command's.
+constexpr std::size_t GeneralColumn = 30;
+constexpr std::size_t CommandColumn = 27;
+
+constexpr std::string_view Introduction = R"(Usage: zorvane-cli [OPTIONS] COMMAND ARGUMENTS
 
 Hides one file (the secret) inside a picture or sound file (the carrier).
+)";
 
-Commands:
-  hide SECRET CARRIER TARGET  write TARGET: the carrier followed by the secret,
-                              enciphered with a new password (5 to 12 characters).
-                              TARGET gets the carrier's extension when it lacks it.
-  hide --seal SECRET CARRIER TARGET
-                              the same, but sealed with strong encryption
-                              (Argon2id, XChaCha20-Poly1305): the password may
-                              have 5 to 256 characters, and the secret's name,
-                              size and bytes stay unreadable without it
-  unhide CARRIER              write the hidden secret as "!" plus its name
-                              beside CARRIER
-  passwd CARRIER              give the hidden secret a new password (unhide,
-                              passwd and clean recognise sealed files by
-                              themselves)
-  clean CARRIER               strip the hidden secret, leaving the original carrier
-  info CARRIER                show the hidden secret's name, size and format;
-                              writes nothing
-  help [COMMAND]              show this text, or the usage of COMMAND
-
-Options:
-  --password-file FILE        read the password from the first line of FILE
-                              (passwd: the old password)
-  --new-password-file FILE    passwd: read the new password from FILE
-  --password-stdin            read the password from the first line of standard
-                              input (passwd: old password, then the new one)
-  -o, --output PATH           unhide: write the secret to PATH; "-" writes it to
-                              standard output
-  -f, --force                 hide, unhide: replace a file that is in the way
-  -q, --quiet                 print nothing on success
-  --work-dir DIR              the program's private folder (default:
-                              $XDG_DATA_HOME/zorvane or ~/.local/share/zorvane)
-  -h, --help                  show this text; after a command, its usage alone
-  --version                   show the version
-
+constexpr std::string_view Closing = R"(
 Without a password option the password is asked on the terminal, without echo;
 a password being set is asked twice. Passwords are never taken from the command
 line. hide and unhide refuse to replace an existing file unless --force is given.
@@ -55,86 +30,86 @@ Exit status:
   3  the hidden data is damaged
   4  a file could not be read or written, standard output included
 )";
+
+// "  left      help", the help's further lines under its first; a left part too wide
+// for the column puts the help on the next line.
+void AppendEntry(std::string& text, std::string_view left, std::string_view help,
+                 std::size_t column)
+{
+    text += "  ";
+    text += left;
+    if (2 + left.size() + 1 > column) {
+        text += '\n';
+        text.append(column, ' ');
+    } else {
+        text.append(column - 2 - left.size(), ' ');
+    }
+    for (std::size_t start = 0;;) {
+        const std::size_t end = help.find('\n', start);
+        text += help.substr(start, end - start);
+        text += '\n';
+        if (end == std::string_view::npos) {
+            break;
+        }
+        text.append(column, ' ');
+        start = end + 1;
+    }
 }
 
-std::string_view CommandHelpText(Command command)
+// "-o, --output PATH"
+std::string OptionUsage(const OptionSpec& option)
 {
-    switch (command) {
-    case Command::Hide:
-        return R"(Usage: zorvane-cli hide [OPTIONS] SECRET CARRIER TARGET
-
-Writes TARGET: the bytes of CARRIER followed by SECRET, enciphered with a new
-password (5 to 12 characters, asked twice on the terminal). TARGET gets the
-carrier's extension when it lacks it.
-
-Options:
-  --seal                   seal the secret with strong encryption (Argon2id,
-                           XChaCha20-Poly1305); the password may then have 5 to
-                           256 characters
-  -f, --force              replace TARGET when it exists
-  --password-file FILE     read the password from the first line of FILE
-  --password-stdin         read the password from the first line of standard input
-  -q, --quiet              print nothing on success
-  --work-dir DIR           folder for work files
-)";
-    case Command::Unhide:
-        return R"(Usage: zorvane-cli unhide [OPTIONS] CARRIER
-
-Writes the secret hidden in CARRIER beside it as "!" plus its stored name, or
-where --output says. CARRIER is not changed.
-
-Options:
-  -o, --output PATH        write the secret to PATH; "-" writes it to standard
-                           output and creates no file
-  -f, --force              replace the output file when it exists
-  --password-file FILE     read the password from the first line of FILE
-  --password-stdin         read the password from the first line of standard input
-  -q, --quiet              print nothing on success
-  --work-dir DIR           folder for work files
-)";
-    case Command::Passwd:
-        return R"(Usage: zorvane-cli passwd [OPTIONS] CARRIER
-
-Gives the secret hidden in CARRIER a new password (5 to 12 characters). The old
-password is checked first; the new one is asked only when the old one is right.
-
-Options:
-  --password-file FILE     read the old password from the first line of FILE
-  --new-password-file FILE read the new password from the first line of FILE
-  --password-stdin         read the old password, then the new one, from the
-                           first lines of standard input
-  -q, --quiet              print nothing on success
-  --work-dir DIR           folder for work files
-)";
-    case Command::Clean:
-        return R"(Usage: zorvane-cli clean [OPTIONS] CARRIER
-
-Removes the secret hidden in CARRIER, so that it holds exactly the bytes it had
-before hiding. The password is checked first.
-
-Options:
-  --password-file FILE     read the password from the first line of FILE
-  --password-stdin         read the password from the first line of standard input
-  -q, --quiet              print nothing on success
-  --work-dir DIR           folder for work files
-)";
-    case Command::Info:
-        return R"(Usage: zorvane-cli info [OPTIONS] CARRIER
-
-Shows the name, the size and the format of the secret hidden in CARRIER, one
-"key: value" line each. Writes nothing. Exits as unhide does.
-
-Options:
-  --password-file FILE     read the password from the first line of FILE
-  --password-stdin         read the password from the first line of standard input
-  -q, --quiet              print nothing: the exit status tells the outcome
-  --work-dir DIR           folder for work files
-)";
-    case Command::Help:
-    case Command::Version:
-        break;
+    std::string usage;
+    if (!option.shortName.empty()) {
+        usage += option.shortName;
+        usage += ", ";
     }
-    return HelpText();
+    usage += option.longName;
+    if (!option.valueName.empty()) {
+        usage += ' ';
+        usage += option.valueName;
+    }
+    return usage;
+}
+
+} // namespace
+
+std::string HelpText()
+{
+    std::string text(Introduction);
+    text += "\nCommands:\n";
+    for (const CommandSpec& command : AllCommands()) {
+        for (const CommandSummary& entry : command.summary) {
+            AppendEntry(text, entry.usage, entry.help, GeneralColumn);
+        }
+    }
+    text += "\nOptions:\n";
+    for (const OptionSpec& option : AllOptions()) {
+        if (!option.summary.empty()) {
+            AppendEntry(text, OptionUsage(option), option.summary, GeneralColumn);
+        }
+    }
+    text += Closing;
+    return text;
+}
+
+std::string CommandHelpText(Command command)
+{
+    if (command == Command::Help || command == Command::Version) {
+        return HelpText();
+    }
+    const CommandSpec& spec = CommandFor(command);
+    std::string text = "Usage: zorvane-cli ";
+    text += spec.word;
+    text += " [OPTIONS] ";
+    text += spec.operandNames;
+    text += "\n\n";
+    text += spec.description;
+    text += "\n\nOptions:\n";
+    for (const CommandOption& option : spec.options) {
+        AppendEntry(text, OptionUsage(OptionFor(option.id)), option.help, CommandColumn);
+    }
+    return text;
 }
 
 } // namespace zorvane::cli

@@ -2,14 +2,14 @@
 
 #include "CliArguments.h"
 
-#include <string_view>
+#include <string>
 
 namespace zorvane::cli {
 
 // The text of "zorvane-cli --help".
-[[nodiscard]] std::string_view HelpText();
+[[nodiscard]] std::string HelpText();
 
 // The usage of one command alone, for "zorvane-cli COMMAND --help".
-[[nodiscard]] std::string_view CommandHelpText(Command command);
+[[nodiscard]] std::string CommandHelpText(Command command);
 
 } // namespace zorvane::cli

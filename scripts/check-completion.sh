@@ -48,6 +48,7 @@ expect "notes.txt" zorvane-cli unhide -o n
 expect "cat.bmp" zorvane-cli hide notes.txt c
 expect "cat.bmp" zorvane-cli --password-file pw unhide c
 expect "work" zorvane-cli --work-dir w
+expect "help hide" zorvane-cli help h
 expect "notes.txt" zorvane-cli unhide --password-file n
 expect "-x.bmp" zorvane-cli unhide -- -
 

@@ -1,4 +1,6 @@
 #include "CliArguments.h"
+#include "CommandTable.h"
+#include "HelpText.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -68,6 +70,34 @@ TEST(CliArgumentsTest, HelpAndVersionWinOverTheCommand)
     const auto version = Parse({"unhide", "--version"});
     ASSERT_TRUE(version);
     EXPECT_EQ(version->command, Command::Version);
+}
+
+// The usage text and the parser come from one table: a command takes exactly the
+// options its usage lists.
+TEST(CliArgumentsTest, CommandsTakeExactlyTheOptionsTheirUsageLists)
+{
+    for (const CommandSpec& command : AllCommands()) {
+        if (command.options.empty()) {
+            continue;
+        }
+        const std::string usage = CommandHelpText(command.command);
+        for (const OptionSpec& option : AllOptions()) {
+            if (option.id == OptionId::Help || option.id == OptionId::Version) {
+                continue;
+            }
+            std::vector<std::string> arguments{std::string(command.word)};
+            for (std::size_t operand = 0; operand < command.operandCount; ++operand) {
+                arguments.push_back("f" + std::to_string(operand));
+            }
+            arguments.push_back(std::string(option.longName));
+            if (!option.valueName.empty()) {
+                arguments.push_back("v");
+            }
+            const bool listed = usage.find(std::string(option.longName) + ' ') != std::string::npos;
+            EXPECT_EQ(Parse(arguments).has_value(), listed)
+                << command.word << ' ' << option.longName;
+        }
+    }
 }
 
 struct RejectedCase

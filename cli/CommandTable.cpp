@@ -1,0 +1,263 @@
+#include "CommandTable.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace zorvane::cli {
+namespace {
+
+constexpr std::array Options{
+    OptionSpec{.id = OptionId::PasswordFile,
+               .longName = "--password-file",
+               .valueName = "FILE",
+               .valueKind = ValueKind::File,
+               .summary = "read the password from the first line of FILE\n"
+                          "(passwd: the old password)"},
+    OptionSpec{.id = OptionId::NewPasswordFile,
+               .longName = "--new-password-file",
+               .valueName = "FILE",
+               .valueKind = ValueKind::File,
+               .summary = "passwd: read the new password from FILE"},
+    OptionSpec{.id = OptionId::PasswordStdin,
+               .longName = "--password-stdin",
+               .summary = "read the password from the first line of standard\n"
+                          "input (passwd: old password, then the new one)"},
+    OptionSpec{.id = OptionId::Seal,
+               .longName = "--seal",
+               .elsewhereNote = "; the other commands recognise a sealed file by themselves"},
+    OptionSpec{.id = OptionId::Output,
+               .longName = "--output",
+               .shortName = "-o",
+               .valueName = "PATH",
+               .valueKind = ValueKind::File,
+               .summary = "unhide: write the secret to PATH; \"-\" writes it to\n"
+                          "standard output"},
+    OptionSpec{.id = OptionId::Force,
+               .longName = "--force",
+               .shortName = "-f",
+               .summary = "hide, unhide: replace a file that is in the way"},
+    OptionSpec{.id = OptionId::Quiet,
+               .longName = "--quiet",
+               .shortName = "-q",
+               .summary = "print nothing on success"},
+    OptionSpec{.id = OptionId::WorkDir,
+               .longName = "--work-dir",
+               .valueName = "DIR",
+               .valueKind = ValueKind::Folder,
+               .summary = "the program's private folder (default:\n"
+                          "$XDG_DATA_HOME/zorvane or ~/.local/share/zorvane)"},
+    OptionSpec{.id = OptionId::Help,
+               .longName = "--help",
+               .shortName = "-h",
+               .summary = "show this text; after a command, its usage alone"},
+    OptionSpec{.id = OptionId::Version, .longName = "--version", .summary = "show the version"},
+};
+
+constexpr std::string_view PasswordFileHelp = "read the password from the first line of FILE";
+constexpr std::string_view PasswordStdinHelp =
+    "read the password from the first line of standard input";
+constexpr std::string_view QuietHelp = "print nothing on success";
+constexpr std::string_view WorkDirHelp = "the program's private folder";
+
+constexpr std::array HideSummary{
+    CommandSummary{"hide SECRET CARRIER TARGET",
+                   "write TARGET: the carrier followed by the secret,\n"
+                   "enciphered with a new password (5 to 12 characters).\n"
+                   "TARGET gets the carrier's extension when it lacks it."},
+    CommandSummary{"hide --seal SECRET CARRIER TARGET",
+                   "the same, but sealed with strong encryption\n"
+                   "(Argon2id, XChaCha20-Poly1305): the password may\n"
+                   "have 5 to 256 characters, and the secret's name,\n"
+                   "size and bytes stay unreadable without it"},
+};
+constexpr std::array HideOptions{
+    CommandOption{OptionId::Seal, "seal the secret with strong encryption (Argon2id,\n"
+                                  "XChaCha20-Poly1305); the password may then have 5 to\n"
+                                  "256 characters"},
+    CommandOption{OptionId::Force, "replace TARGET when it exists"},
+    CommandOption{OptionId::PasswordFile, PasswordFileHelp},
+    CommandOption{OptionId::PasswordStdin, PasswordStdinHelp},
+    CommandOption{OptionId::Quiet, QuietHelp},
+    CommandOption{OptionId::WorkDir, WorkDirHelp},
+};
+
+constexpr std::array UnhideSummary{
+    CommandSummary{"unhide CARRIER", "write the hidden secret as \"!\" plus its name\n"
+                                     "beside CARRIER"},
+};
+constexpr std::array UnhideOptions{
+    CommandOption{OptionId::Output, "write the secret to PATH; \"-\" writes it to standard\n"
+                                    "output and creates no file"},
+    CommandOption{OptionId::Force, "replace the output file when it exists"},
+    CommandOption{OptionId::PasswordFile, PasswordFileHelp},
+    CommandOption{OptionId::PasswordStdin, PasswordStdinHelp},
+    CommandOption{OptionId::Quiet, QuietHelp},
+    CommandOption{OptionId::WorkDir, WorkDirHelp},
+};
+
+constexpr std::array PasswdSummary{
+    CommandSummary{"passwd CARRIER", "give the hidden secret a new password (unhide,\n"
+                                     "passwd and clean recognise sealed files by\n"
+                                     "themselves)"},
+};
+constexpr std::array PasswdOptions{
+    CommandOption{OptionId::PasswordFile, "read the old password from the first line of FILE"},
+    CommandOption{OptionId::NewPasswordFile, "read the new password from the first line of FILE"},
+    CommandOption{OptionId::PasswordStdin, "read the old password, then the new one, from the\n"
+                                           "first lines of standard input"},
+    CommandOption{OptionId::Quiet, QuietHelp},
+    CommandOption{OptionId::WorkDir, WorkDirHelp},
+};
+
+constexpr std::array CleanSummary{
+    CommandSummary{"clean CARRIER", "strip the hidden secret, leaving the original carrier"},
+};
+constexpr std::array CleanOptions{
+    CommandOption{OptionId::PasswordFile, PasswordFileHelp},
+    CommandOption{OptionId::PasswordStdin, PasswordStdinHelp},
+    CommandOption{OptionId::Quiet, QuietHelp},
+    CommandOption{OptionId::WorkDir, WorkDirHelp},
+};
+
+constexpr std::array InfoSummary{
+    CommandSummary{"info CARRIER", "show the hidden secret's name, size and format;\n"
+                                   "writes nothing"},
+};
+constexpr std::array InfoOptions{
+    CommandOption{OptionId::PasswordFile, PasswordFileHelp},
+    CommandOption{OptionId::PasswordStdin, PasswordStdinHelp},
+    CommandOption{OptionId::Quiet, "print nothing: the exit status tells the outcome"},
+    CommandOption{OptionId::WorkDir, WorkDirHelp},
+};
+
+constexpr std::array HelpSummary{
+    CommandSummary{"help [COMMAND]", "show this text, or the usage of COMMAND"},
+};
+
+constexpr std::array Commands{
+    CommandSpec{
+        .word = "hide",
+        .command = Command::Hide,
+        .operandNames = "SECRET CARRIER TARGET",
+        .operandCount = 3,
+        .summary = HideSummary,
+        .description =
+            "Writes TARGET: the bytes of CARRIER followed by SECRET, enciphered with a new\n"
+            "password (5 to 12 characters, asked twice on the terminal). TARGET gets the\n"
+            "carrier's extension when it lacks it.",
+        .options = HideOptions,
+    },
+    CommandSpec{
+        .word = "unhide",
+        .command = Command::Unhide,
+        .operandNames = "CARRIER",
+        .operandCount = 1,
+        .summary = UnhideSummary,
+        .description =
+            "Writes the secret hidden in CARRIER beside it as \"!\" plus its stored name, or\n"
+            "where --output says. CARRIER is not changed.",
+        .options = UnhideOptions,
+    },
+    CommandSpec{
+        .word = "passwd",
+        .command = Command::Passwd,
+        .operandNames = "CARRIER",
+        .operandCount = 1,
+        .summary = PasswdSummary,
+        .description =
+            "Gives the secret hidden in CARRIER a new password (5 to 12 characters). The old\n"
+            "password is checked first; the new one is asked only when the old one is right.",
+        .options = PasswdOptions,
+    },
+    CommandSpec{
+        .word = "clean",
+        .command = Command::Clean,
+        .operandNames = "CARRIER",
+        .operandCount = 1,
+        .summary = CleanSummary,
+        .description =
+            "Removes the secret hidden in CARRIER, so that it holds exactly the bytes it had\n"
+            "before hiding. The password is checked first.",
+        .options = CleanOptions,
+    },
+    CommandSpec{
+        .word = "info",
+        .command = Command::Info,
+        .operandNames = "CARRIER",
+        .operandCount = 1,
+        .summary = InfoSummary,
+        .description =
+            "Shows the name, the size and the format of the secret hidden in CARRIER, one\n"
+            "\"key: value\" line each. Writes nothing. Exits as unhide does.",
+        .options = InfoOptions,
+    },
+    CommandSpec{
+        .word = "help",
+        .command = Command::Help,
+        .operandNames = "[COMMAND]",
+        .operandCount = 0,
+        .summary = HelpSummary,
+    },
+};
+
+} // namespace
+
+std::span<const OptionSpec> AllOptions()
+{
+    return Options;
+}
+
+std::span<const CommandSpec> AllCommands()
+{
+    return Commands;
+}
+
+const OptionSpec* FindOption(std::string_view name)
+{
+    const auto found = std::ranges::find_if(Options, [name](const OptionSpec& option) {
+        return option.longName == name || (!option.shortName.empty() && option.shortName == name);
+    });
+    return found == Options.end() ? nullptr : &*found;
+}
+
+const OptionSpec& OptionFor(OptionId id)
+{
+    return *std::ranges::find(Options, id, &OptionSpec::id);
+}
+
+const CommandSpec* FindCommand(std::string_view word)
+{
+    const auto found = std::ranges::find(Commands, word, &CommandSpec::word);
+    return found == Commands.end() ? nullptr : &*found;
+}
+
+const CommandSpec& CommandFor(Command command)
+{
+    return *std::ranges::find(Commands, command, &CommandSpec::command);
+}
+
+bool TakesOption(const CommandSpec& command, OptionId option)
+{
+    return std::ranges::find(command.options, option, &CommandOption::id) != command.options.end();
+}
+
+std::string CommandsTaking(OptionId option)
+{
+    std::string words;
+    std::size_t remaining = std::ranges::count_if(
+        Commands, [option](const CommandSpec& command) { return TakesOption(command, option); });
+    for (const CommandSpec& command : Commands) {
+        if (!TakesOption(command, option)) {
+            continue;
+        }
+        words += command.word;
+        --remaining;
+        if (remaining > 0) {
+            words += remaining == 1 ? " and " : ", ";
+        }
+    }
+    return words;
+}
+
+} // namespace zorvane::cli

@@ -1,0 +1,90 @@
+#pragma once
+
+// Every command and option of zorvane-cli, declared once: the parser, its per-command
+// checks, the usage texts and the bash completion's word lists are all made from here.
+
+#include "CliArguments.h"
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zorvane::cli {
+
+enum class OptionId
+{
+    PasswordFile,
+    NewPasswordFile,
+    PasswordStdin,
+    Seal,
+    Output,
+    Force,
+    Quiet,
+    WorkDir,
+    Help,
+    Version,
+};
+
+// What an option's value names, for completion.
+enum class ValueKind
+{
+    None, // a flag
+    File,
+    Folder,
+};
+
+struct OptionSpec
+{
+    OptionId id;
+    std::string_view longName;       // "--output"
+    std::string_view shortName = {}; // "-o", or empty
+    std::string_view valueName = {}; // "PATH", or empty for a flag
+    ValueKind valueKind = ValueKind::None;
+    // Its lines in the general usage; an option without them is shown only in the
+    // usage of the commands that take it.
+    std::string_view summary = {};
+    // Added to "X is only for Y" when the option is given to another command.
+    std::string_view elsewhereNote = {};
+};
+
+// An option as one command takes it, with the help that command's usage shows.
+struct CommandOption
+{
+    OptionId id;
+    std::string_view help;
+};
+
+// One entry of the general usage's command list.
+struct CommandSummary
+{
+    std::string_view usage; // "hide SECRET CARRIER TARGET"
+    std::string_view help;
+};
+
+struct CommandSpec
+{
+    std::string_view word;
+    Command command;
+    std::string_view operandNames; // "SECRET CARRIER TARGET"
+    std::size_t operandCount;
+    std::span<const CommandSummary> summary;
+    std::string_view description = {}; // the paragraph of its own usage
+    std::span<const CommandOption> options = {};
+};
+
+[[nodiscard]] std::span<const OptionSpec> AllOptions();
+[[nodiscard]] std::span<const CommandSpec> AllCommands();
+
+// By long or short name; nullptr when there is no such option.
+[[nodiscard]] const OptionSpec* FindOption(std::string_view name);
+[[nodiscard]] const OptionSpec& OptionFor(OptionId id);
+// By the word typed on the command line; nullptr when there is no such command.
+[[nodiscard]] const CommandSpec* FindCommand(std::string_view word);
+[[nodiscard]] const CommandSpec& CommandFor(Command command);
+
+[[nodiscard]] bool TakesOption(const CommandSpec& command, OptionId option);
+// The commands that take `option`, as "hide and unhide".
+[[nodiscard]] std::string CommandsTaking(OptionId option);
+
+} // namespace zorvane::cli
