@@ -1,8 +1,8 @@
 #pragma once
 
 #include "MainWindowFixture.h"
-#include "platform/RecordingUrlOpener.h"
-#include "platform/ScriptedTrayIcon.h"
+#include "tests/support/RecordingUrlOpener.h"
+#include "tests/support/ScriptedTrayIcon.h"
 
 #include <memory>
 

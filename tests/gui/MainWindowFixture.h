@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ScriptedDialogService.h"
+#include "tests/support/ScriptedDialogService.h"
 #include "ui/MainWindow.h"
 
 #include <QByteArray>

@@ -1,5 +1,5 @@
 #include "platform/QtDialogService.h"
-#include "platform/ScriptedDialogService.h"
+#include "tests/support/ScriptedDialogService.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/ScriptedDialogService.h"
+#include "tests/support/ScriptedDialogService.h"
 #include "settings/IniSettings.h"
 #include "settings/LastFolderRule.h"
 #include "settings/StartupSettings.h"

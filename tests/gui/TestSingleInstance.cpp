@@ -1,5 +1,5 @@
 #include "platform/AppFolders.h"
-#include "platform/ScriptedDialogService.h"
+#include "tests/support/ScriptedDialogService.h"
 #include "platform/SingleInstance.h"
 #include "ui/SingleInstanceCheck.h"
 

@@ -1,4 +1,4 @@
-#include "ScriptedDialogService.h"
+#include "tests/support/ScriptedDialogService.h"
 
 namespace zorvane {
 

@@ -1,4 +1,4 @@
-#include "ScriptedTrayIcon.h"
+#include "tests/support/ScriptedTrayIcon.h"
 
 namespace zorvane {
 

@@ -1,4 +1,4 @@
-#include "RecordingUrlOpener.h"
+#include "tests/support/RecordingUrlOpener.h"
 
 namespace zorvane {
 
