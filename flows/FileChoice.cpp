@@ -1,6 +1,6 @@
 #include "FileChoice.h"
 
-#include "FlowHost.h"
+#include "FlowServices.h"
 #include "FlowTexts.h"
 #include "PathText.h"
 #include "engine/Operations.h"
@@ -11,7 +11,7 @@
 
 namespace zorvane {
 
-std::optional<QString> ChooseExistingFile(FlowHost& host, const FileDialogRequest& request,
+std::optional<QString> ChooseExistingFile(FlowServices& host, const FileDialogRequest& request,
                                           const SizeRule& sizeRule)
 {
     const QString path = host.dialogs().showFileDialog(request);
@@ -21,7 +21,7 @@ std::optional<QString> ChooseExistingFile(FlowHost& host, const FileDialogReques
     return CheckExistingFile(host, path, sizeRule);
 }
 
-std::optional<QString> CheckExistingFile(FlowHost& host, const QString& path,
+std::optional<QString> CheckExistingFile(FlowServices& host, const QString& path,
                                          const SizeRule& sizeRule)
 {
     // The dialog returns typed names as they are; a name of no file (or of a
@@ -43,7 +43,7 @@ std::optional<QString> CheckExistingFile(FlowHost& host, const QString& path,
     return path;
 }
 
-std::optional<QString> ChooseHiddenCarrier(FlowHost& host, const QString& title)
+std::optional<QString> ChooseHiddenCarrier(FlowServices& host, const QString& title)
 {
     FileDialogRequest request;
     request.kind = FileDialogKind::Open;
@@ -58,7 +58,6 @@ std::optional<QString> ChooseHiddenCarrier(FlowHost& host, const QString& title)
         return std::nullopt;
     }
     LastFolderRule::Apply(host.settingsFile());
-    host.setHiddenCarrierPath(*carrierPath);
     host.report(flowtexts::SelectTheCarrierFile + pathtext::BareFileName(*carrierPath));
     return carrierPath;
 }

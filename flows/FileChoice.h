@@ -6,7 +6,7 @@
 
 namespace zorvane {
 
-class FlowHost;
+class FlowServices;
 struct FileDialogRequest;
 
 // What a file-open step refuses a file for being too small.
@@ -22,16 +22,15 @@ struct SizeRule
 // cancelled (silently) or the file was refused (with a stop box and a report
 // line); the caller's previous choice is then left as it was.
 [[nodiscard]] std::optional<QString>
-ChooseExistingFile(FlowHost& host, const FileDialogRequest& request, const SizeRule& sizeRule);
+ChooseExistingFile(FlowServices& host, const FileDialogRequest& request, const SizeRule& sizeRule);
 
 // The checks ChooseExistingFile makes on the chosen path, for a file that came
 // another way (dropped on the window, or named on the command line).
-[[nodiscard]] std::optional<QString> CheckExistingFile(FlowHost& host, const QString& path,
+[[nodiscard]] std::optional<QString> CheckExistingFile(FlowServices& host, const QString& path,
                                                        const SizeRule& sizeRule);
 
 // The first steps of unhide, change password and clean: choose a file that holds
-// a hidden block (any name, at least 100 bytes), remember its folder, put it into
-// hiddenCarrierPath and report it.
-[[nodiscard]] std::optional<QString> ChooseHiddenCarrier(FlowHost& host, const QString& title);
+// a hidden block (any name, at least 100 bytes), remember its folder and report it.
+[[nodiscard]] std::optional<QString> ChooseHiddenCarrier(FlowServices& host, const QString& title);
 
 } // namespace zorvane

@@ -54,4 +54,20 @@ std::optional<HiddenCarrier> ReadHeaderOrReport(FlowHost& host, const QString& c
     return std::nullopt;
 }
 
+std::optional<OpenedCarrier> OpenHiddenCarrier(FlowHost& host, const CarrierQuestions& questions)
+{
+    auto carrierPath = AskForHiddenCarrier(host, questions);
+    if (!carrierPath) {
+        return std::nullopt;
+    }
+    if (!questions.startLine.isEmpty()) {
+        host.report(questions.startLine);
+    }
+    auto carrier = ReadHeaderOrReport(host, *carrierPath, host.scrambledPassword());
+    if (!carrier) {
+        return std::nullopt;
+    }
+    return OpenedCarrier{std::move(*carrierPath), std::move(*carrier)};
+}
+
 } // namespace zorvane

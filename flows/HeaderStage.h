@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FlowHost.h"
+#include "ReportEngineFailure.h"
 #include "engine/HiddenCarrier.h"
 
 #include <QString>
@@ -8,8 +10,6 @@
 
 namespace zorvane {
 
-class FlowHost;
-
 // What the opening steps of unhide, change password and clean show.
 struct CarrierQuestions
 {
@@ -17,6 +17,15 @@ struct CarrierQuestions
     QString passwordTitle; // title of the password box
     QString confirmation;  // the Yes/No question before any work
     QString cancelledLine; // report line when the answer is No
+    // Report line once the user said Yes, before the header check; none when empty.
+    QString startLine = {};
+};
+
+// A carrier whose header the password opened, and its path as the user chose it.
+struct OpenedCarrier
+{
+    QString path;
+    HiddenCarrier carrier;
 };
 
 // The opening steps of unhide, change password and clean: the carrier file (as
@@ -33,5 +42,27 @@ struct CarrierQuestions
 // display is stopped on a refusal, harmless since it never started.
 [[nodiscard]] std::optional<HiddenCarrier>
 ReadHeaderOrReport(FlowHost& host, const QString& carrierPath, const std::string& key);
+
+// The header stage that unhide, change password and clean start with: the questions
+// of AskForHiddenCarrier, the start line, and the header check with the password just
+// given. Nothing when a step was cancelled or refused; the user has been told.
+[[nodiscard]] std::optional<OpenedCarrier> OpenHiddenCarrier(FlowHost& host,
+                                                             const CarrierQuestions& questions);
+
+// Runs `operation`, an engine call given the engine context, off the window with the
+// busy flag up and the progress display on. A failure is reported before it is given
+// back; the display has stopped either way, so the flow writes its closing lines.
+template<typename Operation>
+[[nodiscard]] auto RunCarrierOperation(FlowHost& host, Operation operation)
+{
+    OperationScope scope(host);
+    auto outcome = RunOffWindow(
+        host, [&operation, context = host.engineContext()] { return operation(context); });
+    scope.stopProgress();
+    if (!outcome) {
+        ReportEngineFailure(host, outcome.error());
+    }
+    return outcome;
+}
 
 } // namespace zorvane

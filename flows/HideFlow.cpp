@@ -58,7 +58,6 @@ void HideFlow::run()
     // The target keeps the carrier's kind, so it still opens in the carrier's viewer.
     const QString targetPath = QString::fromStdString(
         AdjustTargetExtension(chosenTarget.toStdString(), carrierPath.toStdString()));
-    host_.setHiddenCarrierPath(targetPath);
     host_.report(QStringLiteral("--target file name   ") + pathtext::BareFileName(targetPath) +
                  QLatin1Char(' '));
 
@@ -132,7 +131,6 @@ void HideFlow::forgetChoices()
     host_.setSavedCarrierPath(QString());
     host_.setSecretPath(QString());
     host_.setCarrierPath(QString());
-    host_.setHiddenCarrierPath(QString());
 }
 
 } // namespace zorvane

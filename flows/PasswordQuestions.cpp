@@ -1,6 +1,6 @@
 #include "PasswordQuestions.h"
 
-#include "FlowHost.h"
+#include "FlowServices.h"
 #include "FlowTexts.h"
 #include "engine/PayloadCipher.h"
 #include "platform/DialogService.h"
@@ -14,7 +14,7 @@ std::string KeyOf(const QString& password)
 }
 
 // Tells the user when `password` holds a character that cannot be used.
-bool RefusedForControlCharacters(FlowHost& host, const QString& password)
+bool RefusedForControlCharacters(FlowServices& host, const QString& password)
 {
     if (PasswordProblem(password.toStdString()).empty()) {
         return false;
@@ -28,7 +28,7 @@ bool RefusedForControlCharacters(FlowHost& host, const QString& password)
 
 } // namespace
 
-std::optional<std::string> AskPassword(FlowHost& host, const QString& title)
+std::optional<std::string> AskPassword(FlowServices& host, const QString& title)
 {
     const QString password = host.dialogs().inputBox(QString(), title);
     if (password.isEmpty()) {
@@ -41,7 +41,7 @@ std::optional<std::string> AskPassword(FlowHost& host, const QString& title)
     return KeyOf(password);
 }
 
-std::optional<std::string> AskNewPassword(FlowHost& host, const QString& title,
+std::optional<std::string> AskNewPassword(FlowServices& host, const QString& title,
                                           const QString& retypeTitle, NewPasswordRule rule)
 {
     const bool sealed = rule == NewPasswordRule::Sealed;

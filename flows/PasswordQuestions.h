@@ -8,7 +8,7 @@
 
 namespace zorvane {
 
-class FlowHost;
+class FlowServices;
 
 // The input boxes mask what is typed; only the key (the scramble of the password's
 // UTF-8 bytes) leaves these functions, never the typed text.
@@ -16,14 +16,14 @@ class FlowHost;
 // Asks for the password of an existing hidden block, of any length. Returns its
 // key, or nothing after the line "--have not input password" when the answer is
 // empty or Cancel.
-[[nodiscard]] std::optional<std::string> AskPassword(FlowHost& host, const QString& title);
+[[nodiscard]] std::optional<std::string> AskPassword(FlowServices& host, const QString& title);
 
 // Asks for a password that is being set: 5 to 12 characters (5 to 256 under the sealed
 // rule), and typed a second time, since a masked typo would lock the user out of the
 // hidden file. Returns its key, or nothing after the refusal's report lines and message
 // box.
 [[nodiscard]] std::optional<std::string>
-AskNewPassword(FlowHost& host, const QString& title, const QString& retypeTitle,
+AskNewPassword(FlowServices& host, const QString& title, const QString& retypeTitle,
                NewPasswordRule rule = NewPasswordRule::Ordinary);
 
 } // namespace zorvane

@@ -1,12 +1,12 @@
 #include "ReportEngineFailure.h"
 
-#include "FlowHost.h"
+#include "FlowServices.h"
 #include "FlowTexts.h"
 #include "platform/DialogService.h"
 
 namespace zorvane {
 
-void ReportEngineFailure(FlowHost& host, const EngineError& error)
+void ReportEngineFailure(FlowServices& host, const EngineError& error)
 {
     const QString message = QString::fromStdString(error.message());
     if (error.kind == ErrorKind::Damaged) {

@@ -4,11 +4,11 @@
 
 namespace zorvane {
 
-class FlowHost;
+class FlowServices;
 
 // Ends a flow whose engine call failed: a "--" report line that says what failed
 // and a stop box with the engine's message. The caller stops the progress display
 // first and lowers the busy flag after.
-void ReportEngineFailure(FlowHost& host, const EngineError& error);
+void ReportEngineFailure(FlowServices& host, const EngineError& error);
 
 } // namespace zorvane

@@ -4,7 +4,6 @@
 #include "FlowTexts.h"
 #include "HeaderStage.h"
 #include "PathText.h"
-#include "ReportEngineFailure.h"
 #include "engine/Operations.h"
 #include "platform/DialogService.h"
 
@@ -17,38 +16,31 @@ void UnhideFlow::run()
         return;
     }
     forgetHideChoices();
-    const auto carrierPath = AskForHiddenCarrier(
+    auto opened = OpenHiddenCarrier(
         host_,
         {.fileTitle = QStringLiteral("select the carrier file from which you want to unhide"),
          .passwordTitle = QStringLiteral("Input Password"),
          .confirmation = QStringLiteral("Are you sure to Unhide?"),
-         .cancelledLine = QStringLiteral("--Unhide process is cancelled by user")});
-    if (!carrierPath) {
+         .cancelledLine = QStringLiteral("--Unhide process is cancelled by user"),
+         .startLine = QStringLiteral("--unhiding...")});
+    if (!opened) {
         return;
     }
-    host_.report(QStringLiteral("--unhiding..."));
-    auto carrier = ReadHeaderOrReport(host_, *carrierPath, host_.scrambledPassword());
-    if (!carrier) {
-        return;
-    }
-
-    OperationScope operation(host_);
-    const auto unhidden = RunOffWindow(
-        host_, [&carrier, context = host_.engineContext()] { return carrier->extract(context); });
-    operation.stopProgress();
+    const auto unhidden = RunCarrierOperation(host_, [&opened](const EngineContext& context) {
+        return opened->carrier.extract(context);
+    });
     if (!unhidden) {
-        ReportEngineFailure(host_, unhidden.error());
         return;
     }
     const QString unhiddenPath = pathtext::FromEnginePath(*unhidden);
-    const QString secretName = pathtext::FromEnginePath(carrier->header().secretName);
+    const QString secretName = pathtext::FromEnginePath(opened->carrier.header().secretName);
     host_.report(QStringLiteral("--unhide file "));
     host_.report(unhiddenPath);
     // The blank before the "!" only sets the name apart in the box; it is not part
     // of the file's name.
     static_cast<void>(host_.dialogs().showMessage(
         QStringLiteral("The secret file has been got and saved as\n  ") +
-            pathtext::FolderPart(*carrierPath) + QStringLiteral("/ !") + secretName +
+            pathtext::FolderPart(opened->path) + QStringLiteral("/ !") + secretName +
             QStringLiteral("\n\r"),
         MessageButtons::Ok, MessageIcon::Information, flowtexts::MessageTitle));
     host_.report(flowtexts::Done);
@@ -58,7 +50,6 @@ void UnhideFlow::forgetHideChoices()
 {
     host_.setSecretPath(QString());
     host_.setCarrierPath(QString());
-    host_.setHiddenCarrierPath(QString());
     host_.setSavedSecretPath(QString());
     host_.setSavedCarrierPath(QString());
 }

@@ -67,8 +67,6 @@ public:
     void setSecretPath(const QString& path) override;
     [[nodiscard]] QString carrierPath() const override;
     void setCarrierPath(const QString& path) override;
-    [[nodiscard]] QString hiddenCarrierPath() const override;
-    void setHiddenCarrierPath(const QString& path) override;
     [[nodiscard]] QString savedSecretPath() const override;
     void setSavedSecretPath(const QString& path) override;
     [[nodiscard]] QString savedCarrierPath() const override;
@@ -145,6 +143,8 @@ private slots:
     void showAbout();
 
 private:
+    // Writes the check mark of an Options item under `key`; returns the mark.
+    bool storeCheckMark(const QAction& item, std::string_view key);
     void buildControls();
     // Files dropped on `target` (a step button, or anything else of the window).
     void takeFilesOn(const QStringList& paths, const QWidget* target);
@@ -165,7 +165,6 @@ private:
     // highlighted, the others normal; the resting state shows the home page caption.
     void highlightStepButton(int step);
     void showRestingState();
-    [[nodiscard]] QAction* toolbarButton(const QString& key) const;
     void addListLine(const QString& line);
     [[nodiscard]] QString timeText() const;
     [[nodiscard]] qreal pictureRatio() const;
@@ -190,7 +189,6 @@ private:
     // hidden secret in the last operation.
     QString secretPath_;
     QString carrierPath_;
-    QString hiddenCarrierPath_;
     QString savedSecretPath_;
     QString savedCarrierPath_;
     std::string scrambledPassword_;
@@ -219,6 +217,9 @@ private:
     QAction* runOnTrayItem_ = nullptr;
     QAction* autoSaveReportItem_ = nullptr;
     QAction* sealItem_ = nullptr;
+    // The toolbar's Back and Next buttons.
+    QAction* backButton_ = nullptr;
+    QAction* nextButton_ = nullptr;
     QAction* backItem_ = nullptr;
     QAction* nextItem_ = nullptr;
     // The popup menu of the tray icon; null when the menu bar has no menu.

@@ -27,15 +27,6 @@ void MainWindow::hideSecret()
     HideFlow(*this, sealItem_->isChecked() ? HideFormat::Sealed : HideFormat::Ordinary).run();
 }
 
-void MainWindow::toggleSealing()
-{
-    // The menu item has already toggled its check mark.
-    const auto value =
-        sealItem_->isChecked() ? settingkeys::CheckedValue : settingkeys::UncheckedValue;
-    static_cast<void>(IniSettings::WriteSetting(settingsFile(), settingkeys::OptionSection,
-                                                settingkeys::SealKey, value));
-}
-
 void MainWindow::unhideFile()
 {
     UnhideFlow(*this).run();

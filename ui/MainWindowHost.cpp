@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QToolBar>
 
 namespace zorvane {
 namespace {
@@ -53,16 +52,6 @@ void MainWindow::setCarrierPath(const QString& path)
     }
     carrierPath_ = path;
     onCarrierPathChanged();
-}
-
-QString MainWindow::hiddenCarrierPath() const
-{
-    return hiddenCarrierPath_;
-}
-
-void MainWindow::setHiddenCarrierPath(const QString& path)
-{
-    hiddenCarrierPath_ = path;
 }
 
 QString MainWindow::savedSecretPath() const
@@ -125,23 +114,23 @@ void MainWindow::setCarrierMarker(bool chosen)
 
 bool MainWindow::isBackAvailable() const
 {
-    return toolbarButton(QStringLiteral("Back"))->isEnabled();
+    return backButton_->isEnabled();
 }
 
 void MainWindow::setBackAvailable(bool available)
 {
-    toolbarButton(QStringLiteral("Back"))->setEnabled(available);
+    backButton_->setEnabled(available);
     backItem_->setEnabled(available);
 }
 
 bool MainWindow::isNextAvailable() const
 {
-    return toolbarButton(QStringLiteral("Next"))->isEnabled();
+    return nextButton_->isEnabled();
 }
 
 void MainWindow::setNextAvailable(bool available)
 {
-    toolbarButton(QStringLiteral("Next"))->setEnabled(available);
+    nextButton_->setEnabled(available);
     nextItem_->setEnabled(available);
 }
 
@@ -162,11 +151,6 @@ void MainWindow::setMarker(QLabel* marker, const QString& key)
 {
     marker->setProperty("pictureKey", key);
     marker->setPixmap(stepPictures_.pixmap(key, MarkerPictureSize, pictureRatio()));
-}
-
-QAction* MainWindow::toolbarButton(const QString& key) const
-{
-    return toolbar_->findChild<QAction*>(key, Qt::FindDirectChildrenOnly);
 }
 
 } // namespace zorvane

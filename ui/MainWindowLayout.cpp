@@ -276,6 +276,11 @@ void MainWindow::createToolbarButtons()
         action->setData(key);
         action->setToolTip(QLatin1String(button.toolTip));
         connect(action, &QAction::triggered, this, [this, key] { runToolbarButton(key); });
+        if (key == QLatin1String("Back")) {
+            backButton_ = action;
+        } else if (key == QLatin1String("Next")) {
+            nextButton_ = action;
+        }
         if (QWidget* widget = toolbar_->widgetForAction(action)) {
             // The buttons show no caption; screen readers get the tool tip as name.
             widget->setAccessibleName(QLatin1String(button.toolTip));

@@ -39,15 +39,6 @@ QString MainWindow::timeText() const
     return ReportTimeText(services_.clock().time(), QLocale::system());
 }
 
-void MainWindow::toggleAutoSaveReport()
-{
-    // The menu item has already toggled its check mark.
-    const auto value =
-        autoSaveReportItem_->isChecked() ? settingkeys::CheckedValue : settingkeys::UncheckedValue;
-    static_cast<void>(IniSettings::WriteSetting(settingsFile(), settingkeys::OptionSection,
-                                                settingkeys::SaveMsgKey, value));
-}
-
 void MainWindow::eraseReport()
 {
     if (isBusy()) {

@@ -31,7 +31,6 @@ TEST_F(CleanFlow, CleanedFileHoldsTheCarrierFromBeforeHiding)
     EXPECT_EQ(messageBoxes().size(), 1) << "only the confirmation";
     EXPECT_EQ(mainWindow->secretPath(), secret);
     EXPECT_EQ(mainWindow->carrierPath(), plain);
-    EXPECT_EQ(mainWindow->hiddenCarrierPath(), hidden);
     EXPECT_EQ(stepButton(3)->pictureKey(), "hide2");
     EXPECT_EQ(busyRaised, 1);
     EXPECT_FALSE(mainWindow->isBusy());

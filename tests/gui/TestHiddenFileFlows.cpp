@@ -222,7 +222,6 @@ TEST_P(HiddenFileFlowKinds, AsksForTheFileThePasswordAndAConfirmation)
     EXPECT_EQ(shown[2].buttons, MessageButtons::YesNo);
     EXPECT_EQ(shown[2].icon, MessageIcon::Information);
     EXPECT_EQ(shown[2].title, Title);
-    EXPECT_EQ(mainWindow->hiddenCarrierPath(), hidden);
 }
 
 TEST_P(HiddenFileFlowKinds, FolderIsRememberedOnceTheFilePassedTheSizeCheck)

@@ -82,7 +82,6 @@ TEST_F(HideFlow, CompletedHideWritesTheTargetReportsEachStepAndStartsAfresh)
 
     EXPECT_EQ(mainWindow->secretPath(), "");
     EXPECT_EQ(mainWindow->carrierPath(), "");
-    EXPECT_EQ(mainWindow->hiddenCarrierPath(), "");
     EXPECT_EQ(child<QLabel>("secretMarker")->property("pictureKey").toString(), "no");
     EXPECT_EQ(child<QLabel>("carrierMarker")->property("pictureKey").toString(), "no");
     EXPECT_FALSE(mainWindow->isBackAvailable());

@@ -59,7 +59,6 @@ TEST_F(MainWindowStartup, WindowIsAtRestAfterLoading)
     EXPECT_FALSE(mainWindow->isBusy());
     EXPECT_TRUE(mainWindow->secretPath().isEmpty());
     EXPECT_TRUE(mainWindow->carrierPath().isEmpty());
-    EXPECT_TRUE(mainWindow->hiddenCarrierPath().isEmpty());
     EXPECT_TRUE(mainWindow->savedSecretPath().isEmpty());
     EXPECT_TRUE(mainWindow->savedCarrierPath().isEmpty());
 

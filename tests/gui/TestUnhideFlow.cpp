@@ -53,7 +53,6 @@ TEST_F(UnhideFlow, UnhidingWritesTheSecretBesideTheCarrierAndNamesIt)
     EXPECT_EQ(mainWindow->secretPath(), "");
     EXPECT_EQ(mainWindow->carrierPath(), "");
     EXPECT_EQ(mainWindow->savedCarrierPath(), "");
-    EXPECT_EQ(mainWindow->hiddenCarrierPath(), hidden);
     EXPECT_EQ(busyRaised, 1);
     EXPECT_FALSE(mainWindow->isBusy());
     EXPECT_TRUE(child<QProgressBar>("progressBar")->isHidden());

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+namespace zorvane {
+
+// The state of a run that flows read and change: the busy flag, the chosen files and
+// the password of the current operation.
+class FlowState
+{
+public:
+    virtual ~FlowState() = default;
+
+    // The busy flag: up while an operation runs. Raising and lowering run its
+    // change handling (the wait pointer) when the flag really changes.
+    [[nodiscard]] virtual bool isBusy() const = 0;
+    virtual void raiseBusyFlag() = 0;
+    virtual void lowerBusyFlag() = 0;
+
+    // The chosen secret and carrier. Setting either to a new value runs its change
+    // handling (step navigation).
+    [[nodiscard]] virtual QString secretPath() const = 0;
+    virtual void setSecretPath(const QString& path) = 0;
+    [[nodiscard]] virtual QString carrierPath() const = 0;
+    virtual void setCarrierPath(const QString& path) = 0;
+
+    // Paths the toolbar's Back button set aside for Next.
+    [[nodiscard]] virtual QString savedSecretPath() const = 0;
+    virtual void setSavedSecretPath(const QString& path) = 0;
+    [[nodiscard]] virtual QString savedCarrierPath() const = 0;
+    virtual void setSavedCarrierPath(const QString& path) = 0;
+
+    // The scrambled password of the current operation, as the key bytes.
+    [[nodiscard]] virtual std::string scrambledPassword() const = 0;
+    virtual void setScrambledPassword(std::string key) = 0;
+};
+
+} // namespace zorvane
