@@ -6,16 +6,25 @@ namespace zorvane::cli {
 
 CliResult<std::string> RunCleanCommand(CommandSession& session)
 {
-    auto carrier = UnlockCarrier(session, "Password: ");
+    // A damaged sealed block is stripped too, once its password is proven, and the
+    // user is told what it was.
+    auto carrier =
+        UnlockCarrier(session, "Password: ", HiddenCarrier::DamagedSealedBlock::OpenForClean);
     if (!carrier) {
         return std::unexpected(carrier.error());
     }
 
     ProgressLine progress("cleaning...", carrier->size());
-    if (auto cleaned = carrier->clean(MakeEngineContext(session.workFolder, progress)); !cleaned) {
+    const EngineContext context = MakeEngineContext(session.workFolder, progress);
+    const auto intact = carrier->verifyIntegrity(context);
+    if (auto cleaned = carrier->clean(context); !cleaned) {
         return std::unexpected(CliFailure::fromEngine(cleaned.error()));
     }
-    return carrier->path() + " has reverted to type";
+    const std::string reverted = carrier->path() + " has reverted to type";
+    if (!intact) {
+        return reverted + "; the sealed block it held was damaged (" + intact.error().reason + ")";
+    }
+    return reverted;
 }
 
 } // namespace zorvane::cli

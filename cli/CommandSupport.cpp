@@ -54,7 +54,8 @@ EngineContext MakeEngineContext(const std::string& workFolder, ProgressLine& pro
     return context;
 }
 
-CliResult<HiddenCarrier> UnlockCarrier(CommandSession& session, std::string_view passwordPrompt)
+CliResult<HiddenCarrier> UnlockCarrier(CommandSession& session, std::string_view passwordPrompt,
+                                       HiddenCarrier::DamagedSealedBlock damaged)
 {
     const std::string& carrierPath = session.arguments.operands.at(0);
 
@@ -70,7 +71,7 @@ CliResult<HiddenCarrier> UnlockCarrier(CommandSession& session, std::string_view
     }
     EngineContext context;
     context.workFolder = session.workFolder;
-    auto carrier = HiddenCarrier::Open(carrierPath, PasswordScramble(*password), context);
+    auto carrier = HiddenCarrier::Open(carrierPath, PasswordScramble(*password), context, damaged);
     if (carrier) {
         return std::move(*carrier);
     }

@@ -35,7 +35,8 @@ inline constexpr std::string_view NotFoundMessage =
 // The start of unhide, passwd and clean: the carrier operand must be a file of at
 // least 100 bytes, and the password asked for with `passwordPrompt` must open its
 // hidden block. The carrier stays open and locked until the command ends.
-[[nodiscard]] CliResult<HiddenCarrier> UnlockCarrier(CommandSession& session,
-                                                     std::string_view passwordPrompt);
+[[nodiscard]] CliResult<HiddenCarrier> UnlockCarrier(
+    CommandSession& session, std::string_view passwordPrompt,
+    HiddenCarrier::DamagedSealedBlock damaged = HiddenCarrier::DamagedSealedBlock::Refuse);
 
 } // namespace zorvane::cli

@@ -3,6 +3,22 @@
 #include "CommandSupport.h"
 
 namespace zorvane::cli {
+namespace {
+
+// "Argon2id, 3 passes, 256 MiB": the cost of one password guess.
+std::string DescribeLimits(const SealingLimits& limits)
+{
+    constexpr std::uint64_t KiB = 1024;
+    const std::uint64_t memory = limits.memLimit;
+    const std::string amount = memory % (KiB * KiB) == 0
+                                   ? std::to_string(memory / (KiB * KiB)) + " MiB"
+                               : memory % KiB == 0 ? std::to_string(memory / KiB) + " KiB"
+                                                   : std::to_string(memory) + " bytes";
+    return "Argon2id, " + std::to_string(limits.opsLimit) +
+           (limits.opsLimit == 1 ? " pass, " : " passes, ") + amount;
+}
+
+} // namespace
 
 CliResult<std::string> RunInfoCommand(CommandSession& session)
 {
@@ -10,9 +26,18 @@ CliResult<std::string> RunInfoCommand(CommandSession& session)
     if (!carrier) {
         return std::unexpected(carrier.error());
     }
+    // A sealed block is reported intact only once every chunk authenticates.
+    if (auto verified = carrier->verifyIntegrity(EngineContext{}); !verified) {
+        return std::unexpected(CliFailure::fromEngine(verified.error()));
+    }
     const HideHeader& header = carrier->header();
-    return "name: " + header.secretName + "\nsize: " + std::to_string(header.secretSize) +
-           " bytes\nformat: " + (header.sealed ? "sealed" : "standard");
+    std::string report = "name: " + header.secretName +
+                         "\nsize: " + std::to_string(header.secretSize) +
+                         " bytes\nformat: " + (header.sealed ? "sealed" : "standard");
+    if (const auto limits = carrier->sealingLimits()) {
+        return report + "\nintegrity: verified\npassword hashing: " + DescribeLimits(*limits);
+    }
+    return report + "\nintegrity: none (ordinary format)";
 }
 
 } // namespace zorvane::cli

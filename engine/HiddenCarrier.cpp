@@ -35,7 +35,7 @@ bool NamesFile(const std::string& path, const FileIdentity& file)
 } // namespace
 
 Result<HiddenCarrier> HiddenCarrier::Open(const std::string& path, std::string_view key,
-                                          const EngineContext& context)
+                                          const EngineContext& context, DamagedSealedBlock damaged)
 {
     if (auto keyGiven = RequireKey(key, path); !keyGiven) {
         return std::unexpected(keyGiven.error());
@@ -61,7 +61,7 @@ Result<HiddenCarrier> HiddenCarrier::Open(const std::string& path, std::string_v
                              secretSize, std::nullopt);
     }
     if (header.error().kind == ErrorKind::NotFound) {
-        return OpenSealed(path, std::move(*locked), key, stored);
+        return OpenSealed(path, std::move(*locked), key, stored, damaged);
     }
     auto error = header.error();
     error.path = path;
@@ -71,7 +71,8 @@ Result<HiddenCarrier> HiddenCarrier::Open(const std::string& path, std::string_v
 // A sealed block's outer header is read with the public key; only then does the
 // password, through Argon2id, have to unwrap the envelope's file key.
 Result<HiddenCarrier> HiddenCarrier::OpenSealed(const std::string& path, LockedFile locked,
-                                                std::string_view key, const HideHeaderBytes& stored)
+                                                std::string_view key, const HideHeaderBytes& stored,
+                                                DamagedSealedBlock damaged)
 {
     const std::uint64_t length = locked.identity.size;
     HideHeaderBytes outer = stored;
@@ -86,13 +87,26 @@ Result<HiddenCarrier> HiddenCarrier::OpenSealed(const std::string& path, LockedF
         return std::unexpected(std::move(error));
     }
     const std::uint64_t envelopeSize = header->secretSize;
-    auto envelope =
-        UnlockedEnvelope::Unlock(locked.file, length - HideHeaderSize - envelopeSize, envelopeSize,
-                                 PasswordFromScramble(key), SealedBlockTransform());
+    auto envelope = UnlockedEnvelope::UnwrapKey(locked.file, length - HideHeaderSize - envelopeSize,
+                                                envelopeSize, PasswordFromScramble(key),
+                                                SealedBlockTransform());
     if (!envelope) {
         auto error = envelope.error();
         error.path = path;
         return std::unexpected(std::move(error));
+    }
+    if (auto read = envelope->readMetadata(locked.file); !read) {
+        auto error = read.error();
+        error.path = path;
+        if (damaged == DamagedSealedBlock::Refuse) {
+            return std::unexpected(std::move(error));
+        }
+        // The password is proven: the key unwrapped. Only clean may go on.
+        HiddenCarrier carrier(path, std::move(locked), std::string(key),
+                              HideHeader{std::string(SealedBlockName), 0, true}, stored,
+                              envelopeSize, std::move(*envelope));
+        carrier.m_sealedDamage = std::move(error);
+        return carrier;
     }
     HideHeader sealedHeader{envelope->secretName(), envelope->secretSize(), true};
     return HiddenCarrier(path, std::move(locked), std::string(key), std::move(sealedHeader), stored,
@@ -116,8 +130,36 @@ std::uint64_t HiddenCarrier::bodySize() const
     return m_file.identity.size - HideHeaderSize - m_blockSecretSize;
 }
 
+std::optional<SealingLimits> HiddenCarrier::sealingLimits() const
+{
+    if (!m_envelope) {
+        return std::nullopt;
+    }
+    return m_envelope->limits();
+}
+
+Status HiddenCarrier::verifyIntegrity(const EngineContext& context) const
+{
+    if (m_sealedDamage) {
+        return std::unexpected(*m_sealedDamage);
+    }
+    if (!m_envelope) {
+        return {};
+    }
+    OperationContext operation(context);
+    if (auto verified = m_envelope->verify(m_file.file, operation); !verified) {
+        auto error = verified.error();
+        error.path = m_path;
+        return std::unexpected(std::move(error));
+    }
+    return {};
+}
+
 Status HiddenCarrier::writeExtracted(PosixFile& output, OperationContext& operation) const
 {
+    if (m_sealedDamage) {
+        return std::unexpected(*m_sealedDamage);
+    }
     if (m_envelope) {
         return m_envelope->writeSecret(m_file.file, output, operation);
     }
@@ -132,26 +174,27 @@ Status HiddenCarrier::writeRekeyedBlock(std::string_view newKey, PosixFile& outp
                                         const EngineContext& context,
                                         OperationContext& operation) const
 {
+    if (m_sealedDamage) {
+        return std::unexpected(*m_sealedDamage);
+    }
     if (m_envelope) {
-        // Only the envelope's header changes; its chunks and the outer header, which
-        // gives the same envelope size, are copied as they are.
-        auto rewrapped = m_envelope->rewrap(PasswordFromScramble(newKey), context.sealingLimits);
-        if (!rewrapped) {
-            auto error = rewrapped.error();
+        // Sealed anew: whoever knew the old password or kept the old file learns
+        // nothing of the new one.
+        const std::uint64_t envelopeSize = sealed::EnvelopeSize(m_envelope->secretSize());
+        auto outerHeader = BuildHideHeader(SealedBlockName, envelopeSize);
+        if (!outerHeader) {
+            return std::unexpected(outerHeader.error());
+        }
+        RepeatingKeyXor(SealedBlockKey()).apply(*outerHeader, 0);
+        const SealingLimits limits = LargerLimits(m_envelope->limits(), context.sealingLimits);
+        if (auto resealed = m_envelope->reseal(m_file.file, PasswordFromScramble(newKey), limits,
+                                               output, operation);
+            !resealed) {
+            auto error = resealed.error();
             error.path = m_path;
             return std::unexpected(std::move(error));
         }
-        SealedHeaderBytes header = *rewrapped;
-        RepeatingKeyXor(SealedBlockKey()).apply(header, 0);
-        if (auto written = output.write(header, operation); !written) {
-            return written;
-        }
-        if (auto copied = CopyRange(m_file.file, bodySize() + header.size(),
-                                    m_blockSecretSize - header.size(), output, operation);
-            !copied) {
-            return copied;
-        }
-        return output.write(m_storedHeader, operation);
+        return output.write(*outerHeader, operation);
     }
     // Deciphered and enciphered again block by block: the plain bytes stay in memory.
     const RepeatingKeyXor oldCipher(m_key);

@@ -26,18 +26,33 @@ namespace zorvane {
 class HiddenCarrier
 {
 public:
+    // What Open does with a sealed block whose password is right but whose first chunk
+    // (name and size) fails authentication: refuse it, or open it for clean alone.
+    enum class DamagedSealedBlock
+    {
+        Refuse,
+        OpenForClean,
+    };
+
     // Opens and locks the carrier (waiting up to context.lockWait for another
     // operation) and deciphers its header with `key`. When that finds no block, a
     // sealed block is looked for and opened with the password whose scramble is `key`.
     // NotFound when there is no hidden block or the password is wrong; Damaged for a
     // malformed header or a sealed block that fails authentication.
-    [[nodiscard]] static Result<HiddenCarrier> Open(const std::string& path, std::string_view key,
-                                                    const EngineContext& context);
+    [[nodiscard]] static Result<HiddenCarrier>
+    Open(const std::string& path, std::string_view key, const EngineContext& context,
+         DamagedSealedBlock damaged = DamagedSealedBlock::Refuse);
 
     [[nodiscard]] const HideHeader& header() const { return m_header; }
     [[nodiscard]] const std::string& path() const { return m_path; }
     // Bytes of the whole carrier.
     [[nodiscard]] std::uint64_t size() const { return m_file.identity.size; }
+    // Argon2id limits of a sealed block; none for the ordinary format.
+    [[nodiscard]] std::optional<SealingLimits> sealingLimits() const;
+
+    // Authenticates every chunk of a sealed block and writes nothing; Damaged when one
+    // fails. The ordinary format has nothing to check: always fine.
+    [[nodiscard]] Status verifyIntegrity(const EngineContext& context) const;
 
     // Deciphers the hidden secret into UnhiddenFilePath(path(), name), replacing a
     // file of that name atomically (a new one is private to the user; a symbolic link
@@ -52,11 +67,13 @@ public:
     [[nodiscard]] Status extractToStream(PosixFile& output, const EngineContext& context);
 
     // Re-enciphers the hidden secret and header under `newKey`; the carrier is
-    // replaced atomically and keeps its length. A sealed block keeps its encrypted
-    // secret as it is: only its file key is wrapped anew, under the new password.
+    // replaced atomically. The ordinary format keeps its length. A sealed block is
+    // sealed anew in the current format, with a fresh file key and stream, at limits no
+    // lower than it had; nothing is replaced unless every old chunk authenticates.
     [[nodiscard]] Status rekey(std::string_view newKey, const EngineContext& context);
 
     // Strips the hidden block, leaving exactly the carrier's bytes from before hiding.
+    // Also a damaged sealed block, once its password unwrapped the key.
     [[nodiscard]] Status clean(const EngineContext& context);
 
 private:
@@ -66,7 +83,8 @@ private:
 
     [[nodiscard]] static Result<HiddenCarrier> OpenSealed(const std::string& path,
                                                           LockedFile locked, std::string_view key,
-                                                          const HideHeaderBytes& stored);
+                                                          const HideHeaderBytes& stored,
+                                                          DamagedSealedBlock damaged);
     [[nodiscard]] Result<std::string> extractInto(const std::string& destination,
                                                   AtomicReplace::Links links,
                                                   const EngineContext& context);
@@ -95,6 +113,8 @@ private:
     // Bytes between the carrier body and the header: the hidden secret, or the envelope.
     std::uint64_t m_blockSecretSize = 0;
     std::optional<UnlockedEnvelope> m_envelope; // set for a sealed block
+    // Why a sealed block opened for clean cannot be read; only clean works then.
+    std::optional<EngineError> m_sealedDamage;
     bool m_replaced = false;
 };
 

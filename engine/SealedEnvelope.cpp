@@ -1,6 +1,8 @@
 #include "SealedEnvelope.h"
 
+#include "BlockPipeline.h"
 #include "SecretNameRules.h"
+#include "SodiumBuffer.h"
 #include "SodiumLibrary.h"
 
 #include <algorithm>
@@ -73,6 +75,8 @@ std::uint64_t GetLittleEndian(const char* at)
     }
     return value;
 }
+
+constexpr std::string_view NewerOrDamaged = "made by a newer version, or damaged";
 
 bool WithinRange(const SealingLimits& limits)
 {
@@ -163,26 +167,154 @@ Metadata BuildMetadata(std::string_view secretName, std::uint64_t secretSize)
     return metadata;
 }
 
-Status WriteEnvelopeBytes(std::span<char> bytes, std::uint64_t position,
-                          const BlockTransform& outerTransform, PosixFile& output,
-                          OperationContext& operation)
+// The stream is moved in blocks of 16 chunks: 1 MiB of plaintext.
+constexpr std::uint64_t ChunksPerBlock = 16;
+constexpr std::uint64_t BlockPlainSize = ChunksPerBlock * ChunkSize;
+constexpr std::size_t SealedChunkSize = ChunkSize + ChunkOverhead;
+constexpr std::size_t BlockBufferSize = ChunksPerBlock * SealedChunkSize;
+
+// Where the chunks and blocks of a stream of `plainSize` plaintext bytes stand.
+struct StreamShape
+{
+    std::uint64_t plainSize = 0;
+
+    [[nodiscard]] std::uint64_t chunks() const { return ChunkCount(plainSize); }
+    [[nodiscard]] std::uint64_t blocks() const
+    {
+        return (chunks() + ChunksPerBlock - 1) / ChunksPerBlock;
+    }
+    [[nodiscard]] std::uint64_t firstChunk(std::uint64_t block) const
+    {
+        return block * ChunksPerBlock;
+    }
+    [[nodiscard]] std::uint64_t endChunk(std::uint64_t block) const
+    {
+        return std::min(chunks(), (block + 1) * ChunksPerBlock);
+    }
+    // Stream plaintext bytes of chunk `chunk`: ChunkSize for all but the last.
+    [[nodiscard]] std::size_t chunkPlainSize(std::uint64_t chunk) const
+    {
+        return static_cast<std::size_t>(
+            std::min<std::uint64_t>(ChunkSize, plainSize - chunk * ChunkSize));
+    }
+    [[nodiscard]] std::uint64_t plainStart(std::uint64_t block) const
+    {
+        return block * BlockPlainSize;
+    }
+    [[nodiscard]] std::size_t plainBytes(std::uint64_t block) const
+    {
+        return static_cast<std::size_t>(std::min(plainSize, plainStart(block) + BlockPlainSize) -
+                                        std::min(plainSize, plainStart(block)));
+    }
+    // Position of the block's first chunk in the envelope.
+    [[nodiscard]] std::uint64_t cipherStart(std::uint64_t block) const
+    {
+        return HeaderSize + firstChunk(block) * SealedChunkSize;
+    }
+    [[nodiscard]] std::size_t cipherBytes(std::uint64_t block) const
+    {
+        return plainBytes(block) +
+               static_cast<std::size_t>(endChunk(block) - firstChunk(block)) * ChunkOverhead;
+    }
+};
+
+// Encrypts the chunks of `block` from `plain` into `cipher`; returns the bytes written.
+std::size_t EncryptBlock(StreamState& state, const StreamShape& shape, std::uint64_t block,
+                         const char* plain, char* cipher, const SealedHeaderBytes& header)
+{
+    const auto firstAdditional = FirstChunkAdditionalData(header);
+    std::size_t written = 0;
+    for (std::uint64_t chunk = shape.firstChunk(block); chunk < shape.endChunk(block); ++chunk) {
+        const std::size_t count = shape.chunkPlainSize(chunk);
+        const bool first = chunk == 0;
+        const bool last = chunk + 1 == shape.chunks();
+        crypto_secretstream_xchacha20poly1305_push(
+            &state, Bytes(cipher + written), nullptr, Bytes(plain), count,
+            first ? firstAdditional.data() : nullptr, first ? firstAdditional.size() : 0,
+            last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL
+                 : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
+        plain += count;
+        written += count + ChunkOverhead;
+    }
+    return written;
+}
+
+enum class ChunkProblem
+{
+    None,
+    Forged,     // fails authentication
+    OutOfOrder, // authentic, but the final tag stands elsewhere
+};
+
+// Decrypts the chunks of `block` from `cipher` into `plain`, checking that the final
+// tag is on the last chunk and nowhere else.
+ChunkProblem DecryptBlock(StreamState& state, const StreamShape& shape, std::uint64_t block,
+                          const char* cipher, char* plain, const SealedHeaderBytes& header)
+{
+    const auto firstAdditional = FirstChunkAdditionalData(header);
+    for (std::uint64_t chunk = shape.firstChunk(block); chunk < shape.endChunk(block); ++chunk) {
+        const std::size_t count = shape.chunkPlainSize(chunk);
+        const bool first = chunk == 0;
+        const bool last = chunk + 1 == shape.chunks();
+        unsigned char tag = 0;
+        if (crypto_secretstream_xchacha20poly1305_pull(&state, Bytes(plain), nullptr, &tag,
+                                                       Bytes(cipher), count + ChunkOverhead,
+                                                       first ? firstAdditional.data() : nullptr,
+                                                       first ? firstAdditional.size() : 0) != 0) {
+            return ChunkProblem::Forged;
+        }
+        const unsigned char expectedTag = last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL
+                                               : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE;
+        if (tag != expectedTag) {
+            return ChunkProblem::OutOfOrder;
+        }
+        plain += count;
+        cipher += count + ChunkOverhead;
+    }
+    return ChunkProblem::None;
+}
+
+// A fresh header of the current version: new file key, stream header, salt and nonce,
+// the key wrapped under `password` at `limits`; `state` ready to encrypt the stream.
+Status StartEnvelope(std::string_view password, const SealingLimits& limits,
+                     SealedHeaderBytes& header, StreamState& state)
+{
+    header = {};
+    std::ranges::copy(Magic, header.begin());
+    header[VersionOffset] = static_cast<char>(Version);
+    SecretKey fileKey;
+    crypto_secretstream_xchacha20poly1305_keygen(fileKey.data());
+    crypto_secretstream_xchacha20poly1305_init_push(
+        &state, Bytes(header.data() + StreamHeaderOffset), fileKey.data());
+    return WrapFileKey(fileKey, password, limits, header);
+}
+
+Status WriteHeader(SealedHeaderBytes header, const BlockTransform& outerTransform,
+                   PosixFile& output, OperationContext& operation)
 {
     if (outerTransform) {
-        outerTransform(bytes, position);
+        outerTransform(header, 0);
     }
-    return output.write(bytes, operation);
+    return output.write(header, operation);
 }
 
-std::uint64_t ChunkPosition(std::uint64_t chunk)
+// The pipeline's write step for a new envelope's stream.
+PipelineStep WriteEnvelopeBlock(const StreamShape& shape, const BlockTransform& outerTransform,
+                                PosixFile& output, OperationContext& operation)
 {
-    return HeaderSize + chunk * (ChunkSize + ChunkOverhead);
+    return [&shape, &outerTransform, &output, &operation](PipelineBlock& block) {
+        const std::span<char> bytes = block.output.first(block.outputSize);
+        if (outerTransform) {
+            outerTransform(bytes, shape.cipherStart(block.index));
+        }
+        return output.write(bytes, operation);
+    };
 }
 
-// Stream plaintext bytes of chunk `chunk`: ChunkSize for all but the last.
-std::size_t ChunkPlainSize(std::uint64_t chunk, std::uint64_t plainSize)
+Status OutOfMemory()
 {
-    return static_cast<std::size_t>(
-        std::min<std::uint64_t>(ChunkSize, plainSize - chunk * ChunkSize));
+    return std::unexpected(
+        EngineError{ErrorKind::Refused, {}, "not enough memory for the stream's buffers"});
 }
 
 } // namespace
@@ -192,8 +324,8 @@ std::string_view SealedNameProblem(std::string_view name)
     if (const auto problem = SecretNameProblem(name); !problem.empty()) {
         return problem;
     }
-    if (name.size() > NameRoom) {
-        return "the name is longer than 255 bytes";
+    if (name.size() > LongestSealedName) {
+        return "the name is longer than 254 bytes";
     }
     return {};
 }
@@ -214,62 +346,70 @@ Status SealSecret(const PosixFile& secret, std::uint64_t secretSize, std::string
     }
 
     SealedHeaderBytes header{};
-    std::ranges::copy(Magic, header.begin());
-    header[VersionOffset] = static_cast<char>(Version);
-    SecretKey fileKey;
-    crypto_secretstream_xchacha20poly1305_keygen(fileKey.data());
     StreamState state{};
     const WipeOnExit wipeState(&state, sizeof state);
-    crypto_secretstream_xchacha20poly1305_init_push(
-        &state, Bytes(header.data() + StreamHeaderOffset), fileKey.data());
-    if (auto wrapped = WrapFileKey(fileKey, password, limits, header); !wrapped) {
-        return wrapped;
+    if (auto started = StartEnvelope(password, limits, header, state); !started) {
+        return started;
     }
-    const auto firstAdditional = FirstChunkAdditionalData(header);
-    if (auto written = WriteEnvelopeBytes(header, 0, outerTransform, output, operation); !written) {
+    if (auto written = WriteHeader(header, outerTransform, output, operation); !written) {
         return written;
     }
 
-    const Metadata metadata = BuildMetadata(secretName, secretSize);
-    const std::uint64_t plainSize = StreamPlainSize(secretSize);
-    const std::uint64_t chunks = ChunkCount(plainSize);
-    std::vector<char> plain(ChunkSize);
-    std::vector<char> cipher(ChunkSize + ChunkOverhead);
-    const WipeOnExit wipePlain(plain.data(), plain.size());
-    for (std::uint64_t chunk = 0; chunk < chunks; ++chunk) {
-        const std::uint64_t start = chunk * ChunkSize;
-        const std::size_t count = ChunkPlainSize(chunk, plainSize);
+    Metadata metadata = BuildMetadata(secretName, secretSize);
+    const WipeOnExit wipeMetadata(metadata.data(), metadata.size());
+    const StreamShape shape{StreamPlainSize(secretSize)};
+    const std::uint64_t secretEnd = MetadataSize + secretSize;
+    PipelineSteps steps;
+    // The plaintext of a block: metadata, the secret's bytes, then padding of NUL bytes.
+    steps.read = [&](PipelineBlock& block) -> Status {
+        const std::uint64_t start = shape.plainStart(block.index);
+        const std::size_t count = shape.plainBytes(block.index);
+        char* plain = block.input.data();
         std::size_t filled = 0;
         if (start < MetadataSize) {
-            filled = std::min<std::size_t>(count, MetadataSize - start);
-            std::copy_n(metadata.begin() + start, filled, plain.begin());
+            filled = static_cast<std::size_t>(std::min<std::uint64_t>(count, MetadataSize - start));
+            std::copy_n(metadata.begin() + start, filled, plain);
         }
-        if (filled < count) {
-            const std::span<char> secretPart(plain.data() + filled, count - filled);
-            if (auto read = secret.readAt(start + filled - MetadataSize, secretPart); !read) {
+        const std::uint64_t from = std::max<std::uint64_t>(start + filled, MetadataSize);
+        const std::uint64_t to = std::min<std::uint64_t>(start + count, secretEnd);
+        if (to > from) {
+            const std::span<char> part(plain + filled, static_cast<std::size_t>(to - from));
+            if (auto read = secret.readAt(from - MetadataSize, part); !read) {
                 return read;
             }
+            filled += part.size();
         }
-        const bool last = chunk + 1 == chunks;
-        crypto_secretstream_xchacha20poly1305_push(
-            &state, Bytes(cipher.data()), nullptr, Bytes(plain.data()), count,
-            chunk == 0 ? firstAdditional.data() : nullptr, chunk == 0 ? firstAdditional.size() : 0,
-            last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL
-                 : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
-        const std::span<char> sealedChunk(cipher.data(), count + ChunkOverhead);
-        if (auto written = WriteEnvelopeBytes(sealedChunk, ChunkPosition(chunk), outerTransform,
-                                              output, operation);
-            !written) {
-            return written;
-        }
-        operation.blockDone();
-    }
-    return {};
+        std::fill(plain + filled, plain + count, '\0');
+        block.inputSize = count;
+        return {};
+    };
+    steps.transform = [&](PipelineBlock& block) -> Status {
+        block.outputSize = EncryptBlock(state, shape, block.index, block.input.data(),
+                                        block.output.data(), header);
+        return {};
+    };
+    steps.write = WriteEnvelopeBlock(shape, outerTransform, output, operation);
+    return RunBlockPipeline(shape.blocks(), BlockBufferSize, steps, operation);
 }
 
 Result<UnlockedEnvelope> UnlockedEnvelope::Unlock(const PosixFile& source, std::uint64_t offset,
                                                   std::uint64_t length, std::string_view password,
                                                   const BlockTransform& outerTransform)
+{
+    auto envelope = UnwrapKey(source, offset, length, password, outerTransform);
+    if (!envelope) {
+        return envelope;
+    }
+    if (auto read = envelope->readMetadata(source); !read) {
+        return std::unexpected(read.error());
+    }
+    return envelope;
+}
+
+Result<UnlockedEnvelope> UnlockedEnvelope::UnwrapKey(const PosixFile& source, std::uint64_t offset,
+                                                     std::uint64_t length,
+                                                     std::string_view password,
+                                                     const BlockTransform& outerTransform)
 {
     if (auto ready = RequireSodium(); !ready) {
         return std::unexpected(ready.error());
@@ -285,15 +425,17 @@ Result<UnlockedEnvelope> UnlockedEnvelope::Unlock(const PosixFile& source, std::
     if (!std::ranges::equal(Magic, std::span(header).first(Magic.size()))) {
         return std::unexpected(envelope.damaged("the sealed envelope lacks its magic"));
     }
-    if (static_cast<std::uint8_t>(header[VersionOffset]) != Version) {
-        return std::unexpected(
-            envelope.damaged("the sealed envelope has the unknown version " +
-                             std::to_string(static_cast<unsigned>(
-                                 static_cast<std::uint8_t>(header[VersionOffset])))));
+    const std::uint8_t version = envelope.version();
+    if (version != FirstVersion && version != Version) {
+        return std::unexpected(envelope.damaged("the sealed envelope has the unknown version " +
+                                                std::to_string(version) + ", " +
+                                                std::string(NewerOrDamaged)));
     }
+    // Checked before Argon2id runs: a forged header must not make the reader pay.
     if (!WithinRange(LimitsOf(header))) {
         return std::unexpected(
-            envelope.damaged("the sealed envelope asks for password hashing limits out of range"));
+            envelope.damaged("the sealed envelope asks for password hashing limits out of range, " +
+                             std::string(NewerOrDamaged)));
     }
 
     auto wrappingKey = DeriveWrappingKey(password, header);
@@ -310,44 +452,61 @@ Result<UnlockedEnvelope> UnlockedEnvelope::Unlock(const PosixFile& source, std::
         return std::unexpected(
             EngineError{ErrorKind::NotFound, source.displayPath(), std::string(WrongPassword)});
     }
-
-    // The first chunk is full unless it is also the last one.
-    const std::uint64_t streamBytes = length - HeaderSize;
-    const std::size_t firstCipherSize =
-        static_cast<std::size_t>(std::min<std::uint64_t>(streamBytes, ChunkSize + ChunkOverhead));
-    std::vector<char> cipher(firstCipherSize);
-    if (auto read = envelope.readEnvelope(source, HeaderSize, cipher); !read) {
-        return std::unexpected(read.error());
-    }
-    StreamState state{};
-    const WipeOnExit wipeState(&state, sizeof state);
-    std::vector<char> plain(firstCipherSize - ChunkOverhead);
-    const WipeOnExit wipePlain(plain.data(), plain.size());
-    const auto firstAdditional = FirstChunkAdditionalData(header);
-    unsigned char tag = 0;
-    if (crypto_secretstream_xchacha20poly1305_init_pull(
-            &state, Bytes(header.data() + StreamHeaderOffset), envelope.m_fileKey.data()) != 0 ||
-        crypto_secretstream_xchacha20poly1305_pull(
-            &state, Bytes(plain.data()), nullptr, &tag, Bytes(cipher.data()), cipher.size(),
-            firstAdditional.data(), firstAdditional.size()) != 0) {
-        return std::unexpected(envelope.damaged("the sealed secret fails its integrity check"));
-    }
-
-    envelope.m_secretSize = GetLittleEndian(plain.data());
-    const auto nameLength = static_cast<std::uint8_t>(plain[8]);
-    envelope.m_secretName.assign(plain.data() + 9, nameLength);
-    if (const auto problem = SecretNameProblem(envelope.m_secretName); !problem.empty()) {
-        return std::unexpected(envelope.damaged("stored " + std::string(problem)));
-    }
-    if (envelope.m_secretSize > length || EnvelopeSize(envelope.m_secretSize) != length) {
-        return std::unexpected(
-            envelope.damaged("the sealed secret's size does not match its envelope"));
-    }
     return envelope;
 }
 
-Status UnlockedEnvelope::writeSecret(const PosixFile& source, PosixFile& output,
-                                     OperationContext& operation) const
+Status UnlockedEnvelope::readMetadata(const PosixFile& source)
+{
+    // The first chunk is full unless it is also the last one.
+    const std::uint64_t streamBytes = m_length - HeaderSize;
+    const std::size_t firstCipherSize =
+        static_cast<std::size_t>(std::min<std::uint64_t>(streamBytes, SealedChunkSize));
+    std::vector<char> cipher(firstCipherSize);
+    if (auto read = readEnvelope(source, HeaderSize, cipher); !read) {
+        return read;
+    }
+    StreamState state{};
+    const WipeOnExit wipeState(&state, sizeof state);
+    SodiumBuffer plain(firstCipherSize - ChunkOverhead);
+    if (!plain.valid()) {
+        return OutOfMemory();
+    }
+    const auto firstAdditional = FirstChunkAdditionalData(m_header);
+    unsigned char tag = 0;
+    if (crypto_secretstream_xchacha20poly1305_init_pull(
+            &state, Bytes(m_header.data() + StreamHeaderOffset), m_fileKey.data()) != 0 ||
+        crypto_secretstream_xchacha20poly1305_pull(
+            &state, Bytes(plain.data()), nullptr, &tag, Bytes(cipher.data()), cipher.size(),
+            firstAdditional.data(), firstAdditional.size()) != 0) {
+        return std::unexpected(damaged("the sealed secret fails its integrity check"));
+    }
+
+    m_secretSize = GetLittleEndian(plain.data());
+    const auto nameLength = static_cast<std::uint8_t>(plain.data()[8]);
+    m_secretName.assign(plain.data() + 9, nameLength);
+    if (const auto problem = SecretNameProblem(m_secretName); !problem.empty()) {
+        return std::unexpected(damaged("stored " + std::string(problem)));
+    }
+    if (m_secretSize > m_length || EnvelopeSize(m_secretSize, version()) != m_length) {
+        return std::unexpected(damaged("the sealed secret's size does not match its envelope"));
+    }
+    return {};
+}
+
+std::uint8_t UnlockedEnvelope::version() const
+{
+    return static_cast<std::uint8_t>(m_header[VersionOffset]);
+}
+
+SealingLimits UnlockedEnvelope::limits() const
+{
+    return LimitsOf(m_header);
+}
+
+Status UnlockedEnvelope::decryptStream(
+    const PosixFile& source,
+    const std::function<Status(std::span<const char> plain, std::uint64_t position)>& consume,
+    OperationContext& operation) const
 {
     StreamState state{};
     const WipeOnExit wipeState(&state, sizeof state);
@@ -355,53 +514,126 @@ Status UnlockedEnvelope::writeSecret(const PosixFile& source, PosixFile& output,
             &state, Bytes(m_header.data() + StreamHeaderOffset), m_fileKey.data()) != 0) {
         return std::unexpected(damaged("the sealed secret fails its integrity check"));
     }
-    const auto firstAdditional = FirstChunkAdditionalData(m_header);
-    const std::uint64_t plainSize = StreamPlainSize(m_secretSize);
-    const std::uint64_t chunks = ChunkCount(plainSize);
-    std::vector<char> cipher(ChunkSize + ChunkOverhead);
-    std::vector<char> plain(ChunkSize);
-    const WipeOnExit wipePlain(plain.data(), plain.size());
-    for (std::uint64_t chunk = 0; chunk < chunks; ++chunk) {
-        const std::size_t count = ChunkPlainSize(chunk, plainSize);
-        const std::span<char> sealedChunk(cipher.data(), count + ChunkOverhead);
-        if (auto read = readEnvelope(source, ChunkPosition(chunk), sealedChunk); !read) {
-            return read;
-        }
-        unsigned char tag = 0;
-        if (crypto_secretstream_xchacha20poly1305_pull(
-                &state, Bytes(plain.data()), nullptr, &tag, Bytes(sealedChunk.data()),
-                sealedChunk.size(), chunk == 0 ? firstAdditional.data() : nullptr,
-                chunk == 0 ? firstAdditional.size() : 0) != 0) {
+    const StreamShape shape{StreamPlainSize(m_secretSize, version())};
+    PipelineSteps steps;
+    steps.read = [&](PipelineBlock& block) -> Status {
+        block.inputSize = shape.cipherBytes(block.index);
+        return readEnvelope(source, shape.cipherStart(block.index),
+                            block.input.first(block.inputSize));
+    };
+    steps.transform = [&](PipelineBlock& block) -> Status {
+        switch (DecryptBlock(state, shape, block.index, block.input.data(), block.output.data(),
+                             m_header)) {
+        case ChunkProblem::Forged:
             return std::unexpected(damaged("the sealed secret fails its integrity check"));
-        }
-        const bool last = chunk + 1 == chunks;
-        const unsigned char expectedTag = last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL
-                                               : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE;
-        if (tag != expectedTag) {
+        case ChunkProblem::OutOfOrder:
             return std::unexpected(damaged("the sealed secret's chunks are out of order"));
+        case ChunkProblem::None:
+            break;
         }
-        const std::size_t skip = chunk == 0 ? MetadataSize : 0;
-        if (auto written =
-                output.write(std::span<const char>(plain.data() + skip, count - skip), operation);
-            !written) {
-            return written;
-        }
-        operation.blockDone();
+        block.outputSize = shape.plainBytes(block.index);
+        return {};
+    };
+    if (consume) {
+        steps.write = [&](PipelineBlock& block) {
+            return consume(block.output.first(block.outputSize), shape.plainStart(block.index));
+        };
     }
-    return {};
+    return RunBlockPipeline(shape.blocks(), BlockBufferSize, steps, operation);
 }
 
-Result<SealedHeaderBytes> UnlockedEnvelope::rewrap(std::string_view newPassword,
-                                                   const SealingLimits& limits) const
+Status UnlockedEnvelope::writeSecret(const PosixFile& source, PosixFile& output,
+                                     OperationContext& operation) const
+{
+    const std::uint64_t secretEnd = MetadataSize + m_secretSize;
+    return decryptStream(
+        source,
+        [&](std::span<const char> plain, std::uint64_t position) -> Status {
+            // Only the secret's bytes: neither the metadata before it nor the padding.
+            const std::uint64_t begin =
+                std::clamp<std::uint64_t>(position, MetadataSize, secretEnd);
+            const std::uint64_t end =
+                std::clamp<std::uint64_t>(position + plain.size(), MetadataSize, secretEnd);
+            if (begin == end) {
+                return {};
+            }
+            return output.write(plain.subspan(static_cast<std::size_t>(begin - position),
+                                              static_cast<std::size_t>(end - begin)),
+                                operation);
+        },
+        operation);
+}
+
+Status UnlockedEnvelope::verify(const PosixFile& source, OperationContext& operation) const
+{
+    return decryptStream(source, {}, operation);
+}
+
+Status UnlockedEnvelope::reseal(const PosixFile& source, std::string_view newPassword,
+                                const SealingLimits& limits, PosixFile& output,
+                                OperationContext& operation) const
 {
     if (auto inRange = RequireRange(limits); !inRange) {
-        return std::unexpected(inRange.error());
+        return inRange;
     }
-    SealedHeaderBytes header = m_header;
-    if (auto wrapped = WrapFileKey(m_fileKey, newPassword, limits, header); !wrapped) {
-        return std::unexpected(wrapped.error());
+    StreamState oldState{};
+    const WipeOnExit wipeOldState(&oldState, sizeof oldState);
+    if (crypto_secretstream_xchacha20poly1305_init_pull(
+            &oldState, Bytes(m_header.data() + StreamHeaderOffset), m_fileKey.data()) != 0) {
+        return std::unexpected(damaged("the sealed secret fails its integrity check"));
     }
-    return header;
+    SealedHeaderBytes header{};
+    StreamState newState{};
+    const WipeOnExit wipeNewState(&newState, sizeof newState);
+    if (auto started = StartEnvelope(newPassword, limits, header, newState); !started) {
+        return started;
+    }
+    SodiumBuffer plain(BlockPlainSize);
+    if (!plain.valid()) {
+        return OutOfMemory();
+    }
+    if (auto written = WriteHeader(header, m_outerTransform, output, operation); !written) {
+        return written;
+    }
+
+    // Both streams hold the metadata and the secret at the same positions, and the
+    // new one is at least as long (its padding): block b of one is block b of the other.
+    const StreamShape oldShape{StreamPlainSize(m_secretSize, version())};
+    const StreamShape newShape{StreamPlainSize(m_secretSize)};
+    const std::uint64_t secretEnd = MetadataSize + m_secretSize;
+    PipelineSteps steps;
+    steps.read = [&](PipelineBlock& block) -> Status {
+        if (block.index >= oldShape.blocks()) {
+            return {};
+        }
+        block.inputSize = oldShape.cipherBytes(block.index);
+        return readEnvelope(source, oldShape.cipherStart(block.index),
+                            block.input.first(block.inputSize));
+    };
+    steps.transform = [&](PipelineBlock& block) -> Status {
+        std::size_t kept = 0;
+        if (block.index < oldShape.blocks()) {
+            switch (DecryptBlock(oldState, oldShape, block.index, block.input.data(), plain.data(),
+                                 m_header)) {
+            case ChunkProblem::Forged:
+                return std::unexpected(damaged("the sealed secret fails its integrity check"));
+            case ChunkProblem::OutOfOrder:
+                return std::unexpected(damaged("the sealed secret's chunks are out of order"));
+            case ChunkProblem::None:
+                break;
+            }
+            const std::uint64_t start = oldShape.plainStart(block.index);
+            kept = static_cast<std::size_t>(std::clamp<std::uint64_t>(
+                secretEnd - std::min(secretEnd, start), 0, oldShape.plainBytes(block.index)));
+        }
+        std::fill(plain.data() + kept, plain.data() + plain.size(), '\0'); // new padding
+        block.outputSize = EncryptBlock(newState, newShape, block.index, plain.data(),
+                                        block.output.data(), header);
+        return {};
+    };
+    steps.write = WriteEnvelopeBlock(newShape, m_outerTransform, output, operation);
+    return RunBlockPipeline(std::max(oldShape.blocks(), newShape.blocks()), BlockBufferSize, steps,
+                            operation);
 }
 
 Status UnlockedEnvelope::readEnvelope(const PosixFile& source, std::uint64_t position,

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,13 +23,14 @@ namespace zorvane {
 using SealedHeaderBytes = std::array<char, sealed::HeaderSize>;
 
 // What keeps `name` from being sealed and later written as a file name beside the
-// carrier: the rules of every secret name, and at most 255 bytes. Empty when nothing.
+// carrier: the rules of every secret name, and at most 254 bytes. Empty when nothing.
 [[nodiscard]] std::string_view SealedNameProblem(std::string_view name);
 
 // Appends the envelope of the first `secretSize` bytes of `secret` to `output`, each
 // block passed through `outerTransform` (given its position in the envelope) before it
 // is written. Refused for a name that cannot be stored or written back, or for limits
-// out of range. Memory use is one chunk whatever the size of the secret.
+// out of range. Reads and writes blocks of 1 MiB on a second thread while this one
+// encrypts; memory use is a few such blocks whatever the size of the secret.
 [[nodiscard]] Status SealSecret(const PosixFile& secret, std::uint64_t secretSize,
                                 std::string_view secretName, std::string_view password,
                                 const SealingLimits& limits, PosixFile& output,
@@ -36,22 +38,34 @@ using SealedHeaderBytes = std::array<char, sealed::HeaderSize>;
                                 const BlockTransform& outerTransform = {});
 
 // An envelope whose file key the password has unwrapped, with the name and size read
-// from its first chunk. It keeps no file: writeSecret reads the same file again.
+// from its first chunk. It keeps no file: the operations read the same file again.
 class UnlockedEnvelope
 {
 public:
     // Reads the `length` bytes at `offset` of `source` as an envelope, each block
-    // passed through `outerTransform` as it is read. NotFound when the password does
-    // not unwrap the file key (a wrong password and a damaged key field look alike);
-    // Damaged when the envelope is malformed or its first chunk fails authentication.
+    // passed through `outerTransform` as it is read: UnwrapKey, then readMetadata.
     [[nodiscard]] static Result<UnlockedEnvelope> Unlock(const PosixFile& source,
                                                          std::uint64_t offset, std::uint64_t length,
                                                          std::string_view password,
                                                          const BlockTransform& outerTransform = {});
 
+    // The first step of Unlock: checks the header and unwraps the file key. Damaged for
+    // a malformed header, and for limits above HighestSealingLimits or a version it
+    // does not know, which it refuses before deriving anything. NotFound when the
+    // password does not unwrap the key (a wrong password and a damaged key field look
+    // alike).
+    [[nodiscard]] static Result<UnlockedEnvelope>
+    UnwrapKey(const PosixFile& source, std::uint64_t offset, std::uint64_t length,
+              std::string_view password, const BlockTransform& outerTransform = {});
+    // The second step: reads name and size from the first chunk. Damaged when it fails
+    // authentication or does not fit the envelope's length.
+    [[nodiscard]] Status readMetadata(const PosixFile& source);
+
     [[nodiscard]] const std::string& secretName() const { return m_secretName; }
     [[nodiscard]] std::uint64_t secretSize() const { return m_secretSize; }
     [[nodiscard]] const SealedHeaderBytes& header() const { return m_header; }
+    [[nodiscard]] std::uint8_t version() const;
+    [[nodiscard]] SealingLimits limits() const;
 
     // Decrypts every chunk of the envelope in `source` (the file Unlock read) into
     // `output`. Damaged when a chunk fails authentication, is out of order or missing;
@@ -59,10 +73,17 @@ public:
     [[nodiscard]] Status writeSecret(const PosixFile& source, PosixFile& output,
                                      OperationContext& operation) const;
 
-    // The header with the same file key wrapped under `newPassword`, a fresh salt and
-    // nonce, and `limits`. The chunks stay valid as they are.
-    [[nodiscard]] Result<SealedHeaderBytes> rewrap(std::string_view newPassword,
-                                                   const SealingLimits& limits) const;
+    // Authenticates every chunk and writes nothing. Damaged as writeSecret.
+    [[nodiscard]] Status verify(const PosixFile& source, OperationContext& operation) const;
+
+    // Appends to `output` a new envelope of the same secret in the current format: a
+    // fresh file key and stream, wrapped under `newPassword` at `limits`, each block
+    // passed through the outer transform this envelope was read with. Every chunk of
+    // this envelope is decrypted and authenticated on the way; Damaged when one fails,
+    // and `output` then holds a part and must be discarded.
+    [[nodiscard]] Status reseal(const PosixFile& source, std::string_view newPassword,
+                                const SealingLimits& limits, PosixFile& output,
+                                OperationContext& operation) const;
 
 private:
     UnlockedEnvelope(std::string sourcePath, std::uint64_t offset, std::uint64_t length,
@@ -73,6 +94,12 @@ private:
         , m_outerTransform(std::move(outerTransform))
     {}
 
+    // Decrypts the stream block by block through the pipeline, handing each block's
+    // plaintext to `consume` on the I/O thread (none: verify only).
+    [[nodiscard]] Status decryptStream(
+        const PosixFile& source,
+        const std::function<Status(std::span<const char> plain, std::uint64_t position)>& consume,
+        OperationContext& operation) const;
     [[nodiscard]] Status readEnvelope(const PosixFile& source, std::uint64_t position,
                                       std::span<char> buffer) const;
     [[nodiscard]] EngineError damaged(std::string reason) const;

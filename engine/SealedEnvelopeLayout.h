@@ -4,7 +4,7 @@
 //
 //   offset  size  field
 //        0     8  magic "ZRVSEAL\0"
-//        8     1  format version (1)
+//        8     1  format version (1 or 2; new envelopes get 2)
 //        9     8  Argon2id operations limit, little-endian
 //       17     8  Argon2id memory limit in bytes, little-endian
 //       25    16  Argon2id salt
@@ -20,9 +20,11 @@
 //
 // The stream plaintext is 264 bytes of metadata (the secret's size, 8 bytes
 // little-endian; the length of its name, 1 byte; the name, padded with NUL bytes to 255)
-// followed by the secret's bytes. The password-dependent fields (limits, salt, nonce,
-// wrapped key) are outside the stream, so a new password rewrites the header only.
+// followed by the secret's bytes. In version 2 NUL bytes follow up to PaddedPlainSize,
+// so that the envelope's length tells the secret's size only roughly; version 1 has no
+// padding.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -30,7 +32,8 @@
 namespace zorvane::sealed {
 
 inline constexpr std::string_view Magic{"ZRVSEAL\0", 8};
-inline constexpr std::uint8_t Version = 1;
+inline constexpr std::uint8_t FirstVersion = 1; // no padding
+inline constexpr std::uint8_t Version = 2;      // what new envelopes get
 
 inline constexpr std::size_t VersionOffset = 8;
 inline constexpr std::size_t OpsLimitOffset = 9;
@@ -54,11 +57,35 @@ inline constexpr std::size_t ChunkOverhead = 17;
 
 inline constexpr std::size_t NameRoom = 255;
 inline constexpr std::size_t MetadataSize = 8 + 1 + NameRoom;
+// A name that is written back beside the carrier gets a "!" before it, and a file name
+// has at most 255 bytes.
+inline constexpr std::size_t LongestSealedName = NameRoom - 1;
 
-// Stream plaintext bytes for a secret of `secretSize` bytes.
-[[nodiscard]] constexpr std::uint64_t StreamPlainSize(std::uint64_t secretSize)
+// The smallest stream plaintext of a padded envelope: every secret up to about 64 KiB
+// gives the same length.
+inline constexpr std::uint64_t MinPaddedPlainSize = 64 * 1024;
+
+// Stream plaintext rounded up so that only its highest bits remain: with E the position
+// of its highest bit, the lowest E - bit_width(E) bits are rounded away (as Padme does).
+// Above the 64 KiB floor that costs at most 1/32 of the size (E >= 16), and the length
+// tells only O(log log n) bits about the size.
+[[nodiscard]] constexpr std::uint64_t PaddedPlainSize(std::uint64_t plainSize)
 {
-    return MetadataSize + secretSize;
+    if (plainSize <= MinPaddedPlainSize) {
+        return MinPaddedPlainSize;
+    }
+    const auto highestBit = static_cast<unsigned>(std::bit_width(plainSize) - 1);
+    const auto roundedBits = highestBit - static_cast<unsigned>(std::bit_width(highestBit));
+    const std::uint64_t mask = (std::uint64_t{1} << roundedBits) - 1;
+    return (plainSize + mask) & ~mask;
+}
+
+// Stream plaintext bytes for a secret of `secretSize` bytes in an envelope of `version`.
+[[nodiscard]] constexpr std::uint64_t StreamPlainSize(std::uint64_t secretSize,
+                                                      std::uint8_t version = Version)
+{
+    const std::uint64_t plain = MetadataSize + secretSize;
+    return version == FirstVersion ? plain : PaddedPlainSize(plain);
 }
 
 // Chunks of the stream: every full chunk, then the final one with the rest (maybe none).
@@ -67,11 +94,17 @@ inline constexpr std::size_t MetadataSize = 8 + 1 + NameRoom;
     return plainSize / ChunkSize + 1;
 }
 
-// Whole envelope length for a secret of `secretSize` bytes.
-[[nodiscard]] constexpr std::uint64_t EnvelopeSize(std::uint64_t secretSize)
+// Stream bytes (chunks with their tags) for `plainSize` bytes of stream plaintext.
+[[nodiscard]] constexpr std::uint64_t StreamSize(std::uint64_t plainSize)
 {
-    const std::uint64_t plain = StreamPlainSize(secretSize);
-    return HeaderSize + plain + ChunkCount(plain) * ChunkOverhead;
+    return plainSize + ChunkCount(plainSize) * ChunkOverhead;
+}
+
+// Whole envelope length for a secret of `secretSize` bytes.
+[[nodiscard]] constexpr std::uint64_t EnvelopeSize(std::uint64_t secretSize,
+                                                   std::uint8_t version = Version)
+{
+    return HeaderSize + StreamSize(StreamPlainSize(secretSize, version));
 }
 
 } // namespace zorvane::sealed

@@ -17,8 +17,16 @@ struct SealingLimits
 inline constexpr SealingLimits DefaultSealingLimits{3, 256ULL * 1024 * 1024};
 // The cheapest limits Argon2id accepts; only tests use them, to stay fast.
 inline constexpr SealingLimits LowestSealingLimits{1, 8192};
-// The most an envelope may ask for, so that a crafted file cannot make a reader
-// allocate or compute without bound.
-inline constexpr SealingLimits HighestSealingLimits{16, 1024ULL * 1024 * 1024};
+// The most an envelope may ask for: a reader refuses more before it derives anything,
+// so that a crafted file costs at most a few seconds and 1 GiB per open.
+inline constexpr SealingLimits HighestSealingLimits{4, 1024ULL * 1024 * 1024};
+
+// Each limit the larger of the two, so that a new password never makes a file cheaper
+// to attack than it was.
+[[nodiscard]] constexpr SealingLimits LargerLimits(const SealingLimits& a, const SealingLimits& b)
+{
+    return {a.opsLimit > b.opsLimit ? a.opsLimit : b.opsLimit,
+            a.memLimit > b.memLimit ? a.memLimit : b.memLimit};
+}
 
 } // namespace zorvane

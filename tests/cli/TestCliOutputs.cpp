@@ -158,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                    .stdoutToFullDevice = true},
         OutputCase{.name = "Info",
                    .arguments = {"info", "{hidden.bmp}", "--password-stdin"},
-                   .out = "name: notes.txt\nsize: 13 bytes\nformat: standard\n"},
+                   .out = "name: notes.txt\nsize: 13 bytes\nformat: standard\n"
+                          "integrity: none (ordinary format)\n"},
         OutputCase{.name = "InfoQuiet",
                    .arguments = {"info", "-q", "{hidden.bmp}", "--password-stdin"}},
         OutputCase{.name = "InfoWrongPassword",
@@ -216,8 +217,38 @@ TEST_F(CliCommandsTest, InfoTellsASealedBlock)
     const Snapshot before = snapshot();
     const CliOutcome info = run({"info", sealed, "--password-stdin"}, "a long sealing password\n");
     EXPECT_EQ(info.exitCode, 0) << info.err;
-    EXPECT_EQ(info.out, "name: notes.txt\nsize: 13 bytes\nformat: sealed\n");
+    EXPECT_EQ(info.out, "name: notes.txt\nsize: 13 bytes\nformat: sealed\nintegrity: verified\n"
+                        "password hashing: Argon2id, 3 passes, 256 MiB\n");
     EXPECT_EQ(snapshot(), before);
+}
+
+// A damaged last chunk: the name and size still read, but info and passwd refuse the
+// file and leave it as it is; clean strips the block and says what it was.
+TEST_F(CliCommandsTest, DamagedSealedBlockIsRefusedButCleaned)
+{
+    const std::string sealed = files.file("sealed.bmp");
+    const std::string password = "a long sealing password\n";
+    ASSERT_EQ(
+        run({"hide", "--seal", secret, carrier, sealed, "--password-stdin"}, password).exitCode, 0);
+    std::string bytes = ReadWholeFile(sealed);
+    bytes[bytes.size() - 90 - 3] ^= 0x01; // in the final chunk's tag, before the outer header
+    files.write("sealed.bmp", bytes);
+    const Snapshot before = snapshot();
+
+    const CliOutcome info = run({"info", sealed, "--password-stdin"}, password);
+    EXPECT_EQ(info.exitCode, 3) << info.err;
+    EXPECT_NE(info.err.find("integrity"), std::string::npos) << info.err;
+    const CliOutcome passwd =
+        run({"passwd", sealed, "--password-stdin"}, password + "another long password\n");
+    EXPECT_EQ(passwd.exitCode, 3) << passwd.err;
+    EXPECT_EQ(snapshot(), before);
+
+    const CliOutcome clean = run({"clean", sealed, "--password-stdin"}, password);
+    EXPECT_EQ(clean.exitCode, 0) << clean.err;
+    EXPECT_NE(clean.out.find("has reverted to type; the sealed block it held was damaged"),
+              std::string::npos)
+        << clean.out;
+    EXPECT_EQ(ReadWholeFile(sealed), carrierBytes);
 }
 
 // A command's usage names its own options and no other command.

@@ -2,6 +2,7 @@
 #include "engine/PayloadCipher.h"
 #include "engine/SealedEnvelope.h"
 
+#include <set>
 #include <sodium.h>
 
 namespace zorvane::test {
@@ -71,10 +72,10 @@ TEST_F(SealedEnvelopeTest, RoundTripsEverySizeAroundChunkEnds)
     const std::uint64_t secretSizes[] = {
         0,
         13,
-        ChunkSize - MetadataSize - 1, // one chunk, not full
-        ChunkSize - MetadataSize,     // one full chunk, then an empty final one
-        ChunkSize - MetadataSize + 1, // one byte into the second chunk
-        3 * ChunkSize - MetadataSize, // three full chunks
+        ChunkSize - MetadataSize,          // one full chunk, then an empty final one
+        ChunkSize - MetadataSize + 1,      // past the smallest padded size
+        3 * ChunkSize - MetadataSize,      // three full chunks
+        16 * ChunkSize - MetadataSize + 1, // into the second block of sixteen chunks
     };
     for (const std::uint64_t size : secretSizes) {
         SCOPED_TRACE(size);
@@ -87,6 +88,46 @@ TEST_F(SealedEnvelopeTest, RoundTripsEverySizeAroundChunkEnds)
         ASSERT_TRUE(outcome.opened) << outcome.opened.error().message();
         EXPECT_EQ(outcome.opened->name, "plan.doc");
         EXPECT_EQ(outcome.opened->content, secret);
+    }
+}
+
+// The envelope's length is all that shows of the secret's size: the same for every
+// secret of up to about 64 KiB, then in buckets that are at most 1/32 wider than the
+// size (only the highest bits of the stream's length remain).
+TEST(SealedEnvelopeLengthTest, SizesFallIntoBuckets)
+{
+    constexpr std::uint64_t Floor = ChunkSize - MetadataSize; // the largest unpadded fit
+    const struct
+    {
+        const char* name;
+        std::uint64_t secretSize;
+        std::uint64_t envelopeSize;
+    } cases[] = {
+        {"empty", 0, 65707},
+        {"1 KiB, in the first bucket", 1024, 65707},
+        {"fills the first bucket", Floor, 65707},
+        {"one byte over the first bucket", Floor + 1, 67755},
+        {"fills the second bucket", Floor + 2048, 67755},
+        {"one byte over the second bucket", Floor + 2049, 69803},
+        {"100 KiB", 100 * 1024, 104619},
+        {"1 MiB of stream exactly", 1024 * 1024 - MetadataSize, 1049002},
+        {"one byte more", 1024 * 1024 - MetadataSize + 1, 1081770},
+        {"10 MiB", 10 * 1024 * 1024, 10750846},
+    };
+    for (const auto& [name, secretSize, envelopeSize] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(EnvelopeSize(secretSize), envelopeSize);
+        EXPECT_EQ(EnvelopeSize(secretSize, FirstVersion),
+                  HeaderSize + MetadataSize + secretSize +
+                      ChunkCount(MetadataSize + secretSize) * ChunkOverhead);
+    }
+    // Above the floor the padding never costs more than 12 %, whatever the size.
+    for (std::uint64_t plain = MinPaddedPlainSize + 1; plain < (std::uint64_t{1} << 40);
+         plain = plain * 3 / 2 + 977) {
+        SCOPED_TRACE(plain);
+        EXPECT_GE(PaddedPlainSize(plain), plain);
+        EXPECT_LE(PaddedPlainSize(plain) - plain, plain * 12 / 100);
+        EXPECT_EQ(PaddedPlainSize(PaddedPlainSize(plain)), PaddedPlainSize(plain));
     }
 }
 
@@ -146,6 +187,7 @@ TEST_F(SealedEnvelopeTest, RefusesEveryTampering)
         {"version", [](std::string& e) { FlipByteAt(e, VersionOffset); }, ErrorKind::Damaged},
         {"ops limit out of range", [](std::string& e) { e[OpsLimitOffset + 7] = '\x7f'; },
          ErrorKind::Damaged},
+        {"ops limit zero", [](std::string& e) { e[OpsLimitOffset] = '\0'; }, ErrorKind::Damaged},
         {"memory limit in range", [](std::string& e) { FlipByteAt(e, MemLimitOffset + 1); },
          ErrorKind::NotFound},
         {"salt", [](std::string& e) { FlipByteAt(e, SaltOffset + 3); }, ErrorKind::NotFound},
@@ -183,7 +225,51 @@ TEST_F(SealedEnvelopeTest, RefusesEveryTampering)
     }
 }
 
-TEST_F(SealedEnvelopeTest, RewrapChangesOnlyTheKeyFields)
+// A header that asks for more than a reader allows, or that a newer version wrote, is
+// refused before Argon2id runs: had it run, the changed limits would have failed the key
+// unwrapping (NotFound) instead, after up to a second per GiB.
+TEST_F(SealedEnvelopeTest, RefusesCostlyOrNewerHeadersBeforeDeriving)
+{
+    const std::string envelope = seal(PatternBytes(100, 12), "plan.doc", "correct horse");
+    const auto putLimit = [](std::string& e, std::size_t offset, std::uint64_t value) {
+        for (std::size_t i = 0; i < 8; ++i) {
+            e[offset + i] = static_cast<char>(value >> (8 * i));
+        }
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(std::string&)> change;
+    } cases[] = {
+        {"five passes",
+         [&](std::string& e) { putLimit(e, OpsLimitOffset, HighestSealingLimits.opsLimit + 1); }},
+        {"memory over 1 GiB",
+         [&](std::string& e) {
+             putLimit(e, MemLimitOffset, HighestSealingLimits.memLimit + 1024);
+         }},
+        {"sixteen passes over 1 GiB",
+         [&](std::string& e) {
+             putLimit(e, OpsLimitOffset, 16);
+             putLimit(e, MemLimitOffset, HighestSealingLimits.memLimit);
+         }},
+        {"version 3", [](std::string& e) { e[VersionOffset] = 3; }},
+    };
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        std::string changed = envelope;
+        change(changed);
+        const auto outcome = open(changed, "correct horse");
+        ASSERT_FALSE(outcome.opened);
+        EXPECT_EQ(outcome.opened.error().kind, ErrorKind::Damaged);
+        EXPECT_NE(outcome.opened.error().reason.find("made by a newer version, or damaged"),
+                  std::string::npos)
+            << outcome.opened.error().reason;
+    }
+}
+
+// What passwd does: a new envelope that shares nothing with the old one, so that the old
+// password and the old file key, whoever kept them, open nothing of it.
+TEST_F(SealedEnvelopeTest, ResealSharesNothingWithTheOldEnvelope)
 {
     const std::string secret = PatternBytes(ChunkSize + 77, 11);
     const std::string envelope = seal(secret, "plan.doc", "old password");
@@ -192,21 +278,35 @@ TEST_F(SealedEnvelopeTest, RewrapChangesOnlyTheKeyFields)
     ASSERT_TRUE(source);
     auto unlocked = UnlockedEnvelope::Unlock(*source, 0, envelope.size(), "old password");
     ASSERT_TRUE(unlocked);
-    const auto header = unlocked->rewrap("a new and longer password", LowestSealingLimits);
-    ASSERT_TRUE(header);
+    auto output = PosixFile::OpenOrCreateForWriting(file("resealed"));
+    ASSERT_TRUE(output);
+    OperationContext operation(m_context);
+    ASSERT_TRUE(unlocked->reseal(*source, "a new and longer password", LowestSealingLimits, *output,
+                                 operation));
+    const std::string resealed = ReadWholeFile(file("resealed"));
+    ASSERT_EQ(resealed.size(), envelope.size());
 
-    const std::string rewrapped =
-        std::string(header->data(), header->size()) + envelope.substr(HeaderSize);
-    EXPECT_EQ(rewrapped.substr(0, SaltOffset), envelope.substr(0, SaltOffset));
-    EXPECT_NE(rewrapped.substr(SaltOffset, SaltSize), envelope.substr(SaltOffset, SaltSize));
-    EXPECT_EQ(rewrapped.substr(StreamHeaderOffset), envelope.substr(StreamHeaderOffset));
+    // Past magic, version and limits, no 16 bytes of the new envelope stand in the old.
+    std::set<std::string> oldPieces;
+    for (std::size_t at = SaltOffset; at + 16 <= envelope.size(); ++at) {
+        oldPieces.insert(envelope.substr(at, 16));
+    }
+    for (std::size_t at = SaltOffset; at + 16 <= resealed.size(); at += 16) {
+        ASSERT_FALSE(oldPieces.contains(resealed.substr(at, 16))) << "at " << at;
+    }
 
-    const auto withNew = open(rewrapped, "a new and longer password");
+    const auto withNew = open(resealed, "a new and longer password");
     ASSERT_TRUE(withNew.opened);
     EXPECT_EQ(withNew.opened->content, secret);
-    const auto withOld = open(rewrapped, "old password");
+    EXPECT_EQ(withNew.opened->name, "plan.doc");
+    const auto withOld = open(resealed, "old password");
     ASSERT_FALSE(withOld.opened);
     EXPECT_EQ(withOld.opened.error().kind, ErrorKind::NotFound);
+    // The old header unwraps the old file key, which opens none of the new chunks.
+    const auto oldKey =
+        open(envelope.substr(0, HeaderSize) + resealed.substr(HeaderSize), "old password");
+    ASSERT_FALSE(oldKey.opened);
+    EXPECT_EQ(oldKey.opened.error().kind, ErrorKind::Damaged);
 }
 
 TEST_F(SealedEnvelopeTest, RefusesWhatCannotBeSealed)
@@ -214,7 +314,7 @@ TEST_F(SealedEnvelopeTest, RefusesWhatCannotBeSealed)
     const std::string secretPath = write("secret", "some secret bytes");
     auto secret = PosixFile::OpenForReading(secretPath, PosixFile::Links::Refuse);
     ASSERT_TRUE(secret);
-    const std::string longest(NameRoom, 'n');
+    const std::string longest(LongestSealedName, 'n'); // "!" and the name fit in 255 bytes
     const struct
     {
         std::string name;
@@ -253,7 +353,7 @@ std::string HandMadeEnvelope(std::string_view name, std::string_view secret,
     EXPECT_GE(sodium_init(), 0);
     std::string header(HeaderSize, '\0');
     std::ranges::copy(Magic, header.begin());
-    header[VersionOffset] = static_cast<char>(Version);
+    header[VersionOffset] = static_cast<char>(FirstVersion); // no padding to add
     header[OpsLimitOffset] = static_cast<char>(LowestSealingLimits.opsLimit);
     header[MemLimitOffset + 1] = static_cast<char>(LowestSealingLimits.memLimit >> 8);
     randombytes_buf(header.data() + SaltOffset, SaltSize + WrapNonceSize);

@@ -68,9 +68,11 @@ std::size_t ChunkAt(std::size_t index)
 
 TEST_F(SealedOperationsTest, UnhidesWhatWasSealed)
 {
-    // A name longer than the 50 bytes an ordinary header has room for.
+    // Names longer than the 50 bytes an ordinary header has room for, up to the
+    // longest that "!" and the name still fit in a file name.
     const std::string longName = std::string(120, 'n') + ".txt";
-    for (const std::string& name : {std::string(SecretName), longName}) {
+    const std::string longestName = std::string(LongestSealedName - 4, 'n') + ".txt";
+    for (const std::string& name : {std::string(SecretName), longName, longestName}) {
         SCOPED_TRACE(name);
         const std::string carrier = sealedCarrier(name);
         const std::string target = ReadWholeFile(carrier);
@@ -160,31 +162,125 @@ TEST_F(SealedOperationsTest, RefusesEveryTamperingAndWritesNothing)
     EXPECT_FALSE(HiddenCarrier::Open(carrier, key, sealingContext()));
 }
 
-TEST_F(SealedOperationsTest, NewPasswordRewrapsTheKeyOnly)
+TEST_F(SealedOperationsTest, NewPasswordSealsAnewAndNeverLowersTheLimits)
 {
-    const std::string carrier = sealedCarrier();
+    const std::string carrier = write("cat.bmp", carrierBytes);
+    const std::string secret = write(SecretName, secretBytes);
+    EngineContext stronger = sealingContext();
+    stronger.sealingLimits = {2, LowestSealingLimits.memLimit};
+    ASSERT_TRUE(HideSealedSecret(secret, carrier, carrier, key, stronger));
     const std::string before = ReadWholeFile(carrier);
+
+    // The defaults ask for more memory, the file for more passes: it gets both.
+    EngineContext defaults = sealingContext();
+    defaults.sealingLimits = {1, 2 * LowestSealingLimits.memLimit};
     const std::string newPassword(200, 'q');
-    auto opened = HiddenCarrier::Open(carrier, key, sealingContext());
+    auto opened = HiddenCarrier::Open(carrier, key, defaults);
     ASSERT_TRUE(opened);
-    ASSERT_TRUE(opened->rekey(PasswordScramble(newPassword), sealingContext()));
+    ASSERT_TRUE(opened->rekey(PasswordScramble(newPassword), defaults));
 
     const std::string after = ReadWholeFile(carrier);
     ASSERT_EQ(after.size(), before.size());
-    const std::size_t keyFieldsEnd = carrierBytes.size() + StreamHeaderOffset;
-    EXPECT_EQ(after.substr(0, carrierBytes.size() + SaltOffset),
-              before.substr(0, carrierBytes.size() + SaltOffset));
-    EXPECT_NE(after.substr(0, keyFieldsEnd), before.substr(0, keyFieldsEnd));
-    EXPECT_EQ(after.substr(keyFieldsEnd), before.substr(keyFieldsEnd));
+    EXPECT_EQ(after.substr(0, carrierBytes.size()), carrierBytes);
+    const std::size_t streamStart = carrierBytes.size() + StreamHeaderOffset;
+    const std::size_t outerHeader = after.size() - HideHeaderSize;
+    EXPECT_NE(after.substr(streamStart, 32), before.substr(streamStart, 32));
+    EXPECT_NE(after.substr(streamStart + ChunkSize, 32),
+              before.substr(streamStart + ChunkSize, 32));
+    EXPECT_EQ(after.substr(outerHeader), before.substr(outerHeader));
 
-    const auto withOld = HiddenCarrier::Open(carrier, key, sealingContext());
+    const auto withOld = HiddenCarrier::Open(carrier, key, defaults);
     ASSERT_FALSE(withOld);
     EXPECT_EQ(withOld.error().kind, ErrorKind::NotFound);
-    auto withNew = HiddenCarrier::Open(carrier, PasswordScramble(newPassword), sealingContext());
+    auto withNew = HiddenCarrier::Open(carrier, PasswordScramble(newPassword), defaults);
     ASSERT_TRUE(withNew);
-    ASSERT_TRUE(withNew->extract(sealingContext()));
+    ASSERT_TRUE(withNew->sealingLimits());
+    EXPECT_EQ(withNew->sealingLimits()->opsLimit, 2U);
+    EXPECT_EQ(withNew->sealingLimits()->memLimit, 2 * LowestSealingLimits.memLimit);
+    ASSERT_TRUE(withNew->extract(defaults));
     EXPECT_EQ(ReadWholeFile(unhiddenPath()), secretBytes);
     std::filesystem::remove(unhiddenPath());
+}
+
+// Every chunk is authenticated before a sealed block is reported intact or sealed anew;
+// only clean goes on with a damaged block, once the password is proven.
+TEST_F(SealedOperationsTest, DamagedChunksAreFoundBeforeAnythingIsWritten)
+{
+    const Tampering tamperings[] = {
+        {"first chunk", [](std::string& e) { FlipByteAt(e, ChunkAt(0) + 7); }},
+        {"middle chunk", [](std::string& e) { FlipByteAt(e, ChunkAt(2) + 7); }},
+        {"last chunk", [](std::string& e) { FlipByteAt(e, e.size() - 20); }},
+    };
+    const auto openForClean = HiddenCarrier::DamagedSealedBlock::OpenForClean;
+    for (const auto& tampering : tamperings) {
+        SCOPED_TRACE(tampering.name);
+        const std::string carrier = sealedCarrier();
+        editEnvelope(carrier, tampering.change);
+        const std::string before = ReadWholeFile(carrier);
+
+        // Opened as info and passwd open it: only the first chunk is read so far.
+        if (auto opened = HiddenCarrier::Open(carrier, key, sealingContext())) {
+            const auto verified = opened->verifyIntegrity(sealingContext());
+            ASSERT_FALSE(verified);
+            EXPECT_EQ(verified.error().kind, ErrorKind::Damaged);
+            EXPECT_EQ(verified.error().path, carrier);
+            const auto rekeyed =
+                opened->rekey(PasswordScramble("a new password"), sealingContext());
+            ASSERT_FALSE(rekeyed);
+            EXPECT_EQ(rekeyed.error().kind, ErrorKind::Damaged);
+        } else {
+            EXPECT_EQ(opened.error().kind, ErrorKind::Damaged);
+        }
+        EXPECT_EQ(ReadWholeFile(carrier), before);
+
+        const auto wrongForClean = HiddenCarrier::Open(carrier, PasswordScramble("a guess"),
+                                                       sealingContext(), openForClean);
+        ASSERT_FALSE(wrongForClean);
+        EXPECT_EQ(wrongForClean.error().kind, ErrorKind::NotFound);
+        auto forClean = HiddenCarrier::Open(carrier, key, sealingContext(), openForClean);
+        ASSERT_TRUE(forClean) << forClean.error().message();
+        EXPECT_FALSE(forClean->verifyIntegrity(sealingContext()));
+        ASSERT_TRUE(forClean->clean(sealingContext()));
+        EXPECT_EQ(ReadWholeFile(carrier), carrierBytes);
+    }
+}
+
+// A file that the first sealed format wrote (tests/engine/fixtures/README.md) still
+// unhides, and a new password turns it into the current format.
+TEST_F(SealedOperationsTest, FirstFormatStillOpensAndIsSealedAnewInTheCurrentOne)
+{
+    constexpr std::string_view OldPassword = "first format passphrase";
+    constexpr std::string_view OldSecret = "A secret sealed by the first format.\n";
+    constexpr std::size_t OldCarrierSize = 240;
+    const std::string carrier =
+        write("old.bin", ReadWholeFile(std::string(ZORVANE_TEST_FIXTURES) + "/sealed-v1.bin"));
+    const auto versionOf = [&](const std::string& bytes) {
+        return static_cast<int>(static_cast<std::uint8_t>(XorReference(
+            bytes.substr(OldCarrierSize, HeaderSize), SealedBlockKey())[VersionOffset]));
+    };
+    ASSERT_EQ(versionOf(ReadWholeFile(carrier)), FirstVersion);
+
+    auto opened = HiddenCarrier::Open(carrier, PasswordScramble(OldPassword), sealingContext());
+    ASSERT_TRUE(opened) << opened.error().message();
+    EXPECT_EQ(opened->header().secretName, "notes.txt");
+    EXPECT_EQ(opened->header().secretSize, OldSecret.size());
+    ASSERT_TRUE(opened->verifyIntegrity(sealingContext()));
+    const auto unhidden = opened->extract(sealingContext());
+    ASSERT_TRUE(unhidden);
+    EXPECT_EQ(ReadWholeFile(*unhidden), OldSecret);
+    std::filesystem::remove(*unhidden);
+    ASSERT_TRUE(opened->rekey(PasswordScramble(Password), sealingContext()));
+
+    const std::string resealed = ReadWholeFile(carrier);
+    EXPECT_EQ(versionOf(resealed), Version);
+    EXPECT_EQ(resealed.size(), OldCarrierSize + EnvelopeSize(OldSecret.size()) + HideHeaderSize);
+    EXPECT_FALSE(HiddenCarrier::Open(carrier, PasswordScramble(OldPassword), sealingContext()));
+    auto reopened = HiddenCarrier::Open(carrier, key, sealingContext());
+    ASSERT_TRUE(reopened);
+    const auto again = reopened->extract(sealingContext());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(ReadWholeFile(*again), OldSecret);
+    std::filesystem::remove(*again);
 }
 
 TEST_F(SealedOperationsTest, CleanNeedsThePasswordAndGivesTheCarrierBack)
