@@ -1,5 +1,7 @@
 // The cost of one password guess against a sealed envelope: the Argon2id derivation at
-// the limits every new envelope gets, followed by the failed unwrapping of the file key.
+// the limits written in it, followed by the failed unwrapping of the file key. Argument
+// 0: the limits every new envelope gets; 1: the most a reader accepts, which is what a
+// crafted file can make every open cost.
 
 #include "engine/SealedEnvelope.h"
 
@@ -43,7 +45,8 @@ private:
 
 void BM_SealedPasswordGuess(benchmark::State& state)
 {
-    const EnvelopeFile envelopeFile(DefaultSealingLimits);
+    const SealingLimits limits = state.range(0) == 0 ? DefaultSealingLimits : HighestSealingLimits;
+    const EnvelopeFile envelopeFile(limits);
     auto envelope = PosixFile::OpenForReading(envelopeFile.path(), PosixFile::Links::Refuse);
     const auto length = envelope ? envelope->size() : Result<std::uint64_t>{};
     if (!envelope || !length) {
@@ -57,9 +60,14 @@ void BM_SealedPasswordGuess(benchmark::State& state)
             break;
         }
     }
-    state.counters["opslimit"] = static_cast<double>(DefaultSealingLimits.opsLimit);
-    state.counters["memlimit_MiB"] = static_cast<double>(DefaultSealingLimits.memLimit >> 20);
+    state.counters["opslimit"] = static_cast<double>(limits.opsLimit);
+    state.counters["memlimit_MiB"] = static_cast<double>(limits.memLimit >> 20);
 }
-BENCHMARK(BM_SealedPasswordGuess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_SealedPasswordGuess)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 } // namespace

@@ -1,0 +1,255 @@
+// Sealing and unsealing through the engine beside libsodium's own secret stream doing
+// the same work on the same bytes in memory, each side with one Argon2id derivation at
+// the default limits; and a new password for a sealed 100 MiB secret beside the same
+// work done raw (two derivations, the stream decrypted and encrypted again).
+//
+//   engine_seal_vs_raw [size in MiB, default 1024] [rounds, default 3] [folder]
+//
+// The folder (default /dev/shm, else $TMPDIR or /tmp) holds the secret, the envelope
+// and the unsealed copy, so that the engine's file work happens in memory too. Prints
+// the median seconds of each side and their ratio as table rows for bench/README.md.
+
+#include "engine/HiddenCarrier.h"
+#include "engine/Operations.h"
+#include "engine/PayloadCipher.h"
+#include "engine/SealedEnvelope.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sodium.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace zorvane;
+
+constexpr std::string_view Password = "a long enough passphrase for the bench";
+constexpr std::size_t Chunk = sealed::ChunkSize;
+constexpr std::size_t Overhead = sealed::ChunkOverhead;
+
+[[noreturn]] void Fail(const std::string& what)
+{
+    std::fprintf(stderr, "engine_seal_vs_raw: %s\n", what.c_str());
+    std::exit(1);
+}
+
+void Check(const Status& status, const char* step)
+{
+    if (!status) {
+        Fail(std::string(step) + ": " + status.error().message());
+    }
+}
+
+double Seconds(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values)
+{
+    std::ranges::sort(values);
+    return values[values.size() / 2];
+}
+
+void DeriveOnce(unsigned char* key)
+{
+    unsigned char salt[crypto_pwhash_SALTBYTES];
+    randombytes_buf(salt, sizeof salt);
+    if (crypto_pwhash(key, 32, Password.data(), Password.size(), salt,
+                      DefaultSealingLimits.opsLimit, DefaultSealingLimits.memLimit,
+                      crypto_pwhash_ALG_ARGON2ID13) != 0) {
+        Fail("Argon2id ran out of memory");
+    }
+}
+
+// libsodium alone: one derivation, then the stream over `plain` into `cipher`.
+void RawSeal(const std::vector<char>& plain, std::vector<char>& cipher,
+             unsigned char (&header)[crypto_secretstream_xchacha20poly1305_HEADERBYTES],
+             unsigned char (&fileKey)[32])
+{
+    unsigned char wrappingKey[32];
+    DeriveOnce(wrappingKey);
+    crypto_secretstream_xchacha20poly1305_state state;
+    crypto_secretstream_xchacha20poly1305_init_push(&state, header, fileKey);
+    const std::size_t chunks = plain.size() / Chunk + 1;
+    for (std::size_t i = 0; i < chunks; ++i) {
+        const bool last = i + 1 == chunks;
+        const std::size_t count = last ? plain.size() % Chunk : Chunk;
+        crypto_secretstream_xchacha20poly1305_push(
+            &state, reinterpret_cast<unsigned char*>(cipher.data() + i * (Chunk + Overhead)),
+            nullptr, reinterpret_cast<const unsigned char*>(plain.data() + i * Chunk), count,
+            nullptr, 0,
+            last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL
+                 : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
+    }
+}
+
+void RawUnseal(const std::vector<char>& cipher, std::vector<char>& plain,
+               const unsigned char (&header)[crypto_secretstream_xchacha20poly1305_HEADERBYTES],
+               const unsigned char (&fileKey)[32])
+{
+    unsigned char wrappingKey[32];
+    DeriveOnce(wrappingKey);
+    crypto_secretstream_xchacha20poly1305_state state;
+    crypto_secretstream_xchacha20poly1305_init_pull(&state, header, fileKey);
+    const std::size_t chunks = plain.size() / Chunk + 1;
+    for (std::size_t i = 0; i < chunks; ++i) {
+        const bool last = i + 1 == chunks;
+        const std::size_t count = last ? plain.size() % Chunk : Chunk;
+        unsigned char tag = 0;
+        if (crypto_secretstream_xchacha20poly1305_pull(
+                &state, reinterpret_cast<unsigned char*>(plain.data() + i * Chunk), nullptr, &tag,
+                reinterpret_cast<const unsigned char*>(cipher.data() + i * (Chunk + Overhead)),
+                count + Overhead, nullptr, 0) != 0) {
+            Fail("the raw stream does not authenticate");
+        }
+    }
+}
+
+void WriteRandomFile(const std::string& path, std::uint64_t size)
+{
+    std::ofstream out(path, std::ios::binary);
+    std::vector<char> block(1 << 20);
+    for (std::uint64_t done = 0; done < size; done += block.size()) {
+        randombytes_buf(block.data(), block.size());
+        out.write(block.data(),
+                  static_cast<std::streamsize>(std::min<std::uint64_t>(block.size(), size - done)));
+    }
+    if (!out) {
+        Fail("cannot write " + path);
+    }
+}
+
+std::vector<char> ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string DefaultFolder()
+{
+    if (std::filesystem::is_directory("/dev/shm")) {
+        return "/dev/shm";
+    }
+    const char* temporary = std::getenv("TMPDIR");
+    return temporary != nullptr ? temporary : "/tmp";
+}
+
+void PrintRow(const char* step, const std::string& size, double engine, double raw)
+{
+    std::printf("| %s | %s | %.3f | %.3f | %.2fx |\n", step, size.c_str(), engine, raw,
+                engine / raw);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::uint64_t mib = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1024;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    std::string folder = (argc > 3 ? argv[3] : DefaultFolder()) + "/zorvane-seal-XXXXXX";
+    if (sodium_init() < 0 || mib == 0 || rounds < 1 || ::mkdtemp(folder.data()) == nullptr) {
+        Fail("usage: engine_seal_vs_raw [size in MiB] [rounds] [folder]");
+    }
+    folder += "/";
+    const std::uint64_t size = mib << 20;
+    const std::string secretPath = folder + "secret.bin";
+    const std::string envelopePath = folder + "envelope";
+    const std::string unsealedPath = folder + "unsealed";
+    WriteRandomFile(secretPath, size);
+
+    const std::vector<char> plainIn = ReadFile(secretPath);
+    std::vector<char> cipher(size + (size / Chunk + 1) * Overhead);
+    std::vector<char> plainOut(size);
+    unsigned char header[crypto_secretstream_xchacha20poly1305_HEADERBYTES];
+    unsigned char fileKey[32];
+    crypto_secretstream_xchacha20poly1305_keygen(fileKey);
+    EngineContext context;
+    context.workFolder = folder;
+
+    std::vector<double> rawSeal, engineSeal, rawUnseal, engineUnseal;
+    for (int round = 0; round < rounds; ++round) {
+        rawSeal.push_back(Seconds([&] { RawSeal(plainIn, cipher, header, fileKey); }));
+        std::filesystem::remove(envelopePath);
+        engineSeal.push_back(Seconds([&] {
+            auto secret = PosixFile::OpenForReading(secretPath, PosixFile::Links::Refuse);
+            auto output = PosixFile::OpenOrCreateForWriting(envelopePath);
+            if (!secret || !output) {
+                Fail("cannot open the files");
+            }
+            OperationContext operation(context);
+            Check(SealSecret(*secret, size, "secret.bin", Password, DefaultSealingLimits, *output,
+                             operation),
+                  "seal");
+            Check(output->close(), "close");
+        }));
+        rawUnseal.push_back(Seconds([&] { RawUnseal(cipher, plainOut, header, fileKey); }));
+        std::filesystem::remove(unsealedPath);
+        engineUnseal.push_back(Seconds([&] {
+            auto source = PosixFile::OpenForReading(envelopePath, PosixFile::Links::Refuse);
+            auto output = PosixFile::OpenOrCreateForWriting(unsealedPath);
+            if (!source || !output) {
+                Fail("cannot open the files");
+            }
+            auto envelope =
+                UnlockedEnvelope::Unlock(*source, 0, sealed::EnvelopeSize(size), Password);
+            if (!envelope) {
+                Fail("unlock: " + envelope.error().message());
+            }
+            OperationContext operation(context);
+            Check(envelope->writeSecret(*source, *output, operation), "unseal");
+            Check(output->close(), "close");
+        }));
+    }
+    if (ReadFile(unsealedPath) != plainIn || plainOut != plainIn) {
+        Fail("an unsealed copy differs from the secret");
+    }
+
+    // A new password for a sealed 100 MiB secret in a 100 KiB carrier.
+    constexpr std::uint64_t PasswdSize = 100ULL << 20;
+    const std::string passwdSecret = folder + "passwd.bin";
+    const std::string carrier = folder + "carrier.bmp";
+    const std::string target = folder + "target.bmp";
+    WriteRandomFile(passwdSecret, PasswdSize);
+    std::ofstream(carrier, std::ios::binary) << std::string(100 * 1024, 'c');
+    const std::vector<char> passwdPlain = ReadFile(passwdSecret);
+    std::vector<char> passwdCipher(PasswdSize + (PasswdSize / Chunk + 1) * Overhead);
+    std::vector<char> passwdOut(PasswdSize);
+    RawSeal(passwdPlain, passwdCipher, header, fileKey);
+    std::string key = PasswordScramble(Password);
+    Check(HideSealedSecret(passwdSecret, carrier, target, key, context), "hide");
+    std::vector<double> rawPasswd, enginePasswd;
+    for (int round = 0; round < rounds; ++round) {
+        rawPasswd.push_back(Seconds([&] {
+            RawUnseal(passwdCipher, passwdOut, header, fileKey);
+            RawSeal(passwdOut, passwdCipher, header, fileKey);
+        }));
+        const std::string newKey = PasswordScramble(round % 2 == 0 ? "another long passphrase here"
+                                                                   : std::string(Password));
+        enginePasswd.push_back(Seconds([&] {
+            auto opened = HiddenCarrier::Open(target, key, context);
+            if (!opened) {
+                Fail("open: " + opened.error().message());
+            }
+            Check(opened->rekey(newKey, context), "passwd");
+        }));
+        key = newKey;
+    }
+    std::filesystem::remove_all(folder);
+
+    std::printf("| step | secret | engine (s) | raw libsodium (s) | ratio |\n");
+    std::printf("| --- | --- | --- | --- | --- |\n");
+    const std::string label = std::to_string(mib) + " MiB";
+    PrintRow("seal", label, Median(engineSeal), Median(rawSeal));
+    PrintRow("unseal", label, Median(engineUnseal), Median(rawUnseal));
+    PrintRow("passwd", "100 MiB", Median(enginePasswd), Median(rawPasswd));
+    return 0;
+}
