@@ -7,7 +7,8 @@
 //
 // The folder (default /dev/shm, else $TMPDIR or /tmp) holds the secret, the envelope
 // and the unsealed copy, so that the engine's file work happens in memory too. Prints
-// the median seconds of each side and their ratio as table rows for bench/README.md.
+// the medians of each side (wall clock, and processor time of the calling thread) and
+// their ratios as table rows for bench/README.md.
 
 #include "engine/HiddenCarrier.h"
 #include "engine/Operations.h"
@@ -15,9 +16,9 @@
 #include "engine/SealedEnvelope.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -46,16 +47,36 @@ void Check(const Status& status, const char* step)
     }
 }
 
-double Seconds(const std::function<void()>& work)
+double ClockSeconds(clockid_t clock)
 {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    timespec now{};
+    ::clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-double Median(std::vector<double> values)
+// Wall-clock time, and processor time of the calling thread and of the whole process.
+// On a busy machine the calling thread's time is what the wall clock would show on two
+// idle cores, as long as the second thread keeps up.
+struct Timing
 {
-    std::ranges::sort(values);
+    double wall = 0;
+    double thread = 0;
+    double process = 0;
+};
+
+Timing Measure(const std::function<void()>& work)
+{
+    const double wall = ClockSeconds(CLOCK_MONOTONIC);
+    const double thread = ClockSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double process = ClockSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    work();
+    return {ClockSeconds(CLOCK_MONOTONIC) - wall, ClockSeconds(CLOCK_THREAD_CPUTIME_ID) - thread,
+            ClockSeconds(CLOCK_PROCESS_CPUTIME_ID) - process};
+}
+
+Timing Median(std::vector<Timing> values)
+{
+    std::ranges::sort(values, {}, &Timing::wall);
     return values[values.size() / 2];
 }
 
@@ -143,10 +164,11 @@ std::string DefaultFolder()
     return temporary != nullptr ? temporary : "/tmp";
 }
 
-void PrintRow(const char* step, const std::string& size, double engine, double raw)
+void PrintRow(const char* step, const std::string& size, const Timing& engine, const Timing& raw)
 {
-    std::printf("| %s | %s | %.3f | %.3f | %.2fx |\n", step, size.c_str(), engine, raw,
-                engine / raw);
+    std::printf("| %s | %s | %.3f | %.3f | %.2fx | %.3f | %.3f | %.2fx | %.3f |\n", step,
+                size.c_str(), engine.wall, raw.wall, engine.wall / raw.wall, engine.thread,
+                raw.thread, engine.thread / raw.thread, engine.process - engine.thread);
 }
 
 } // namespace
@@ -175,11 +197,11 @@ int main(int argc, char** argv)
     EngineContext context;
     context.workFolder = folder;
 
-    std::vector<double> rawSeal, engineSeal, rawUnseal, engineUnseal;
+    std::vector<Timing> rawSeal, engineSeal, rawUnseal, engineUnseal;
     for (int round = 0; round < rounds; ++round) {
-        rawSeal.push_back(Seconds([&] { RawSeal(plainIn, cipher, header, fileKey); }));
+        rawSeal.push_back(Measure([&] { RawSeal(plainIn, cipher, header, fileKey); }));
         std::filesystem::remove(envelopePath);
-        engineSeal.push_back(Seconds([&] {
+        engineSeal.push_back(Measure([&] {
             auto secret = PosixFile::OpenForReading(secretPath, PosixFile::Links::Refuse);
             auto output = PosixFile::OpenOrCreateForWriting(envelopePath);
             if (!secret || !output) {
@@ -191,9 +213,9 @@ int main(int argc, char** argv)
                   "seal");
             Check(output->close(), "close");
         }));
-        rawUnseal.push_back(Seconds([&] { RawUnseal(cipher, plainOut, header, fileKey); }));
+        rawUnseal.push_back(Measure([&] { RawUnseal(cipher, plainOut, header, fileKey); }));
         std::filesystem::remove(unsealedPath);
-        engineUnseal.push_back(Seconds([&] {
+        engineUnseal.push_back(Measure([&] {
             auto source = PosixFile::OpenForReading(envelopePath, PosixFile::Links::Refuse);
             auto output = PosixFile::OpenOrCreateForWriting(unsealedPath);
             if (!source || !output) {
@@ -226,15 +248,15 @@ int main(int argc, char** argv)
     RawSeal(passwdPlain, passwdCipher, header, fileKey);
     std::string key = PasswordScramble(Password);
     Check(HideSealedSecret(passwdSecret, carrier, target, key, context), "hide");
-    std::vector<double> rawPasswd, enginePasswd;
+    std::vector<Timing> rawPasswd, enginePasswd;
     for (int round = 0; round < rounds; ++round) {
-        rawPasswd.push_back(Seconds([&] {
+        rawPasswd.push_back(Measure([&] {
             RawUnseal(passwdCipher, passwdOut, header, fileKey);
             RawSeal(passwdOut, passwdCipher, header, fileKey);
         }));
         const std::string newKey = PasswordScramble(round % 2 == 0 ? "another long passphrase here"
                                                                    : std::string(Password));
-        enginePasswd.push_back(Seconds([&] {
+        enginePasswd.push_back(Measure([&] {
             auto opened = HiddenCarrier::Open(target, key, context);
             if (!opened) {
                 Fail("open: " + opened.error().message());
@@ -245,8 +267,9 @@ int main(int argc, char** argv)
     }
     std::filesystem::remove_all(folder);
 
-    std::printf("| step | secret | engine (s) | raw libsodium (s) | ratio |\n");
-    std::printf("| --- | --- | --- | --- | --- |\n");
+    std::printf("| step | secret | engine wall (s) | raw wall (s) | ratio | engine calling "
+                "thread CPU (s) | raw CPU (s) | ratio | engine second thread CPU (s) |\n");
+    std::printf("| --- | --- | --- | --- | --- | --- | --- | --- | --- |\n");
     const std::string label = std::to_string(mib) + " MiB";
     PrintRow("seal", label, Median(engineSeal), Median(rawSeal));
     PrintRow("unseal", label, Median(engineUnseal), Median(rawUnseal));
