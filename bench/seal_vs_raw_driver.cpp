@@ -80,13 +80,12 @@ Timing Median(std::vector<Timing> values)
     return values[values.size() / 2];
 }
 
-void DeriveOnce(unsigned char* key)
+void DeriveOnce(unsigned char* key, const SealingLimits& limits)
 {
     unsigned char salt[crypto_pwhash_SALTBYTES];
     randombytes_buf(salt, sizeof salt);
-    if (crypto_pwhash(key, 32, Password.data(), Password.size(), salt,
-                      DefaultSealingLimits.opsLimit, DefaultSealingLimits.memLimit,
-                      crypto_pwhash_ALG_ARGON2ID13) != 0) {
+    if (crypto_pwhash(key, 32, Password.data(), Password.size(), salt, limits.opsLimit,
+                      limits.memLimit, crypto_pwhash_ALG_ARGON2ID13) != 0) {
         Fail("Argon2id ran out of memory");
     }
 }
@@ -94,10 +93,10 @@ void DeriveOnce(unsigned char* key)
 // libsodium alone: one derivation, then the stream over `plain` into `cipher`.
 void RawSeal(const std::vector<char>& plain, std::vector<char>& cipher,
              unsigned char (&header)[crypto_secretstream_xchacha20poly1305_HEADERBYTES],
-             unsigned char (&fileKey)[32])
+             unsigned char (&fileKey)[32], const SealingLimits& limits)
 {
     unsigned char wrappingKey[32];
-    DeriveOnce(wrappingKey);
+    DeriveOnce(wrappingKey, limits);
     crypto_secretstream_xchacha20poly1305_state state;
     crypto_secretstream_xchacha20poly1305_init_push(&state, header, fileKey);
     const std::size_t chunks = plain.size() / Chunk + 1;
@@ -115,10 +114,10 @@ void RawSeal(const std::vector<char>& plain, std::vector<char>& cipher,
 
 void RawUnseal(const std::vector<char>& cipher, std::vector<char>& plain,
                const unsigned char (&header)[crypto_secretstream_xchacha20poly1305_HEADERBYTES],
-               const unsigned char (&fileKey)[32])
+               const unsigned char (&fileKey)[32], const SealingLimits& limits)
 {
     unsigned char wrappingKey[32];
-    DeriveOnce(wrappingKey);
+    DeriveOnce(wrappingKey, limits);
     crypto_secretstream_xchacha20poly1305_state state;
     crypto_secretstream_xchacha20poly1305_init_pull(&state, header, fileKey);
     const std::size_t chunks = plain.size() / Chunk + 1;
@@ -197,43 +196,54 @@ int main(int argc, char** argv)
     EngineContext context;
     context.workFolder = folder;
 
-    std::vector<Timing> rawSeal, engineSeal, rawUnseal, engineUnseal;
-    for (int round = 0; round < rounds; ++round) {
-        rawSeal.push_back(Measure([&] { RawSeal(plainIn, cipher, header, fileKey); }));
-        std::filesystem::remove(envelopePath);
-        engineSeal.push_back(Measure([&] {
-            auto secret = PosixFile::OpenForReading(secretPath, PosixFile::Links::Refuse);
-            auto output = PosixFile::OpenOrCreateForWriting(envelopePath);
-            if (!secret || !output) {
-                Fail("cannot open the files");
-            }
-            OperationContext operation(context);
-            Check(SealSecret(*secret, size, "secret.bin", Password, DefaultSealingLimits, *output,
-                             operation),
-                  "seal");
-            Check(output->close(), "close");
-        }));
-        rawUnseal.push_back(Measure([&] { RawUnseal(cipher, plainOut, header, fileKey); }));
-        std::filesystem::remove(unsealedPath);
-        engineUnseal.push_back(Measure([&] {
-            auto source = PosixFile::OpenForReading(envelopePath, PosixFile::Links::Refuse);
-            auto output = PosixFile::OpenOrCreateForWriting(unsealedPath);
-            if (!source || !output) {
-                Fail("cannot open the files");
-            }
-            auto envelope =
-                UnlockedEnvelope::Unlock(*source, 0, sealed::EnvelopeSize(size), Password);
-            if (!envelope) {
-                Fail("unlock: " + envelope.error().message());
-            }
-            OperationContext operation(context);
-            Check(envelope->writeSecret(*source, *output, operation), "unseal");
-            Check(output->close(), "close");
-        }));
-    }
-    if (ReadFile(unsealedPath) != plainIn || plainOut != plainIn) {
-        Fail("an unsealed copy differs from the secret");
-    }
+    std::printf("| step | secret | engine wall (s) | raw wall (s) | ratio | engine calling "
+                "thread CPU (s) | raw CPU (s) | ratio | engine second thread CPU (s) |\n");
+    std::printf("| --- | --- | --- | --- | --- | --- | --- | --- | --- |\n");
+    const std::string sizeLabel = std::to_string(mib) + " MiB";
+    // With the lowest limits the derivation takes no time: the stream alone.
+    const auto sealRounds = [&](const SealingLimits& limits, const std::string& label) {
+        std::vector<Timing> rawSeal, engineSeal, rawUnseal, engineUnseal;
+        for (int round = 0; round < rounds; ++round) {
+            rawSeal.push_back(Measure([&] { RawSeal(plainIn, cipher, header, fileKey, limits); }));
+            std::filesystem::remove(envelopePath);
+            engineSeal.push_back(Measure([&] {
+                auto secret = PosixFile::OpenForReading(secretPath, PosixFile::Links::Refuse);
+                auto output = PosixFile::OpenOrCreateForWriting(envelopePath);
+                if (!secret || !output) {
+                    Fail("cannot open the files");
+                }
+                OperationContext operation(context);
+                Check(SealSecret(*secret, size, "secret.bin", Password, limits, *output, operation),
+                      "seal");
+                Check(output->close(), "close");
+            }));
+            rawUnseal.push_back(
+                Measure([&] { RawUnseal(cipher, plainOut, header, fileKey, limits); }));
+            std::filesystem::remove(unsealedPath);
+            engineUnseal.push_back(Measure([&] {
+                auto source = PosixFile::OpenForReading(envelopePath, PosixFile::Links::Refuse);
+                auto output = PosixFile::OpenOrCreateForWriting(unsealedPath);
+                if (!source || !output) {
+                    Fail("cannot open the files");
+                }
+                auto envelope =
+                    UnlockedEnvelope::Unlock(*source, 0, sealed::EnvelopeSize(size), Password);
+                if (!envelope) {
+                    Fail("unlock: " + envelope.error().message());
+                }
+                OperationContext operation(context);
+                Check(envelope->writeSecret(*source, *output, operation), "unseal");
+                Check(output->close(), "close");
+            }));
+        }
+        if (ReadFile(unsealedPath) != plainIn || plainOut != plainIn) {
+            Fail("an unsealed copy differs from the secret");
+        }
+        PrintRow(("seal" + label).c_str(), sizeLabel, Median(engineSeal), Median(rawSeal));
+        PrintRow(("unseal" + label).c_str(), sizeLabel, Median(engineUnseal), Median(rawUnseal));
+    };
+    sealRounds(DefaultSealingLimits, "");
+    sealRounds(LowestSealingLimits, " (stream only)");
 
     // A new password for a sealed 100 MiB secret in a 100 KiB carrier.
     constexpr std::uint64_t PasswdSize = 100ULL << 20;
@@ -245,14 +255,14 @@ int main(int argc, char** argv)
     const std::vector<char> passwdPlain = ReadFile(passwdSecret);
     std::vector<char> passwdCipher(PasswdSize + (PasswdSize / Chunk + 1) * Overhead);
     std::vector<char> passwdOut(PasswdSize);
-    RawSeal(passwdPlain, passwdCipher, header, fileKey);
+    RawSeal(passwdPlain, passwdCipher, header, fileKey, DefaultSealingLimits);
     std::string key = PasswordScramble(Password);
     Check(HideSealedSecret(passwdSecret, carrier, target, key, context), "hide");
     std::vector<Timing> rawPasswd, enginePasswd;
     for (int round = 0; round < rounds; ++round) {
         rawPasswd.push_back(Measure([&] {
-            RawUnseal(passwdCipher, passwdOut, header, fileKey);
-            RawSeal(passwdOut, passwdCipher, header, fileKey);
+            RawUnseal(passwdCipher, passwdOut, header, fileKey, DefaultSealingLimits);
+            RawSeal(passwdOut, passwdCipher, header, fileKey, DefaultSealingLimits);
         }));
         const std::string newKey = PasswordScramble(round % 2 == 0 ? "another long passphrase here"
                                                                    : std::string(Password));
@@ -267,12 +277,6 @@ int main(int argc, char** argv)
     }
     std::filesystem::remove_all(folder);
 
-    std::printf("| step | secret | engine wall (s) | raw wall (s) | ratio | engine calling "
-                "thread CPU (s) | raw CPU (s) | ratio | engine second thread CPU (s) |\n");
-    std::printf("| --- | --- | --- | --- | --- | --- | --- | --- | --- |\n");
-    const std::string label = std::to_string(mib) + " MiB";
-    PrintRow("seal", label, Median(engineSeal), Median(rawSeal));
-    PrintRow("unseal", label, Median(engineUnseal), Median(rawUnseal));
     PrintRow("passwd", "100 MiB", Median(enginePasswd), Median(rawPasswd));
     return 0;
 }
