@@ -178,7 +178,8 @@ constexpr std::array Commands{
         .summary = CleanSummary,
         .description =
             "Removes the secret hidden in CARRIER, so that it holds exactly the bytes it had\n"
-            "before hiding. The password is checked first.",
+            "before hiding. The password is checked first. The hidden part is cut off the end\n"
+            "of CARRIER in place, so every name (hard link) of the file is cleaned.",
         .options = CleanOptions,
     },
     CommandSpec{

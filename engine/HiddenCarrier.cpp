@@ -217,7 +217,7 @@ Status HiddenCarrier::checkUsable() const
 {
     if (m_replaced) {
         return std::unexpected(EngineError{ErrorKind::Refused, m_path,
-                                           "the file was already replaced by this operation"});
+                                           "the file was already changed by this operation"});
     }
     return CheckUnchanged(m_file, m_path);
 }
@@ -301,7 +301,33 @@ Status HiddenCarrier::rekey(std::string_view newKey, const EngineContext& contex
 
 Status HiddenCarrier::clean(const EngineContext& context)
 {
-    return replaceCarrier(context, [](PosixFile&, OperationContext&) { return Status{}; });
+    if (auto usable = checkUsable(); !usable) {
+        return usable;
+    }
+    auto writable = OpenForWritingInPlace(m_file, m_path);
+    if (!writable) {
+        return std::unexpected(writable.error());
+    }
+    if (!*writable) {
+        // A file the process may not write, in a folder where it may replace it.
+        return replaceCarrier(context, [](PosixFile&, OperationContext&) { return Status{}; });
+    }
+    return cutInPlace(**writable);
+}
+
+// The hidden block is the file's tail: cutting it off is one change of the file's
+// length, which a crash leaves done or not done, and copies nothing. The file keeps
+// its inode, so its owner, mode and every other name see the cleaned carrier.
+Status HiddenCarrier::cutInPlace(PosixFile& writable)
+{
+    if (auto cut = writable.truncate(bodySize()); !cut) {
+        return cut;
+    }
+    m_replaced = true;
+    if (auto synced = writable.sync(); !synced) {
+        return synced;
+    }
+    return writable.close();
 }
 
 Status HiddenCarrier::replaceCarrier(

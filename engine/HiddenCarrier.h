@@ -17,9 +17,9 @@ namespace zorvane {
 // A carrier whose hidden block a password opened, held open and locked from the
 // header check until the operation on it ends. Unhide, change password and clean all
 // read from this one open file, so what they cut is what the header described; and
-// before a result replaces anything, the carrier's path must still name this file,
-// unchanged. Each operation replaces the carrier at most once; afterwards this object
-// describes a file that no longer exists and refuses further work.
+// before a result replaces or cuts anything, the carrier's path must still name this
+// file, unchanged. Each operation changes the carrier at most once; afterwards this
+// object describes a file that no longer exists as it was and refuses further work.
 //
 // Holds no state tied to a thread, so it may be moved to a worker thread that runs the
 // operation; EngineContext::onBlock is then called on that thread.
@@ -74,6 +74,8 @@ public:
 
     // Strips the hidden block, leaving exactly the carrier's bytes from before hiding.
     // Also a damaged sealed block, once its password unwrapped the key.
+    // The file is cut short in place, so it stays the same file under every name; one
+    // the process may not write is replaced instead, as change password replaces it.
     [[nodiscard]] Status clean(const EngineContext& context);
 
 private:
@@ -94,6 +96,7 @@ private:
     [[nodiscard]] Status
     replaceCarrier(const EngineContext& context,
                    const std::function<Status(PosixFile&, OperationContext&)>& writeBlock);
+    [[nodiscard]] Status cutInPlace(PosixFile& writable);
     [[nodiscard]] Status writeRekeyedBlock(std::string_view newKey, PosixFile& output,
                                            const EngineContext& context,
                                            OperationContext& operation) const;
@@ -102,7 +105,7 @@ private:
     [[nodiscard]] std::uint64_t bodySize() const;
     // Refused once replaced, or when the file changed or was replaced by others.
     [[nodiscard]] Status checkUsable() const;
-    // Change password and clean would leave the hidden data under the other names.
+    // A replaced carrier would leave the hidden data under its other names.
     [[nodiscard]] Status refuseOtherNames() const;
 
     std::string m_path;
@@ -115,7 +118,7 @@ private:
     std::optional<UnlockedEnvelope> m_envelope; // set for a sealed block
     // Why a sealed block opened for clean cannot be read; only clean works then.
     std::optional<EngineError> m_sealedDamage;
-    bool m_replaced = false;
+    bool m_replaced = false; // the carrier was replaced or cut
 };
 
 } // namespace zorvane

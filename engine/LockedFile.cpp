@@ -98,6 +98,13 @@ Result<FileIdentity> IdentityOfOpenFile(const PosixFile& file)
     return FileIdentity::Of(status);
 }
 
+EngineError ChangedError(const std::string& path)
+{
+    return EngineError{ErrorKind::Refused, path,
+                       "the file was changed or replaced by another program while it was worked "
+                       "on; nothing was changed"};
+}
+
 } // namespace
 
 EngineError InUseError(const std::string& path)
@@ -147,12 +154,37 @@ Status CheckUnchanged(const LockedFile& locked, const std::string& path)
     }
     const auto named = IdentityOfPath(locked.resolvedPath, path);
     if (!named || !named->isSameFile(locked.identity) || !opened->isUnchanged(locked.identity)) {
-        return std::unexpected(EngineError{
-            ErrorKind::Refused, path,
-            "the file was changed or replaced by another program while it was worked on; "
-            "nothing was changed"});
+        return std::unexpected(ChangedError(path));
     }
     return {};
+}
+
+Result<std::optional<PosixFile>> OpenForWritingInPlace(const LockedFile& locked,
+                                                       const std::string& path)
+{
+    if (auto unchanged = CheckUnchanged(locked, path); !unchanged) {
+        return std::unexpected(unchanged.error());
+    }
+    int descriptor = -1;
+    do {
+        descriptor = ::open(locked.resolvedPath.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) {
+        if (errno == EACCES || errno == EPERM || errno == ETXTBSY) {
+            return std::optional<PosixFile>();
+        }
+        return std::unexpected(IoError("Cannot write", path, errno));
+    }
+    PosixFile writable(descriptor, path);
+    // The path was checked above; this makes sure the descriptor is that very file too.
+    const auto identity = IdentityOfOpenFile(writable);
+    if (!identity) {
+        return std::unexpected(identity.error());
+    }
+    if (!identity->isUnchanged(locked.identity)) {
+        return std::unexpected(ChangedError(path));
+    }
+    return std::optional<PosixFile>(std::move(writable));
 }
 
 } // namespace zorvane

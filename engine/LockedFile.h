@@ -5,6 +5,7 @@
 #include "PosixFile.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 namespace zorvane {
@@ -32,6 +33,13 @@ struct LockedFile
 // Refused unless the path still names the locked file and the file has kept its
 // length and modification time, i.e. nothing else wrote to it or replaced it.
 [[nodiscard]] Status CheckUnchanged(const LockedFile& locked, const std::string& path);
+
+// A second descriptor on the locked file, open for writing, for a change made in
+// place; the lock stays with the first. std::nullopt when the process may not write
+// the file itself (its permissions deny it, or it is a running program), though it
+// may still be allowed to replace it. Refused as CheckUnchanged refuses.
+[[nodiscard]] Result<std::optional<PosixFile>> OpenForWritingInPlace(const LockedFile& locked,
+                                                                     const std::string& path);
 
 // The error for a file whose lock another operation holds.
 [[nodiscard]] EngineError InUseError(const std::string& path);

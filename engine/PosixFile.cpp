@@ -123,6 +123,16 @@ Status PosixFile::write(std::span<const char> data, OperationContext& operation)
     return {};
 }
 
+Status PosixFile::truncate(std::uint64_t length)
+{
+    while (::ftruncate(m_descriptor, static_cast<off_t>(length)) != 0) {
+        if (errno != EINTR) {
+            return std::unexpected(errorFromErrno("Cannot write", errno));
+        }
+    }
+    return {};
+}
+
 Status PosixFile::sync()
 {
     while (::fsync(m_descriptor) != 0) {

@@ -45,6 +45,8 @@ public:
     // Appends all of `data`, retrying short writes; counted against the operation's
     // write budget.
     [[nodiscard]] Status write(std::span<const char> data, OperationContext& operation);
+    // Cuts the file to its first `length` bytes, in one step of the file system.
+    [[nodiscard]] Status truncate(std::uint64_t length);
     [[nodiscard]] Status sync();
     [[nodiscard]] Status close();
 

@@ -62,13 +62,18 @@ TEST_F(CliCommandsTest, ChangedPasswordReplacesTheOldOne)
     EXPECT_EQ(ReadWholeFile(target), before);
 }
 
-TEST_F(CliCommandsTest, CleanRestoresTheCarrier)
+// Clean cuts the file short in place: every name of it is cleaned, and it needs no
+// room on the disk (here, no byte may be written at all).
+TEST_F(CliCommandsTest, CleanRestoresTheCarrierUnderEveryName)
 {
     const std::string target = hideWithP();
-    const CliOutcome cleaned = run({"clean", target, "--password-stdin"}, "hunter22\n");
+    const std::string otherName = files.file("other-name.bmp");
+    ASSERT_EQ(::link(target.c_str(), otherName.c_str()), 0);
+    const CliOutcome cleaned = run({"clean", target, "--password-stdin"}, "hunter22\n", 0);
     ASSERT_EQ(cleaned.exitCode, 0) << cleaned.err;
     EXPECT_EQ(cleaned.out, target + " has reverted to type\n");
     EXPECT_EQ(ReadWholeFile(target), carrierBytes);
+    EXPECT_EQ(ReadWholeFile(otherName), carrierBytes);
 
     const CliOutcome again = run({"clean", target, "--password-stdin"}, "hunter22\n");
     EXPECT_EQ(again.exitCode, 1);
@@ -422,7 +427,6 @@ INSTANTIATE_TEST_SUITE_P(
         FileErrorCase{
             "DiskFullEarlyInTarget", {"hide", "{notes.txt}", "{cat.bmp}", "{out}"}, 50, false},
         FileErrorCase{"DiskFullWhileUnhiding", {"unhide", "{hidden.bmp}"}, 5, false},
-        FileErrorCase{"DiskFullWhileCleaning", {"clean", "{hidden.bmp}"}, 50, false},
         FileErrorCase{"CarrierMissing", {"unhide", "{nothing.bmp}"}, std::nullopt, false}),
     [](const auto& info) { return info.param.name; });
 

@@ -3,6 +3,7 @@
 #include "engine/LeftoverSweep.h"
 #include "engine/Operations.h"
 #include "engine/PayloadCipher.h"
+#include "tests/support/PermissionChecks.h"
 
 #include <array>
 #include <chrono>
@@ -17,6 +18,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace zorvane::test {
 namespace {
@@ -208,7 +210,9 @@ TEST_P(FileIdentityTest, TheReplacedFileKeepsItsIdentity)
 
     const Status done = run(c.operation, path);
 
-    if (c.setup == IdentityCase::HardLinked && c.operation != Operation::HideOntoItself) {
+    // Change password replaces the file, which its other names would not see; clean
+    // cuts the file itself, under every name.
+    if (c.setup == IdentityCase::HardLinked && c.operation == Operation::Rekey) {
         ASSERT_FALSE(done);
         EXPECT_EQ(done.error().kind, ErrorKind::Refused);
         EXPECT_NE(done.error().reason.find("hard links"), std::string::npos);
@@ -217,6 +221,9 @@ TEST_P(FileIdentityTest, TheReplacedFileKeepsItsIdentity)
     }
     ASSERT_TRUE(done) << done.error().message();
     EXPECT_NE(ReadWholeFile(carrier), before);
+    if (c.setup == IdentityCase::HardLinked) {
+        EXPECT_EQ(ReadWholeFile(path), ReadWholeFile(carrier));
+    }
     if (c.setup == IdentityCase::ThroughSymlink) {
         struct stat link
         {};
@@ -241,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
         IdentityCase{"HideOntoItselfThroughSymlink", Operation::HideOntoItself,
                      IdentityCase::ThroughSymlink},
         IdentityCase{"RekeyRefusesHardLinks", Operation::Rekey, IdentityCase::HardLinked},
-        IdentityCase{"CleanRefusesHardLinks", Operation::Clean, IdentityCase::HardLinked}),
+        IdentityCase{"CleanCutsEveryHardLink", Operation::Clean, IdentityCase::HardLinked}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CarrierSafetyTest, UnhideWritesANewPrivateFileAndNeverThroughALink)
@@ -311,36 +318,50 @@ TEST_F(CarrierSafetyTest, AKilledOperationLeavesTheOldOrTheNewFileAndNothingElse
     HideOrFail(secret, carrier, file("hidden.bmp"), Password, context());
     const std::string hidden = ReadWholeFile(file("hidden.bmp"));
 
+    const auto clean = [&] {
+        auto opened = HiddenCarrier::Open(file("hidden.bmp"), key, context());
+        return opened ? opened->clean(context()) : Status(std::unexpected(opened.error()));
+    };
+    using Moments = std::vector<std::chrono::microseconds>;
+    const Moments spread{0us, 500us, 2000us, 8000us, 30000us};
     struct Run
     {
         std::string_view name;
         std::function<Status()> operation;
+        Moments moments;
+        bool readOnly = false; // the carrier is read-only, so it cannot be cut in place
     };
     const std::array runs{
-        Run{"clean",
-            [&] { return CleanCarrier(file("hidden.bmp"), key, secretText.size(), context()); }},
+        // Cutting is over within a millisecond or so, then its flush to disk follows.
+        Run{"clean", clean, {0us, 100us, 250us, 500us, 1000us, 2000us, 4000us, 8000us}},
+        Run{"clean by replacement", clean, spread, true},
         Run{"passwd",
             [&] {
                 return RekeyHiddenBlock(file("hidden.bmp"), key, PasswordScramble("newpass1"),
                                         secretText.size(), context());
-            }},
+            },
+            spread},
         Run{"unhide",
             [&] {
                 const auto unhidden = ExtractSecretFile(file("hidden.bmp"), key,
                                                         {"plan.txt", secretText.size()}, context());
                 return unhidden ? Status{} : std::unexpected(unhidden.error());
-            }},
-        Run{"hide",
-            [&] { return HideSecret(secret, carrier, file("hidden.bmp"), key, context()); }},
+            },
+            spread},
+        Run{"hide", [&] { return HideSecret(secret, carrier, file("hidden.bmp"), key, context()); },
+            spread},
     };
     for (const Run& run : runs) {
-        for (const auto delay : {0us, 500us, 2000us, 8000us, 30000us}) {
+        for (const auto delay : run.moments) {
             SCOPED_TRACE(std::string(run.name) + " killed after " + std::to_string(delay.count()) +
                          " us");
+            ::chmod(file("hidden.bmp").c_str(), 0600);
             WriteWholeFile(file("hidden.bmp"), hidden);
+            ASSERT_EQ(::chmod(file("hidden.bmp").c_str(), run.readOnly ? 0400 : 0600), 0);
             const pid_t child = ::fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
+                const zorvane::testsupport::PermissionChecks asAnyUser;
                 ::_exit(run.operation() ? 0 : 1);
             }
             std::this_thread::sleep_for(delay);
@@ -351,7 +372,7 @@ TEST_F(CarrierSafetyTest, AKilledOperationLeavesTheOldOrTheNewFileAndNothingElse
             const std::string after = ReadWholeFile(file("hidden.bmp"));
             const bool isOld = after == hidden;
             const bool isNew =
-                run.name == "clean" ? after == big
+                run.name.starts_with("clean") ? after == big
                 : run.name == "passwd"
                     ? ReadHideHeader(file("hidden.bmp"), PasswordScramble("newpass1"), context())
                               .has_value() &&

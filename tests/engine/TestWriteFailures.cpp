@@ -1,12 +1,14 @@
 #include "EngineTest.h"
 #include "engine/Operations.h"
 #include "engine/PayloadCipher.h"
+#include "tests/support/PermissionChecks.h"
 
 #include <csignal>
 #include <filesystem>
 #include <map>
 #include <regex>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <tuple>
 #include <unistd.h>
@@ -108,8 +110,13 @@ protected:
         case Operation::Rekey:
             return RekeyHiddenBlock(m_hidden, key, PasswordScramble("newpass1"), 40 * 1024,
                                     context);
-        case Operation::Clean:
+        case Operation::Clean: {
+            // Cutting a file in place writes nothing; a read-only carrier is replaced,
+            // by writes that can fail.
+            EXPECT_EQ(::chmod(m_hidden.c_str(), 0444), 0);
+            const zorvane::testsupport::PermissionChecks asAnyUser;
             return CleanCarrier(m_hidden, key, 40 * 1024, context);
+        }
         }
         return {};
     }
