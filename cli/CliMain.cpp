@@ -14,7 +14,7 @@
 #include "engine/AppInfo.h"
 #include "engine/LeftoverSweep.h"
 
-#include <iostream>
+#include <cstdio>
 #include <string>
 
 namespace zorvane::cli {
@@ -22,7 +22,9 @@ namespace {
 
 int Fail(const CliFailure& failure)
 {
-    std::cerr << "zorvane-cli: " << failure.message << '\n';
+    // stdio rather than iostreams, whose start-up every run would pay.
+    const std::string line = "zorvane-cli: " + failure.message + '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
     return static_cast<int>(failure.code);
 }
 

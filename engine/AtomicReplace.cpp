@@ -83,10 +83,20 @@ bool LacksAnonymousFiles(int errorNumber)
     return errorNumber == EOPNOTSUPP || errorNumber == EISDIR || errorNumber == EINVAL;
 }
 
+// Only an operation that gives a file a temporary name can leave one behind, when it
+// is killed before the rename; such an operation also clears what killed ones left in
+// the folder. Others (a new file, linked straight under its name) skip the reading of
+// a folder that may hold thousands of files.
+void SweepBeforeNaming(const std::string& resolved)
+{
+    SweepTemporaryFiles(FolderOf(resolved));
+}
+
 // A named temporary file in the folder, for file systems without O_TMPFILE.
 Result<std::pair<PosixFile, std::string>>
 CreateNamedTemporary(const std::string& resolved, const std::string& destination, mode_t mode)
 {
+    SweepBeforeNaming(resolved);
     for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
         std::string name = TemporaryName(resolved);
         const int descriptor =
@@ -143,8 +153,6 @@ Result<AtomicReplace> AtomicReplace::Begin(const std::string& destination, mode_
         existing = status;
     }
     const std::string folder = FolderOf(*resolved);
-    SweepTemporaryFiles(folder);
-
     const mode_t mode = existing ? 0600 : newFileMode;
     std::string namedTemporary;
     int descriptor = ::open(OpenableFolder(folder).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
@@ -209,6 +217,7 @@ Result<std::string> AtomicReplace::giveName()
     if (!m_namedTemporary.empty()) {
         return m_namedTemporary;
     }
+    SweepBeforeNaming(m_resolved);
     for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
         std::string name = TemporaryName(m_resolved);
         if (linkAs(name)) {

@@ -14,7 +14,8 @@ namespace zorvane {
 // which the kernel frees if the process dies; commit() flushes it, gives it a name
 // and renames it over the destination. Where the file system has no anonymous files,
 // a named temporary file ".<name>.<random>.zorvane-tmp" is used instead, locked while
-// in use, so a later sweep can tell a killed run's leftover from a running one's.
+// in use, so a later sweep can tell a killed run's leftover from a running one's. Every
+// operation that names a temporary file first sweeps the folder of such leftovers.
 //
 // A destination that is a symbolic link is resolved (with Links::Follow): the file it
 // names is replaced and the link stays. A replaced file keeps its permission bits, and its owner

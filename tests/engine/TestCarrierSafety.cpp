@@ -307,6 +307,20 @@ TEST_F(CarrierSafetyTest, TheSweepRemovesOnlyAbandonedFilesOfOurOwnForm)
     std::filesystem::remove(userFileOfLikeName);
 }
 
+// What a killed replacement left is cleared by the next operation that gives a file a
+// temporary name in that folder, before it does.
+TEST_F(CarrierSafetyTest, AReplacementClearsWhatKilledRunsLeftInItsFolder)
+{
+    const std::string carrier = hiddenCarrier();
+    const std::string abandoned = write(".hidden.bmp.abcd1234.zorvane-tmp", "left by a killed run");
+    auto opened = HiddenCarrier::Open(carrier, key, context());
+    ASSERT_TRUE(opened);
+
+    ASSERT_TRUE(opened->rekey(PasswordScramble("newpass1"), context()));
+
+    EXPECT_FALSE(Exists(abandoned));
+}
+
 // A run killed at any moment leaves the complete old or the complete new file, and
 // nothing else: EngineTest checks the folders for leftovers after every test.
 TEST_F(CarrierSafetyTest, AKilledOperationLeavesTheOldOrTheNewFileAndNothingElse)
