@@ -11,9 +11,12 @@
 #   passwd  cp TARGET OUT
 #   clean   cp CARRIER OUT         (the bytes of the cleaned file)
 # Every operation flushes its result to disk before it renames it into place, and passwd
-# and clean replace the old file, whose blocks the kernel then frees. So each floor is
-# timed twice: as is, and made durable the same way: followed by `sync OUT` (an fsync
-# of that one file) and, for passwd and clean, `mv OUT TARGET` over the old file.
+# replaces the old file, whose blocks the kernel then frees. So each floor is timed
+# twice: as is, and made durable the same way: followed by `sync OUT` (an fsync of that
+# one file) and, for passwd and clean, `mv OUT TARGET` over the old file.
+# Clean cuts the hidden block off in place, so it has a second floor of its own:
+#   clean   truncate -s C COPY     (a copy of the target, cut to the carrier's length)
+# as is and followed by `sync COPY`. Its copy floors show what cleaning by copying cost.
 # With engine_bench, the XOR kernel is compared with memcpy of the same 256 KiB buffer.
 #
 # Needs about 4 GiB free in $TMPDIR (or /tmp). Files are read from the page cache.
@@ -51,6 +54,8 @@ record() {
     echo "$@" >> results.txt
 }
 
+carrier_bytes=$(stat -c %s carrier.bmp)
+
 for secret_mib in 1 128; do
     head -c "$((secret_mib * 1024 * 1024))" /dev/urandom > "secret$secret_mib.txt"
     secret="secret$secret_mib.txt"
@@ -78,12 +83,21 @@ for secret_mib in 1 128; do
         record passwd "$secret_mib" "$t" "$m" "$f" "$s"
 
         rm -f floor.out
+        # Two copies of the hidden target for the truncate floors, made and flushed
+        # before anything is timed, so that no run pays for another's dirty pages.
+        cp target.bmp cut-plain.bmp
+        cp target.bmp cut-synced.bmp
+        sync
         read -r t m < <(measure "$cli" --work-dir "$folder/work" clean target.bmp --password-file new-password)
         cmp -s target.bmp carrier.bmp || { echo "FAIL: the cleaned carrier differs" >&2; exit 1; }
+        read -r tf _ < <(measure truncate -s "$carrier_bytes" cut-plain.bmp)
+        read -r ts _ < <(measure sh -c "truncate -s $carrier_bytes cut-synced.bmp && sync cut-synced.bmp")
+        rm -f cut-plain.bmp cut-synced.bmp
         read -r f _ < <(measure cp carrier.bmp floor.out)
         rm -f floor.out
         read -r s _ < <(measure sh -c "cp carrier.bmp floor.out && sync floor.out && mv floor.out target.bmp")
         record clean "$secret_mib" "$t" "$m" "$f" "$s"
+        echo "$secret_mib $t $tf $ts $s" >> truncate-results.txt
     done
     rm -f "$secret" "!$secret"
 done
@@ -108,6 +122,22 @@ for op in hide unhide passwd clean; do
             printf "| %s | %d MiB | %.3f | %.3f | %.2fx | %.3f | %.2fx | %.1f MiB |\n",
                 op, sm, t, f, (f > 0 ? t / f : 0), s, (s > 0 ? t / s : 0), m / 1024 }'
     done
+done
+
+echo
+echo "Clean against cutting a copy of the target with truncate, and against copying."
+echo
+echo "| secret | zorvane-cli clean | truncate | ratio | truncate + sync | ratio | durable copy floor | ratio |"
+echo "| --- | --- | --- | --- | --- | --- | --- | --- |"
+for secret_mib in 1 128; do
+    column() { awk -v s="$secret_mib" -v c="$1" '$1 == s { print $c }' truncate-results.txt | median; }
+    t=$(column 2)
+    tf=$(column 3)
+    ts=$(column 4)
+    s=$(column 5)
+    awk -v sm="$secret_mib" -v t="$t" -v tf="$tf" -v ts="$ts" -v s="$s" 'BEGIN {
+        printf "| %d MiB | %.4f | %.4f | %.2fx | %.4f | %.2fx | %.3f | %.3fx |\n",
+            sm, t, tf, (tf > 0 ? t / tf : 0), ts, (ts > 0 ? t / ts : 0), s, (s > 0 ? t / s : 0) }'
 done
 
 if [ -n "$bench" ]; then
