@@ -10,10 +10,11 @@
 #   unhide  tail -c S+90 TARGET > OUT
 #   passwd  cp TARGET OUT
 #   clean   cp CARRIER OUT         (the bytes of the cleaned file)
-# Every operation flushes its result to disk before it renames it into place, and passwd
-# replaces the old file, whose blocks the kernel then frees. So each floor is timed
-# twice: as is, and made durable the same way: followed by `sync OUT` (an fsync of that
-# one file) and, for passwd and clean, `mv OUT TARGET` over the old file.
+# Every operation flushes its result to disk before it gives it its name, then flushes
+# the folder, and passwd replaces the old file, whose blocks the kernel then frees. So
+# each floor is timed twice: as is, and made durable the same way: followed by
+# `sync OUT` (an fsync of that one file), for passwd and clean `mv OUT TARGET` over the
+# old file, and `sync .` (an fsync of the folder, which makes the name durable).
 # Clean cuts the hidden block off in place, so it has a second floor of its own:
 #   clean   truncate -s C COPY     (a copy of the target, cut to the carrier's length)
 # as is and followed by `sync COPY`. Its copy floors show what cleaning by copying cost.
@@ -36,13 +37,20 @@ printf 'swordfish\n' > new-password
 
 head -c "$((carrier_mib * 1024 * 1024))" /dev/urandom > carrier.bmp
 
-# Runs a command and prints "seconds peak-KiB", the time to the microsecond.
+# Runs a command with its standard output into OUT and prints "seconds peak-KiB", the
+# time to the microsecond. The clock is read by the shell itself, so that starting a
+# clock program is not timed too, and a plain floor runs without a shell around it.
+measure_into() {
+    local out=$1 start end
+    shift
+    start=${EPOCHREALTIME/[.,]/}
+    /usr/bin/time -f '%M' -o time.txt "$@" > "$out"
+    end=${EPOCHREALTIME/[.,]/}
+    awk -v us="$((end - start))" -v kib="$(cat time.txt)" 'BEGIN { printf "%.4f %s\n", us / 1e6, kib }'
+}
+
 measure() {
-    local start end
-    start=$(date +%s%N)
-    /usr/bin/time -f '%M' -o time.txt "$@" > /dev/null
-    end=$(date +%s%N)
-    awk -v ns="$((end - start))" -v kib="$(cat time.txt)" 'BEGIN { printf "%.4f %s\n", ns / 1e9, kib }'
+    measure_into /dev/null "$@"
 }
 
 median() {
@@ -63,23 +71,23 @@ for secret_mib in 1 128; do
     for round in $(seq "$rounds"); do
         rm -f target.bmp floor.out
         read -r t m < <(measure "$cli" --work-dir "$folder/work" hide "$secret" carrier.bmp target.bmp --password-file old-password)
-        read -r f _ < <(measure sh -c "cat carrier.bmp $secret > floor.out")
+        read -r f _ < <(measure_into floor.out cat carrier.bmp "$secret")
         rm -f floor.out
-        read -r s _ < <(measure sh -c "cat carrier.bmp $secret > floor.out && sync floor.out")
+        read -r s _ < <(measure sh -c "cat carrier.bmp $secret > floor.out && sync floor.out .")
         record hide "$secret_mib" "$t" "$m" "$f" "$s"
 
         rm -f "!$secret" floor.out
         read -r t m < <(measure "$cli" --work-dir "$folder/work" unhide target.bmp --password-file old-password)
-        read -r f _ < <(measure sh -c "tail -c $tail_bytes target.bmp > floor.out")
+        read -r f _ < <(measure_into floor.out tail -c "$tail_bytes" target.bmp)
         rm -f floor.out
-        read -r s _ < <(measure sh -c "tail -c $tail_bytes target.bmp > floor.out && sync floor.out")
+        read -r s _ < <(measure sh -c "tail -c $tail_bytes target.bmp > floor.out && sync floor.out .")
         record unhide "$secret_mib" "$t" "$m" "$f" "$s"
 
         rm -f floor.out
         read -r t m < <(measure "$cli" --work-dir "$folder/work" passwd target.bmp --password-file old-password --new-password-file new-password)
         read -r f _ < <(measure cp target.bmp floor.out)
         rm -f floor.out
-        read -r s _ < <(measure sh -c "cp target.bmp floor.out && sync floor.out && mv floor.out target.bmp")
+        read -r s _ < <(measure sh -c "cp target.bmp floor.out && sync floor.out && mv floor.out target.bmp && sync .")
         record passwd "$secret_mib" "$t" "$m" "$f" "$s"
 
         rm -f floor.out
@@ -95,7 +103,7 @@ for secret_mib in 1 128; do
         rm -f cut-plain.bmp cut-synced.bmp
         read -r f _ < <(measure cp carrier.bmp floor.out)
         rm -f floor.out
-        read -r s _ < <(measure sh -c "cp carrier.bmp floor.out && sync floor.out && mv floor.out target.bmp")
+        read -r s _ < <(measure sh -c "cp carrier.bmp floor.out && sync floor.out && mv floor.out target.bmp && sync .")
         record clean "$secret_mib" "$t" "$m" "$f" "$s"
         echo "$secret_mib $t $tf $ts $s" >> truncate-results.txt
     done
