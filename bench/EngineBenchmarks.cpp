@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Throughput of the cipher and of whole operations on 64 MiB files. The files live in
 // a temporary folder that is removed when the run ends.
 

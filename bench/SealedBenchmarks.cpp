@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost of one password guess against a sealed envelope: the Argon2id derivation at
 // the limits written in it, followed by the failed unwrapping of the file key. Argument
 // 0: the limits every new envelope gets; 1: the most a reader accepts, which is what a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times each zorvane-cli operation beside the plain copy that moves the same bytes (its
 # floor), on a 1 GiB carrier with a 1 MiB and a 128 MiB secret, and prints a Markdown
 # table of medians over several rounds, with the peak resident memory of each operation.

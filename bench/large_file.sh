@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Hides a 13-byte secret in a 1 GiB carrier and cleans it again with the engine
 # driver, under /usr/bin/time -v. Passes when the peak memory stays small (the engine
 # streams through a fixed buffer) and the cleaned file equals the carrier.

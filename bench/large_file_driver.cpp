@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hides a 13-byte secret in a large carrier and cleans it again, for
 // bench/large_file.sh, which watches the memory this takes.
 //

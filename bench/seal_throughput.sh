@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Hides a 1 GiB secret in the ordinary format and sealed, and unhides it again, with
 # the engine driver under /usr/bin/time -v. Prints the time and throughput of each and
 # their peak memory. Fails when an unhidden file differs from the secret, or when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hides a large secret in a small carrier, in the ordinary format or sealed, then
 // unhides it again, for bench/seal_throughput.sh, which compares the two and watches
 // the memory they take.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sealing and unsealing through the engine beside libsodium's own secret stream doing
 // the same work on the same bytes in memory, each side with one Argon2id derivation at
 // the default limits; and a new password for a sealed 100 MiB secret beside the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CleanCommand.h"
 
 #include "CommandSupport.h"

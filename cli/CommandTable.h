@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Every command and option of zorvane-cli, declared once: the parser, its per-command

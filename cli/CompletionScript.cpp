@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CompletionScript.h"
 
 #include "CommandTable.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "HideCommand.h"
 
 #include "CommandSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "InfoCommand.h"
 
 #include "CommandSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PasswdCommand.h"
 
 #include "CommandSupport.h"

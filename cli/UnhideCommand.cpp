@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UnhideCommand.h"
 
 #include "CommandSupport.h"

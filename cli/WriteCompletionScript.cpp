@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Build tool: writes zorvane-cli's bash completion from its template, with the words
 // taken from the program's own table of commands and options.
 #include "CompletionScript.h"

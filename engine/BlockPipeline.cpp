@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "BlockPipeline.h"
 
 #include "SodiumBuffer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FileSplicing.h"
 
 #include "BlockStream.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "HiddenCarrier.h"
 
 #include "AtomicReplace.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "HideHeader.h"
 
 #include "SecretNameRules.h"

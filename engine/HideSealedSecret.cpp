@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "HideTarget.h"
 #include "OperationContext.h"
 #include "OperationInputs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "BlockStream.h"
 #include "HideTarget.h"
 #include "OperationContext.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "HideTarget.h"
 
 #include "AtomicReplace.h"

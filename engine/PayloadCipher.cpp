@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PayloadCipher.h"
 
 #include "BlockStream.h"

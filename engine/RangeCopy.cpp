@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "RangeCopy.h"
 
 #include "BlockStream.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SealedBlock.h"
 
 #include "PayloadCipher.h"

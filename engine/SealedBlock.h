@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A sealed secret is stored as an ordinary hidden block, so finding, nesting and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SealedEnvelope.h"
 
 #include "BlockPipeline.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Sealed mode: the secret, its name and its size encrypted under a random file key with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Byte layout of a sealed envelope: a fixed 137-byte header, then the secret stream.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SecretNameRules.h"
 
 #include <algorithm>

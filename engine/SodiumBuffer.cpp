@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SodiumBuffer.h"
 
 #include <sodium.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SodiumLibrary.h"
 
 #include <sodium.h>

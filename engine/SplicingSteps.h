@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The splicing and cipher helpers on files that the operation has already opened, so

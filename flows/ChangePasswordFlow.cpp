@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ChangePasswordFlow.h"
 
 #include "FlowHost.h"

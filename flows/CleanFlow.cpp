@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CleanFlow.h"
 
 #include "FlowHost.h"

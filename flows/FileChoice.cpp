@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FileChoice.h"
 
 #include "FlowServices.h"

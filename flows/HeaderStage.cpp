@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "HeaderStage.h"
 
 #include "FileChoice.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "HideFlow.h"
 
 #include "FlowHost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PasswordQuestions.h"
 
 #include "FlowServices.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ReportEngineFailure.h"
 
 #include "FlowServices.h"

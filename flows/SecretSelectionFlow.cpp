@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SecretSelectionFlow.h"
 
 #include "FileChoice.h"

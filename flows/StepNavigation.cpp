@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "StepNavigation.h"
 
 #include "FlowHost.h"

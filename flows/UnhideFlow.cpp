@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UnhideFlow.h"
 
 #include "FlowHost.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # `cpack -G DEB` in the build folder makes zorvane_<version>_<arch>.deb from the install
 # rules, with the library dependencies found by dpkg-shlibdeps.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DialogService.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "HelpDocuments.h"
 
 #include "AppFolders.h"

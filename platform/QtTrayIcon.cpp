@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "QtTrayIcon.h"
 
 #include <QSystemTrayIcon>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the installed bash completion of zorvane-cli: bash-completion finds it by the
 # command's name, and it completes commands, options and file names.
 # bash-completion is not written for set -e; failures are counted instead.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the .deb from a configured build folder, checks it with lintian, installs it
 # on this machine, checks the installed programs and files, and removes it again.
 # Needs root (or sudo). Usage: scripts/check-package.sh [BUILD-FOLDER]   (default: build)

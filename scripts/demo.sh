@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Walks zorvane-cli through a whole round in a temporary folder: hide a text file
 # in a picture, unhide it, change the password, unhide again, clean the picture.
 # Checks that every step gives back the original bytes; exits non-zero otherwise.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian 12 packages that Zorvane needs, in sets:
 #   runtime  what the two programs need to run (window system plugins included)
 #   build    compilers, CMake and the development files of the libraries
@@ -11,7 +12,7 @@ runtime=(
     libqt6svg6 qt6-qpa-plugins qt6-wayland libsodium23
 )
 build=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config clang-format
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
     libsimpleini-dev libsodium-dev help2man
 )

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what building and running need, builds the two programs in build-run/ and
 # starts the desktop program; without a display, says how to see it and shows
 # zorvane-cli at work instead.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Writes files to try Zorvane with into FOLDER: picture.bmp (a 64x64 colour gradient),
 # secret.txt and the password file password.txt.
 # Usage: scripts/sample-files.sh FOLDER

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "IniSettings.h"
 
 #define SI_NO_CONVERSION

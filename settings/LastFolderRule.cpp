@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "LastFolderRule.h"
 
 #include "IniSettings.h"

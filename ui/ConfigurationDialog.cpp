@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ConfigurationDialog.h"
 
 #include "NoMaximizeButton.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MainWindow.h"
 #include "flows/ChangePasswordFlow.h"
 #include "flows/CleanFlow.h"

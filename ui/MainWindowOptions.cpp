@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MainWindow.h"
 #include "settings/IniSettings.h"
 #include "settings/SettingKeys.h"
@@ -10,9 +11,9 @@ bool MainWindow::storeCheckMark(const QAction& item, std::string_view key)
 {
     // The menu item has already toggled its check mark.
     const bool checked = item.isChecked();
-    static_cast<void>(IniSettings::WriteSetting(
-        settingsFile(), settingkeys::OptionSection, key,
-        checked ? settingkeys::CheckedValue : settingkeys::UncheckedValue));
+    static_cast<void>(IniSettings::WriteSetting(settingsFile(), settingkeys::OptionSection, key,
+                                                checked ? settingkeys::CheckedValue
+                                                        : settingkeys::UncheckedValue));
     return checked;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MainWindow.h"
 #include "ReportTime.h"
 #include "platform/DialogService.h"

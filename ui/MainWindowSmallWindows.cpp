@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AboutBox.h"
 #include "ConfigurationDialog.h"
 #include "HelpWindow.h"

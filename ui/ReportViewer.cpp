@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ReportViewer.h"
 
 #include "report/ReportFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SingleInstanceCheck.h"
 
 #include "QtText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "StepButton.h"
 
 #include <QKeyEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MainWindow.h"
 #include "SingleInstanceCheck.h"
 #include "engine/AppInfo.h"

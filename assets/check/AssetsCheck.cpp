@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loads every picture compiled into zorvane_assets with QSvgRenderer and renders it once.
 // A picture fails when it is missing, does not parse, has the wrong size (the windows place
 // them by fixed coordinates), renders to nothing, or makes the renderer complain, which is

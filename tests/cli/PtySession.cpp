@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PtySession.h"
 
 #include "CliProcess.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CliArguments.h"
 #include "CommandTable.h"
 #include "HelpText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CliCommandsFixture.h"
 #include "engine/HideHeader.h"
 #include "engine/PayloadCipher.h"

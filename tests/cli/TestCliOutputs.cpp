@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CliCommandsFixture.h"
 
 #include <gtest/gtest.h>

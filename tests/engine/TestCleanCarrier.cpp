@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "EngineTest.h"
 #include "engine/HiddenCarrier.h"
 #include "engine/Operations.h"

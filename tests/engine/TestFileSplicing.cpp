@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "EngineTest.h"
 #include "engine/FileSplicing.h"
 #include "tests/support/LockedFolder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/PayloadCipher.h"
 #include "engine/SealedBlock.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "EngineTest.h"
 #include "engine/PayloadCipher.h"
 #include "engine/SealedEnvelope.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sealing moves the stream in blocks of sixteen chunks through a ring of buffers on
 // two threads. These tests hold it to a plain chunk-by-chunk loop written from the
 // envelope's layout alone: with the random source made repeatable, both must give the

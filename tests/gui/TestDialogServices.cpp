@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/QtDialogService.h"
 #include "tests/support/ScriptedDialogService.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FlowFixture.h"
 #include "settings/IniSettings.h"
 

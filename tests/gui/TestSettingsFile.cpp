@@ -1,7 +1,8 @@
-#include "tests/support/ScriptedDialogService.h"
+// SPDX-License-Identifier: MIT
 #include "settings/IniSettings.h"
 #include "settings/LastFolderRule.h"
 #include "settings/StartupSettings.h"
+#include "tests/support/ScriptedDialogService.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "platform/AppFolders.h"
-#include "tests/support/ScriptedDialogService.h"
 #include "platform/SingleInstance.h"
+#include "tests/support/ScriptedDialogService.h"
 #include "ui/SingleInstanceCheck.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DesktopFixture.h"
 #include "platform/QtTrayIcon.h"
 #include "settings/IniSettings.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command on a private virtual display that has a notification area
 # (Xvfb with trayer), so that the real tray icon can be tested; the offscreen
 # platform of the other GUI tests has none.

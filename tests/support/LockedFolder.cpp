@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "LockedFolder.h"
 
 #include <fcntl.h>

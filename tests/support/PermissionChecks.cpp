@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PermissionChecks.h"
 
 #include <linux/capability.h>

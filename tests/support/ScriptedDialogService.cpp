@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/ScriptedDialogService.h"
 
 namespace zorvane {
