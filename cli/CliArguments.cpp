@@ -119,7 +119,9 @@ private:
         case OptionId::Quiet:
             return &m_result.quiet;
         case OptionId::Seal:
-            return &m_result.seal;
+            return &m_sealGiven;
+        case OptionId::Ordinary:
+            return &m_result.ordinary;
         case OptionId::PasswordFile:
         case OptionId::NewPasswordFile:
         case OptionId::Output:
@@ -144,6 +146,7 @@ private:
             return &m_result.outputPath;
         case OptionId::PasswordStdin:
         case OptionId::Seal:
+        case OptionId::Ordinary:
         case OptionId::Force:
         case OptionId::Quiet:
         case OptionId::Help:
@@ -233,6 +236,9 @@ private:
         if (m_result.passwordStdin && m_result.passwordFile) {
             return std::unexpected("--password-stdin and --password-file exclude each other");
         }
+        if (m_sealGiven && m_result.ordinary) {
+            return std::unexpected("--seal and --ordinary exclude each other");
+        }
         if (auto refusal = optionNotTaken(*command); !refusal.empty()) {
             return std::unexpected(std::move(refusal));
         }
@@ -244,6 +250,7 @@ private:
     std::span<const std::string> m_arguments;
     std::size_t m_next = 0;
     CliArguments m_result;
+    bool m_sealGiven = false; // hide seals anyway; the option stays accepted
     std::bitset<static_cast<std::size_t>(OptionId::Version) + 1> m_given;
 };
 

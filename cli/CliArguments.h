@@ -35,7 +35,7 @@ struct CliArguments
     std::optional<std::string> passwordFile;
     std::optional<std::string> newPasswordFile;
     bool passwordStdin = false;
-    bool seal = false; // hide: seal the secret with strong encryption
+    bool ordinary = false; // hide: write the ordinary format instead of sealing
     std::optional<std::string> workDir;
     // unhide: where the secret goes instead of beside the carrier; "-" is stdout.
     std::optional<std::string> outputPath;

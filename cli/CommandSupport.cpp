@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "CommandSupport.h"
 
+#include "engine/DisplayText.h"
 #include "engine/Operations.h"
 #include "engine/PayloadCipher.h"
 
@@ -16,12 +17,13 @@ CliResult<std::uint64_t> CheckInputFile(const std::string& path, std::uint64_t m
     struct stat info = {};
     if (::stat(path.c_str(), &info) != 0) {
         const int error = errno;
-        return std::unexpected(CliFailure{ExitCode::FileError,
-                                          "Cannot read \"" + path + "\": " + std::strerror(error)});
+        return std::unexpected(
+            CliFailure{ExitCode::FileError,
+                       "Cannot read \"" + DisplayText(path) + "\": " + std::strerror(error)});
     }
     if (!S_ISREG(info.st_mode)) {
-        return std::unexpected(
-            CliFailure{ExitCode::FileError, "Cannot read \"" + path + "\": not a regular file"});
+        return std::unexpected(CliFailure{
+            ExitCode::FileError, "Cannot read \"" + DisplayText(path) + "\": not a regular file"});
     }
     const auto size = static_cast<std::uint64_t>(info.st_size);
     if (size < minimumSize) {
@@ -44,7 +46,8 @@ CliResult<void> RefuseExistingFile(const std::string& path, bool force)
         return {};
     }
     return std::unexpected(
-        CliFailure{ExitCode::Usage, "\"" + path + "\" already exists; give --force to replace it"});
+        CliFailure{ExitCode::Usage,
+                   "\"" + DisplayText(path) + "\" already exists; give --force to replace it"});
 }
 
 EngineContext MakeEngineContext(const std::string& workFolder, ProgressLine& progress)

@@ -27,6 +27,9 @@ constexpr std::array Options{
     OptionSpec{.id = OptionId::Seal,
                .longName = "--seal",
                .elsewhereNote = "; the other commands recognise a sealed file by themselves"},
+    OptionSpec{.id = OptionId::Ordinary,
+               .longName = "--ordinary",
+               .elsewhereNote = "; the other commands recognise the format by themselves"},
     OptionSpec{.id = OptionId::Output,
                .longName = "--output",
                .shortName = "-o",
@@ -64,18 +67,21 @@ constexpr std::string_view WorkDirHelp = "the program's private folder";
 constexpr std::array HideSummary{
     CommandSummary{"hide SECRET CARRIER TARGET",
                    "write TARGET: the carrier followed by the secret,\n"
-                   "enciphered with a new password (5 to 12 characters).\n"
-                   "TARGET gets the carrier's extension when it lacks it."},
-    CommandSummary{"hide --seal SECRET CARRIER TARGET",
-                   "the same, but sealed with strong encryption\n"
-                   "(Argon2id, XChaCha20-Poly1305): the password may\n"
-                   "have 5 to 256 characters, and the secret's name,\n"
-                   "size and bytes stay unreadable without it"},
+                   "sealed with strong encryption (Argon2id,\n"
+                   "XChaCha20-Poly1305) under a new password of 13 to\n"
+                   "256 characters that is hard to guess. TARGET gets\n"
+                   "the carrier's extension when it lacks it."},
+    CommandSummary{"hide --ordinary SECRET CARRIER TARGET",
+                   "the same in the ordinary format, for its other\n"
+                   "readers: a password of 5 to 12 characters and a\n"
+                   "simple cipher that gives the secret and the\n"
+                   "password away to a determined attacker"},
 };
 constexpr std::array HideOptions{
-    CommandOption{OptionId::Seal, "seal the secret with strong encryption (Argon2id,\n"
-                                  "XChaCha20-Poly1305); the password may then have 5 to\n"
-                                  "256 characters"},
+    CommandOption{OptionId::Ordinary, "write the ordinary format: a password of 5 to 12\n"
+                                      "characters and a simple cipher that gives the secret\n"
+                                      "and the password away to a determined attacker"},
+    CommandOption{OptionId::Seal, "seal the secret (the default)"},
     CommandOption{OptionId::Force, "replace TARGET when it exists"},
     CommandOption{OptionId::PasswordFile, PasswordFileHelp},
     CommandOption{OptionId::PasswordStdin, PasswordStdinHelp},
@@ -144,9 +150,20 @@ constexpr std::array Commands{
         .operandCount = 3,
         .summary = HideSummary,
         .description =
-            "Writes TARGET: the bytes of CARRIER followed by SECRET, enciphered with a new\n"
-            "password (5 to 12 characters, asked twice on the terminal). TARGET gets the\n"
-            "carrier's extension when it lacks it.",
+            "Writes TARGET: the bytes of CARRIER followed by SECRET, sealed with strong\n"
+            "encryption under a new password, asked twice on the terminal. TARGET gets the\n"
+            "carrier's extension when it lacks it.\n"
+            "\n"
+            "Sealing keeps the secret's bytes, its name and its size (to within a bucket of\n"
+            "at most 12 %) from anyone without the password, which only guessing finds, at\n"
+            "about a second per guess. It does not hide that TARGET carries a hidden block,\n"
+            "nor roughly how large it is. The password has 13 to 256 characters and must\n"
+            "be hard to guess (about 40 bits by the zxcvbn estimate); an empty answer at the\n"
+            "terminal offers a generated passphrase of about 100 bits.\n"
+            "\n"
+            "With --ordinary, the secret is enciphered in the ordinary format instead, with a\n"
+            "password of 5 to 12 characters: any reader of that format opens it, but so does\n"
+            "a determined attacker, who can read the secret and the password from the file.",
         .options = HideOptions,
     },
     CommandSpec{
@@ -167,8 +184,13 @@ constexpr std::array Commands{
         .operandCount = 1,
         .summary = PasswdSummary,
         .description =
-            "Gives the secret hidden in CARRIER a new password (5 to 12 characters). The old\n"
-            "password is checked first; the new one is asked only when the old one is right.",
+            "Gives the secret hidden in CARRIER a new password. The old password is checked\n"
+            "first; the new one is asked only when the old one is right. A sealed file is\n"
+            "sealed anew under a fresh key, once every part of it checks out, so the old\n"
+            "password and an old copy open nothing of the new file; its new password follows\n"
+            "the sealed rule (13 to 256 characters, hard to guess; an empty answer at the\n"
+            "terminal offers a generated passphrase). An ordinary file's new password has 5\n"
+            "to 12 characters.",
         .options = PasswdOptions,
     },
     CommandSpec{
@@ -191,7 +213,10 @@ constexpr std::array Commands{
         .summary = InfoSummary,
         .description =
             "Shows the name, the size and the format of the secret hidden in CARRIER, one\n"
-            "\"key: value\" line each. Writes nothing. Exits as unhide does.",
+            "\"key: value\" line each; for a sealed file also \"integrity: verified\" once\n"
+            "every part of it authenticates, and the password hashing it asks of each guess.\n"
+            "Characters that could disguise a name are shown escaped (\\u202e). Writes\n"
+            "nothing. Exits as unhide does.",
         .options = InfoOptions,
     },
     CommandSpec{

@@ -19,6 +19,7 @@ enum class OptionId
     NewPasswordFile,
     PasswordStdin,
     Seal,
+    Ordinary,
     Output,
     Force,
     Quiet,

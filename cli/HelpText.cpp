@@ -22,12 +22,18 @@ Without a password option the password is asked on the terminal, without echo;
 a password being set is asked twice. Passwords are never taken from the command
 line. hide and unhide refuse to replace an existing file unless --force is given.
 
+hide seals by default: the secret's bytes, name and size (to within a bucket)
+stay unreadable without the password, which must have 13 to 256 characters and
+be hard to guess; an empty answer to the new password on the terminal offers a
+generated passphrase. Anyone can still see that a file carries a hidden block,
+and roughly how large. hide --ordinary writes the weak ordinary format.
+
 Exit status:
   0  success
   1  no hidden information in the file, or the password is wrong
-  2  usage error or refused input (bad arguments, files too small, bad password
-     length, passwords that do not match, a secret name that does not fit, a file
-     in the way without --force)
+  2  usage error or refused input (bad arguments, files too small, a password
+     too short, too long or too easy to guess, passwords that do not match, a
+     secret name that does not fit, a file in the way without --force)
   3  the hidden data is damaged
   4  a file could not be read or written, standard output included
 )";

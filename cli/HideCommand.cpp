@@ -2,6 +2,7 @@
 #include "HideCommand.h"
 
 #include "CommandSupport.h"
+#include "engine/DisplayText.h"
 #include "engine/Operations.h"
 #include "engine/PayloadCipher.h"
 #include "engine/TargetExtension.h"
@@ -19,7 +20,7 @@ CliResult<std::string> RunHideCommand(CommandSession& session)
     if (!secretSize) {
         return std::unexpected(secretSize.error());
     }
-    const bool seal = session.arguments.seal;
+    const bool seal = !session.arguments.ordinary;
     if (auto storable = seal ? CheckSecretForSealing(secretPath) : CheckSecretForHiding(secretPath);
         !storable) {
         return std::unexpected(CliFailure::fromEngine(storable.error()));
@@ -53,9 +54,10 @@ CliResult<std::string> RunHideCommand(CommandSession& session)
         return std::unexpected(CliFailure::fromEngine(hidden.error()));
     }
     if (seal) {
-        return "The secret file has been sealed with strong encryption and saved as " + targetPath;
+        return "The secret file has been sealed with strong encryption and saved as " +
+               DisplayText(targetPath);
     }
-    return "The secret file has been hidden and saved as " + targetPath;
+    return "The secret file has been hidden and saved as " + DisplayText(targetPath);
 }
 
 } // namespace zorvane::cli

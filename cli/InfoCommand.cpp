@@ -2,6 +2,7 @@
 #include "InfoCommand.h"
 
 #include "CommandSupport.h"
+#include "engine/DisplayText.h"
 
 namespace zorvane::cli {
 namespace {
@@ -32,7 +33,7 @@ CliResult<std::string> RunInfoCommand(CommandSession& session)
         return std::unexpected(CliFailure::fromEngine(verified.error()));
     }
     const HideHeader& header = carrier->header();
-    std::string report = "name: " + header.secretName +
+    std::string report = "name: " + DisplayText(header.secretName) +
                          "\nsize: " + std::to_string(header.secretSize) +
                          " bytes\nformat: " + (header.sealed ? "sealed" : "standard");
     if (const auto limits = carrier->sealingLimits()) {

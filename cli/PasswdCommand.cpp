@@ -2,6 +2,7 @@
 #include "PasswdCommand.h"
 
 #include "CommandSupport.h"
+#include "engine/DisplayText.h"
 #include "engine/PayloadCipher.h"
 
 namespace zorvane::cli {
@@ -26,7 +27,7 @@ CliResult<std::string> RunPasswdCommand(CommandSession& session)
         !rekeyed) {
         return std::unexpected(CliFailure::fromEngine(rekeyed.error()));
     }
-    return "The password has been changed for " + carrier->path();
+    return "The password has been changed for " + DisplayText(carrier->path());
 }
 
 } // namespace zorvane::cli

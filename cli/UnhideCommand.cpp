@@ -3,6 +3,7 @@
 
 #include "CommandSupport.h"
 #include "StandardOutput.h"
+#include "engine/DisplayText.h"
 #include "engine/Operations.h"
 
 #include <cerrno>
@@ -70,7 +71,7 @@ CliResult<std::string> RunUnhideCommand(CommandSession& session)
     if (!unhidden) {
         return std::unexpected(CliFailure::fromEngine(unhidden.error()));
     }
-    return "The secret file has been got and saved as " + *unhidden;
+    return "The secret file has been got and saved as " + DisplayText(*unhidden);
 }
 
 } // namespace zorvane::cli

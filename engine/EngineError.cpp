@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "DisplayText.h"
 #include "EngineResult.h"
 
 namespace zorvane {
@@ -26,7 +27,7 @@ std::string EngineError::message() const
 {
     std::string text = action.empty() ? std::string(DefaultAction(kind)) : action;
     if (!path.empty()) {
-        text += " \"" + path + "\"";
+        text += " \"" + DisplayText(path) + "\"";
     }
     if (!reason.empty()) {
         text += ": " + reason;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "PathText.h"
 
+#include "engine/DisplayText.h"
+
 #include <QByteArray>
 #include <QFile>
 
@@ -25,6 +27,11 @@ std::string EnginePath(const QString& path)
 QString FromEnginePath(const std::string& path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+QString DisplayPath(const std::string& path)
+{
+    return QString::fromStdString(DisplayText(path));
 }
 
 } // namespace zorvane::pathtext

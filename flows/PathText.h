@@ -19,4 +19,8 @@ namespace zorvane::pathtext {
 [[nodiscard]] std::string EnginePath(const QString& path);
 [[nodiscard]] QString FromEnginePath(const std::string& path);
 
+// An engine path or stored name as the user may see it, with the characters that could
+// disguise it escaped (DisplayText); never handed back to the engine.
+[[nodiscard]] QString DisplayPath(const std::string& path);
+
 } // namespace zorvane::pathtext

@@ -33,8 +33,8 @@ void UnhideFlow::run()
     if (!unhidden) {
         return;
     }
-    const QString unhiddenPath = pathtext::FromEnginePath(*unhidden);
-    const QString secretName = pathtext::FromEnginePath(opened->carrier.header().secretName);
+    const QString unhiddenPath = pathtext::DisplayPath(*unhidden);
+    const QString secretName = pathtext::DisplayPath(opened->carrier.header().secretName);
     host_.report(QStringLiteral("--unhide file "));
     host_.report(unhiddenPath);
     // The blank before the "!" only sets the name apart in the box; it is not part

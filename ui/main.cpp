@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 #include "SingleInstanceCheck.h"
 #include "engine/AppInfo.h"
+#include "engine/CoreDumpGuard.h"
 #include "engine/LeftoverSweep.h"
 #include "platform/AppFolders.h"
 #include "platform/QtDialogService.h"
@@ -96,6 +97,9 @@ std::optional<QStringList> FileArguments()
 
 int main(int argc, char* argv[])
 {
+    if (!KeepMemoryOutOfCoreDumps()) {
+        std::fputs("zorvane: warning: passwords could not be kept out of core dumps\n", stderr);
+    }
     if (const std::optional<int> status = AnswerInformationOptions(argc, argv)) {
         return *status;
     }

@@ -43,7 +43,7 @@ protected:
     // Hides notes.txt in cat.bmp as hidden.bmp with "hunter22".
     std::string hideWithP()
     {
-        const CliOutcome hidden = run({"hide", secret, carrier, files.file("hidden"),
+        const CliOutcome hidden = run({"hide", "--ordinary", secret, carrier, files.file("hidden"),
                                        "--password-file", passwordFile("p", "hunter22\n")});
         EXPECT_EQ(hidden.exitCode, 0) << hidden.err;
         return files.file("hidden.bmp");

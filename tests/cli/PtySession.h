@@ -27,6 +27,7 @@ public:
     [[nodiscard]] termios mode() const;
     // Everything the terminal showed so far.
     [[nodiscard]] const std::string& screen() const { return m_screen; }
+    [[nodiscard]] pid_t pid() const { return m_child; }
 
 private:
     bool readSome(std::chrono::milliseconds timeout);

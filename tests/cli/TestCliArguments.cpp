@@ -37,15 +37,23 @@ TEST(CliArgumentsTest, DoubleDashEndsOptions)
     ASSERT_TRUE(parsed) << parsed.error();
     EXPECT_EQ(parsed->operands, (std::vector<std::string>{"-secret", "c.bmp", "-t"}));
     EXPECT_TRUE(parsed->passwordStdin);
-    EXPECT_FALSE(parsed->seal);
+    EXPECT_FALSE(parsed->ordinary);
 }
 
-TEST(CliArgumentsTest, SealIsAnOptionOfHide)
+// hide seals unless told --ordinary; --seal stays accepted for scripts that give it.
+TEST(CliArgumentsTest, HideSealsUnlessOrdinary)
 {
-    const auto parsed = Parse({"hide", "--seal", "s", "c.bmp", "t"});
-    ASSERT_TRUE(parsed) << parsed.error();
-    EXPECT_EQ(parsed->operands, (std::vector<std::string>{"s", "c.bmp", "t"}));
-    EXPECT_TRUE(parsed->seal);
+    const std::vector<std::pair<std::vector<std::string>, bool>> cases{
+        {{"hide", "s", "c.bmp", "t"}, false},
+        {{"hide", "--seal", "s", "c.bmp", "t"}, false},
+        {{"hide", "--ordinary", "s", "c.bmp", "t"}, true},
+    };
+    for (const auto& [arguments, ordinary] : cases) {
+        const auto parsed = Parse(arguments);
+        ASSERT_TRUE(parsed) << parsed.error();
+        EXPECT_EQ(parsed->operands, (std::vector<std::string>{"s", "c.bmp", "t"}));
+        EXPECT_EQ(parsed->ordinary, ordinary) << arguments[1];
+    }
 }
 
 TEST(CliArgumentsTest, HelpAndVersionWinOverTheCommand)
@@ -152,6 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{{"hide", "s", "c", "t", "--new-password-file", "n"}, "only for passwd"},
         RejectedCase{{"hide", "s", "c", "t", "--seal=yes"}, "--seal takes no value"},
         RejectedCase{{"unhide", "c.bmp", "--seal"}, "--seal is only for hide"},
+        RejectedCase{{"passwd", "c.bmp", "--ordinary"}, "--ordinary is only for hide"},
+        RejectedCase{{"hide", "--seal", "--ordinary", "s", "c", "t"},
+                     "--seal and --ordinary exclude each other"},
         RejectedCase{{"unhide", "c.bmp", "--quiet=hunter22"}, "--quiet takes no value"},
         RejectedCase{{"unhide", "c.bmp", "-o", "a", "--output", "b"}, "--output is given twice"},
         RejectedCase{{"unhide", "c.bmp", "--work-dir", "-"}, "'-' is not taken by --work-dir"},

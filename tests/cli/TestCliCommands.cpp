@@ -19,8 +19,8 @@ namespace {
 
 TEST_F(CliCommandsTest, HideThenUnhideGivesBackTheSecret)
 {
-    const CliOutcome hidden = run({"hide", secret, carrier, files.file("out"), "--password-file",
-                                   passwordFile("p", "hunter22\n")});
+    const CliOutcome hidden = run({"hide", "--ordinary", secret, carrier, files.file("out"),
+                                   "--password-file", passwordFile("p", "hunter22\n")});
     ASSERT_EQ(hidden.exitCode, 0) << hidden.err;
     const std::string target = files.file("out.bmp");
     EXPECT_EQ(hidden.out, "The secret file has been hidden and saved as " + target + "\n");
@@ -128,7 +128,8 @@ TEST_F(CliCommandsTest, TwoRunsOnOneCarrierNeverLoseAnUpdate)
     const std::string hidden = files.file("big-hidden.bmp");
     for (int trial = 0; trial < 3; ++trial) {
         SCOPED_TRACE(trial);
-        ASSERT_EQ(run({"hide", secret, big, hidden, "--force", "--password-stdin"}, "hunter22\n")
+        ASSERT_EQ(run({"hide", "--ordinary", secret, big, hidden, "--force", "--password-stdin"},
+                      "hunter22\n")
                       .exitCode,
                   0);
         CliOutcome passwd;
@@ -236,20 +237,21 @@ TEST_P(CliRefusedTest, ExplainsAndWritesNothing)
 
 const std::string PasswordOf257 = std::string(257, 'p') + "\n";
 
-const std::vector<std::string> HideNotes{"hide", "{notes.txt}", "{cat.bmp}", "{out}",
-                                         "--password-stdin"};
+const std::vector<std::string> HideNotes{"hide",      "--ordinary", "{notes.txt}",
+                                         "{cat.bmp}", "{out}",      "--password-stdin"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliRefusedTest,
     testing::Values(
         RefusedCase{"SecretTooSmall",
-                    {"hide", "{small.txt}", "{cat.bmp}", "{out}", "--password-stdin"},
+                    {"hide", "--ordinary", "{small.txt}", "{cat.bmp}", "{out}", "--password-stdin"},
                     "hunter22\n",
                     "the secret file is too small"},
-        RefusedCase{"CarrierTooSmall",
-                    {"hide", "{notes.txt}", "{small.bmp}", "{out}", "--password-stdin"},
-                    "hunter22\n",
-                    "the carrier file must be more than 100Byte"},
+        RefusedCase{
+            "CarrierTooSmall",
+            {"hide", "--ordinary", "{notes.txt}", "{small.bmp}", "{out}", "--password-stdin"},
+            "hunter22\n",
+            "the carrier file must be more than 100Byte"},
         RefusedCase{"UnhideTooSmall",
                     {"unhide", "{small.bmp}", "--password-stdin"},
                     "hunter22\n",
@@ -263,20 +265,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "hunter22\n",
                     "the file must be more than 100Byte"},
         RefusedCase{"SecretNameWithStar",
-                    {"hide", "{star*.txt}", "{cat.bmp}", "{out}", "--password-stdin"},
+                    {"hide", "--ordinary", "{star*.txt}", "{cat.bmp}", "{out}", "--password-stdin"},
                     "hunter22\n",
                     "star*.txt"},
         RefusedCase{"SecretNameTooLong",
-                    {"hide", "{" + std::string(47, 'n') + ".txt}", "{cat.bmp}", "{out}",
-                     "--password-stdin"},
+                    {"hide", "--ordinary", "{" + std::string(47, 'n') + ".txt}", "{cat.bmp}",
+                     "{out}", "--password-stdin"},
                     "hunter22\n",
                     "nnn.txt"},
-        RefusedCase{"TargetIsFolder",
-                    {"hide", "{notes.txt}", "{cat.bmp}", "{folder}", "--password-stdin"},
-                    "hunter22\n",
-                    "the target must name a file"},
+        RefusedCase{
+            "TargetIsFolder",
+            {"hide", "--ordinary", "{notes.txt}", "{cat.bmp}", "{folder}", "--password-stdin"},
+            "hunter22\n",
+            "the target must name a file"},
         RefusedCase{"TargetEmpty",
-                    {"hide", "{notes.txt}", "{cat.bmp}", "", "--password-stdin"},
+                    {"hide", "--ordinary", "{notes.txt}", "{cat.bmp}", "", "--password-stdin"},
                     "hunter22\n",
                     "the target must name a file"},
         RefusedCase{"PasswordOfFour", HideNotes, "abcd\n", "The length of the password is invalid"},
@@ -411,22 +414,26 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CliFileErrorTest,
     testing::Values(
         FileErrorCase{"TargetFolderMissing",
-                      {"hide", "{notes.txt}", "{cat.bmp}", "{missing/out}"},
+                      {"hide", "--ordinary", "{notes.txt}", "{cat.bmp}", "{missing/out}"},
                       std::nullopt,
                       false},
         FileErrorCase{"TargetUnderAFile",
-                      {"hide", "{notes.txt}", "{cat.bmp}", "{notes.txt/out}"},
+                      {"hide", "--ordinary", "{notes.txt}", "{cat.bmp}", "{notes.txt/out}"},
                       std::nullopt,
                       false},
         FileErrorCase{"TargetFolderReadOnly",
-                      {"hide", "{notes.txt}", "{cat.bmp}", "{locked/out}"},
+                      {"hide", "--ordinary", "{notes.txt}", "{cat.bmp}", "{locked/out}"},
                       std::nullopt,
                       true},
         // The 203-byte target is written straight: the device fills late or early in it.
-        FileErrorCase{
-            "DiskFullLateInTarget", {"hide", "{notes.txt}", "{cat.bmp}", "{out}"}, 150, false},
-        FileErrorCase{
-            "DiskFullEarlyInTarget", {"hide", "{notes.txt}", "{cat.bmp}", "{out}"}, 50, false},
+        FileErrorCase{"DiskFullLateInTarget",
+                      {"hide", "--ordinary", "{notes.txt}", "{cat.bmp}", "{out}"},
+                      150,
+                      false},
+        FileErrorCase{"DiskFullEarlyInTarget",
+                      {"hide", "--ordinary", "{notes.txt}", "{cat.bmp}", "{out}"},
+                      50,
+                      false},
         FileErrorCase{"DiskFullWhileUnhiding", {"unhide", "{hidden.bmp}"}, 5, false},
         FileErrorCase{"CarrierMissing", {"unhide", "{nothing.bmp}"}, std::nullopt, false}),
     [](const auto& info) { return info.param.name; });

@@ -89,8 +89,8 @@ TEST_P(CliOutputTest, WritesWhatWasAskedAndNothingElse)
     EXPECT_EQ(snapshot(), expected);
 }
 
-const std::vector<std::string> HideAsOut{"hide", "{notes.txt}", "{cat.bmp}", "{out}",
-                                         "--password-stdin"};
+const std::vector<std::string> HideAsOut{"hide",      "--ordinary", "{notes.txt}",
+                                         "{cat.bmp}", "{out}",      "--password-stdin"};
 const std::vector<std::string> Unhide{"unhide", "{hidden.bmp}", "--password-stdin"};
 
 std::vector<std::string> With(std::vector<std::string> arguments,
@@ -173,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                    .exitCode = 1,
                    .errPart = "the password is wrong"},
         OutputCase{.name = "DashAsTarget",
-                   .arguments = {"hide", "{notes.txt}", "{cat.bmp}", "-", "--password-stdin"},
+                   .arguments = {"hide", "--ordinary", "{notes.txt}", "{cat.bmp}", "-",
+                                 "--password-stdin"},
                    .exitCode = 2,
                    .errPart = "'-' is not taken as a file"},
         OutputCase{.name = "DashAsCarrierAfterDoubleDash",
@@ -208,19 +209,29 @@ INSTANTIATE_TEST_SUITE_P(
                    .stdoutToFullDevice = true}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(CliCommandsTest, InfoTellsASealedBlock)
+// hide without options seals. A stored name that could disguise itself (a right-to-left
+// override turns "photo\u202egpj.exe" into "photoexe.jpg" on screen, a C1 control moves
+// the cursor) is shown escaped, and the unhidden file still gets the exact bytes.
+TEST_F(CliCommandsTest, HideSealsByDefaultAndNamesShowEscaped)
 {
+    const std::string storedName = R"(photo\u202egpj\u0085.exe)";
+    const std::string disguised = files.write("photo\xe2\x80\xaegpj\xc2\x85.exe", secretBytes);
+    const std::string password = "a long sealing password\n";
     const std::string sealed = files.file("sealed.bmp");
-    ASSERT_EQ(run({"hide", "--seal", secret, carrier, sealed, "--password-stdin"},
-                  "a long sealing password\n")
-                  .exitCode,
-              0);
+    ASSERT_EQ(run({"hide", disguised, carrier, sealed, "--password-stdin"}, password).exitCode, 0);
     const Snapshot before = snapshot();
-    const CliOutcome info = run({"info", sealed, "--password-stdin"}, "a long sealing password\n");
+    const CliOutcome info = run({"info", sealed, "--password-stdin"}, password);
     EXPECT_EQ(info.exitCode, 0) << info.err;
-    EXPECT_EQ(info.out, "name: notes.txt\nsize: 13 bytes\nformat: sealed\nintegrity: verified\n"
-                        "password hashing: Argon2id, 3 passes, 256 MiB\n");
+    EXPECT_EQ(info.out, "name: " + storedName +
+                            "\nsize: 13 bytes\nformat: sealed\nintegrity: verified\n"
+                            "password hashing: Argon2id, 3 passes, 256 MiB\n");
     EXPECT_EQ(snapshot(), before);
+
+    const CliOutcome unhidden = run({"unhide", sealed, "--password-stdin"}, password);
+    ASSERT_EQ(unhidden.exitCode, 0) << unhidden.err;
+    EXPECT_EQ(unhidden.out, "The secret file has been got and saved as " + files.path() + "/!" +
+                                storedName + "\n");
+    EXPECT_EQ(ReadWholeFile(files.file("!photo\xe2\x80\xaegpj\xc2\x85.exe")), secretBytes);
 }
 
 // A damaged last chunk: the name and size still read, but info and passwd refuse the

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <gtest/gtest.h>
+#include <regex>
 #include <sys/wait.h>
 
 namespace zorvane::cli::test {
@@ -17,7 +18,8 @@ class CliTerminalTest : public testing::Test
 protected:
     std::vector<std::string> hideArguments() const
     {
-        return {"--work-dir", work.path(), "hide", secret, carrier, files.file("out.bmp")};
+        return {"--work-dir", work.path(),          "hide", "--ordinary", secret,
+                carrier,      files.file("out.bmp")};
     }
 
     TempFolder files;
@@ -45,6 +47,17 @@ TEST_F(CliTerminalTest, PasswordTypedTwiceIsNeverShown)
          "hunter22\n",
          std::nullopt});
     EXPECT_EQ(unhidden.exitCode, 0) << unhidden.err;
+}
+
+// While a password is being typed the process is already out of reach of core dumps.
+TEST_F(CliTerminalTest, PasswordPromptRunsWithoutCoreDumps)
+{
+    PtySession session(hideArguments());
+    ASSERT_TRUE(session.waitFor("Password: ")) << session.screen();
+    const std::string limits = ReadWholeFile("/proc/" + std::to_string(session.pid()) + "/limits");
+    EXPECT_TRUE(std::regex_search(limits, std::regex("Max core file size +0 +0 "))) << limits;
+    session.type("\x03");
+    static_cast<void>(session.finish());
 }
 
 TEST_F(CliTerminalTest, MismatchedRetypeWritesNothing)
