@@ -71,7 +71,7 @@ for secret_mib in 1 128; do
     tail_bytes=$((secret_mib * 1024 * 1024 + 90))
     for round in $(seq "$rounds"); do
         rm -f target.bmp floor.out
-        read -r t m < <(measure "$cli" --work-dir "$folder/work" hide "$secret" carrier.bmp target.bmp --password-file old-password)
+        read -r t m < <(measure "$cli" --work-dir "$folder/work" hide --ordinary "$secret" carrier.bmp target.bmp --password-file old-password)
         read -r f _ < <(measure_into floor.out cat carrier.bmp "$secret")
         rm -f floor.out
         read -r s _ < <(measure sh -c "cat carrier.bmp $secret > floor.out && sync floor.out .")
