@@ -4,6 +4,7 @@
 #include "CommandTable.h"
 
 #include <bitset>
+#include <charconv>
 #include <string_view>
 
 namespace zorvane::cli {
@@ -57,7 +58,20 @@ std::string UnknownOptionMessage(std::string_view name)
 std::string StandardStreamRefused(std::string_view where)
 {
     return "'-' is not taken " + std::string(where) +
-           ": only unhide -o - writes to standard output (write ./- for a file named -)";
+           ": only hide - reads the secret from standard input and only unhide -o - writes to"
+           " standard output (write ./- for a file named -)";
+}
+
+// A descriptor number as typed: decimal digits only, within int.
+std::optional<int> DescriptorNumber(std::string_view text)
+{
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || text.front() == '-' ||
+        text.front() == '+') {
+        return std::nullopt;
+    }
+    return number;
 }
 
 class ArgumentParser
@@ -124,6 +138,8 @@ private:
             return &m_result.ordinary;
         case OptionId::PasswordFile:
         case OptionId::NewPasswordFile:
+        case OptionId::PasswordFd:
+        case OptionId::SecretName:
         case OptionId::Output:
         case OptionId::WorkDir:
         case OptionId::Help:
@@ -144,6 +160,10 @@ private:
             return &m_result.workDir;
         case OptionId::Output:
             return &m_result.outputPath;
+        case OptionId::PasswordFd:
+            return &m_passwordFdText;
+        case OptionId::SecretName:
+            return &m_result.secretName;
         case OptionId::PasswordStdin:
         case OptionId::Seal:
         case OptionId::Ordinary:
@@ -208,6 +228,27 @@ private:
         return {};
     }
 
+    // The checks of the password sources, once the command is known.
+    std::string passwordSourceProblem(bool secretFromStdin)
+    {
+        if (m_passwordFdText) {
+            m_result.passwordFd = DescriptorNumber(*m_passwordFdText);
+            if (!m_result.passwordFd) {
+                return "--password-fd needs the number of an open file descriptor";
+            }
+        }
+        const int sources = int(m_result.passwordStdin) + int(m_result.passwordFile.has_value()) +
+                            int(m_result.passwordFd.has_value());
+        if (sources > 1) {
+            return "--password-stdin, --password-file and --password-fd exclude each other";
+        }
+        if (secretFromStdin && (m_result.passwordStdin || m_result.passwordFd == 0)) {
+            return "the secret comes from standard input, so the password cannot: use "
+                   "--password-file or --password-fd, or type it when asked";
+        }
+        return {};
+    }
+
     std::expected<CliArguments, std::string> finish(const std::vector<std::string_view>& words)
     {
         if (words.empty()) {
@@ -215,8 +256,8 @@ private:
         }
         const CommandSpec* command = FindCommand(words.front());
         if (command == nullptr) {
-            return std::unexpected("unknown command '" + std::string(words.front()) +
-                                   "'; try 'zorvane-cli --help'");
+            // The word is not repeated: a password typed first would be shown.
+            return std::unexpected("unknown command; try 'zorvane-cli --help'");
         }
         if (command->command == Command::Help) {
             // `help hide` asks for hide's usage.
@@ -228,19 +269,30 @@ private:
                 std::string(command->word) + " takes " + std::string(command->operandNames) + ", " +
                 std::to_string(given) + " argument" + (given == 1 ? "" : "s") + " given");
         }
-        for (std::size_t index = 1; index < words.size(); ++index) {
+        // hide's secret alone may come from standard input.
+        const bool secretFromStdin =
+            command->command == Command::Hide && words[1] == StandardStreamName;
+        for (std::size_t index = secretFromStdin ? 2 : 1; index < words.size(); ++index) {
             if (words[index] == StandardStreamName) {
                 return std::unexpected(StandardStreamRefused("as a file"));
             }
-        }
-        if (m_result.passwordStdin && m_result.passwordFile) {
-            return std::unexpected("--password-stdin and --password-file exclude each other");
         }
         if (m_sealGiven && m_result.ordinary) {
             return std::unexpected("--seal and --ordinary exclude each other");
         }
         if (auto refusal = optionNotTaken(*command); !refusal.empty()) {
             return std::unexpected(std::move(refusal));
+        }
+        if (secretFromStdin && !m_result.secretName) {
+            return std::unexpected("hide - reads the secret from standard input and needs "
+                                   "--name NAME, the name to store it under");
+        }
+        if (!secretFromStdin && m_result.secretName) {
+            return std::unexpected("--name is only for a secret read from standard input "
+                                   "(hide - CARRIER TARGET --name NAME)");
+        }
+        if (auto problem = passwordSourceProblem(secretFromStdin); !problem.empty()) {
+            return std::unexpected(std::move(problem));
         }
         m_result.command = command->command;
         m_result.operands.assign(words.begin() + 1, words.end());
@@ -250,7 +302,8 @@ private:
     std::span<const std::string> m_arguments;
     std::size_t m_next = 0;
     CliArguments m_result;
-    bool m_sealGiven = false; // hide seals anyway; the option stays accepted
+    bool m_sealGiven = false;                    // hide seals anyway; the option stays accepted
+    std::optional<std::string> m_passwordFdText; // checked once the command is known
     std::bitset<static_cast<std::size_t>(OptionId::Version) + 1> m_given;
 };
 

@@ -21,8 +21,8 @@ enum class Command
     Info,
 };
 
-// The one argument that names a standard stream instead of a file: only unhide's
-// output takes it.
+// The one argument that names a standard stream instead of a file: only hide's
+// secret (standard input) and unhide's output (standard output) take it.
 inline constexpr std::string_view StandardStreamName = "-";
 
 // The command line, checked. Passwords never appear here: only where to read them.
@@ -36,6 +36,10 @@ struct CliArguments
     std::optional<std::string> newPasswordFile;
     bool passwordStdin = false;
     bool ordinary = false; // hide: write the ordinary format instead of sealing
+    // Passwords come line by line from this open descriptor.
+    std::optional<int> passwordFd;
+    // hide: the name stored for a secret read from standard input (operand "-").
+    std::optional<std::string> secretName;
     std::optional<std::string> workDir;
     // unhide: where the secret goes instead of beside the carrier; "-" is stdout.
     std::optional<std::string> outputPath;

@@ -16,7 +16,9 @@
 #include "engine/LeftoverSweep.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <unistd.h>
 
 namespace zorvane::cli {
 namespace {
@@ -67,9 +69,11 @@ int RunCli(std::span<const std::string> arguments)
         if (!workFolder) {
             return Fail(workFolder.error());
         }
-        // Killed runs of earlier versions left their work files here.
+        // Killed runs of earlier versions left their work files here; a folder that
+        // does not exist has none.
         SweepWorkFolder(*workFolder);
-        PasswordInput passwords(parsed->passwordStdin);
+        PasswordInput passwords(parsed->passwordStdin ? std::optional<int>(STDIN_FILENO)
+                                                      : parsed->passwordFd);
         CommandSession session{*parsed, passwords, *workFolder};
         const auto outcome = RunCommand(session);
         if (!outcome) {

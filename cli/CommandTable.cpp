@@ -24,12 +24,26 @@ constexpr std::array Options{
                .longName = "--password-stdin",
                .summary = "read the password from the first line of standard\n"
                           "input (passwd: old password, then the new one)"},
+    OptionSpec{.id = OptionId::PasswordFd,
+               .longName = "--password-fd",
+               .valueName = "N",
+               .valueKind = ValueKind::Text,
+               .summary = "read the password from the first line of the open\n"
+                          "file descriptor N (passwd: old password, then the\n"
+                          "new one)"},
     OptionSpec{.id = OptionId::Seal,
                .longName = "--seal",
                .elsewhereNote = "; the other commands recognise a sealed file by themselves"},
     OptionSpec{.id = OptionId::Ordinary,
                .longName = "--ordinary",
                .elsewhereNote = "; the other commands recognise the format by themselves"},
+    OptionSpec{.id = OptionId::SecretName,
+               .longName = "--name",
+               .valueName = "NAME",
+               .valueKind = ValueKind::Text,
+               .summary = "hide: the name stored for a secret read from\n"
+                          "standard input (hide - CARRIER TARGET)",
+               .elsewhereNote = ", for a secret read from standard input"},
     OptionSpec{.id = OptionId::Output,
                .longName = "--output",
                .shortName = "-o",
@@ -61,6 +75,8 @@ constexpr std::array Options{
 constexpr std::string_view PasswordFileHelp = "read the password from the first line of FILE";
 constexpr std::string_view PasswordStdinHelp =
     "read the password from the first line of standard input";
+constexpr std::string_view PasswordFdHelp =
+    "read the password from the first line of file descriptor N";
 constexpr std::string_view QuietHelp = "print nothing on success";
 constexpr std::string_view WorkDirHelp = "the program's private folder";
 
@@ -83,8 +99,11 @@ constexpr std::array HideOptions{
                                       "and the password away to a determined attacker"},
     CommandOption{OptionId::Seal, "seal the secret (the default)"},
     CommandOption{OptionId::Force, "replace TARGET when it exists"},
+    CommandOption{OptionId::SecretName, "with SECRET \"-\", which reads the secret from\n"
+                                        "standard input: the name stored for it"},
     CommandOption{OptionId::PasswordFile, PasswordFileHelp},
     CommandOption{OptionId::PasswordStdin, PasswordStdinHelp},
+    CommandOption{OptionId::PasswordFd, PasswordFdHelp},
     CommandOption{OptionId::Quiet, QuietHelp},
     CommandOption{OptionId::WorkDir, WorkDirHelp},
 };
@@ -99,6 +118,7 @@ constexpr std::array UnhideOptions{
     CommandOption{OptionId::Force, "replace the output file when it exists"},
     CommandOption{OptionId::PasswordFile, PasswordFileHelp},
     CommandOption{OptionId::PasswordStdin, PasswordStdinHelp},
+    CommandOption{OptionId::PasswordFd, PasswordFdHelp},
     CommandOption{OptionId::Quiet, QuietHelp},
     CommandOption{OptionId::WorkDir, WorkDirHelp},
 };
@@ -113,6 +133,8 @@ constexpr std::array PasswdOptions{
     CommandOption{OptionId::NewPasswordFile, "read the new password from the first line of FILE"},
     CommandOption{OptionId::PasswordStdin, "read the old password, then the new one, from the\n"
                                            "first lines of standard input"},
+    CommandOption{OptionId::PasswordFd, "read the old password, then the new one, from the\n"
+                                        "first lines of file descriptor N"},
     CommandOption{OptionId::Quiet, QuietHelp},
     CommandOption{OptionId::WorkDir, WorkDirHelp},
 };
@@ -123,6 +145,7 @@ constexpr std::array CleanSummary{
 constexpr std::array CleanOptions{
     CommandOption{OptionId::PasswordFile, PasswordFileHelp},
     CommandOption{OptionId::PasswordStdin, PasswordStdinHelp},
+    CommandOption{OptionId::PasswordFd, PasswordFdHelp},
     CommandOption{OptionId::Quiet, QuietHelp},
     CommandOption{OptionId::WorkDir, WorkDirHelp},
 };
@@ -134,6 +157,7 @@ constexpr std::array InfoSummary{
 constexpr std::array InfoOptions{
     CommandOption{OptionId::PasswordFile, PasswordFileHelp},
     CommandOption{OptionId::PasswordStdin, PasswordStdinHelp},
+    CommandOption{OptionId::PasswordFd, PasswordFdHelp},
     CommandOption{OptionId::Quiet, "print nothing: the exit status tells the outcome"},
     CommandOption{OptionId::WorkDir, WorkDirHelp},
 };
@@ -152,7 +176,8 @@ constexpr std::array Commands{
         .description =
             "Writes TARGET: the bytes of CARRIER followed by SECRET, sealed with strong\n"
             "encryption under a new password, asked twice on the terminal. TARGET gets the\n"
-            "carrier's extension when it lacks it.\n"
+            "carrier's extension when it lacks it. SECRET \"-\" reads the secret from\n"
+            "standard input; --name then gives the name it is stored under.\n"
             "\n"
             "Sealing keeps the secret's bytes, its name and its size (to within a bucket of\n"
             "at most 12 %) from anyone without the password, which only guessing finds, at\n"

@@ -18,8 +18,10 @@ enum class OptionId
     PasswordFile,
     NewPasswordFile,
     PasswordStdin,
+    PasswordFd,
     Seal,
     Ordinary,
+    SecretName,
     Output,
     Force,
     Quiet,
@@ -34,6 +36,7 @@ enum class ValueKind
     None, // a flag
     File,
     Folder,
+    Text, // a number or a name: nothing to offer
 };
 
 struct OptionSpec

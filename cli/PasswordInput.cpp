@@ -30,23 +30,25 @@ CliFailure PasswordFileFailure(const std::string& path, std::string_view reason,
     return {code, "Cannot read the password file \"" + path + "\": " + std::string(reason)};
 }
 
-// Only a regular file is read, so a folder, a pipe or /dev/zero gives a reason instead
-// of an error from deep inside, a wait, or a read without end.
+// Any file but a folder is read, a pipe or a process substitution too; at most 4 KiB
+// of it, so that /dev/zero is refused rather than read without end.
 CliResult<std::string> FirstLineOfFile(const std::string& path)
 {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
-        return std::unexpected(PasswordFileFailure(path, std::strerror(errno)));
+        const int error = errno;
+        const ExitCode code = error == EISDIR ? ExitCode::Usage : ExitCode::FileError;
+        return std::unexpected(PasswordFileFailure(path, std::strerror(error), code));
     }
     const PosixFile file(descriptor, path); // closes it on every path
     struct stat info = {};
     if (::fstat(descriptor, &info) != 0) {
         return std::unexpected(PasswordFileFailure(path, std::strerror(errno)));
     }
-    if (!S_ISREG(info.st_mode)) {
-        return std::unexpected(PasswordFileFailure(path, "not a regular file", ExitCode::Usage));
+    if (S_ISDIR(info.st_mode)) {
+        return std::unexpected(PasswordFileFailure(path, "it is a folder", ExitCode::Usage));
     }
-    if (static_cast<std::uint64_t>(info.st_size) > MaxPasswordFileSize) {
+    if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > MaxPasswordFileSize) {
         return std::unexpected(PasswordFileFailure(path, "larger than 4 KiB", ExitCode::Usage));
     }
     std::string content(MaxPasswordFileSize + 1, '\0');
@@ -73,24 +75,37 @@ CliResult<std::string> FirstLineOfFile(const std::string& path)
     return line;
 }
 
-// Unbuffered, one byte at a time: a later password may be on the next line.
-CliResult<std::string> LineOfStdin()
+std::string DescriptorName(int descriptor)
+{
+    return descriptor == STDIN_FILENO ? "standard input"
+                                      : "file descriptor " + std::to_string(descriptor);
+}
+
+// Unbuffered, one byte at a time: a later password may be on the next line. A line
+// longer than a password file may be is refused, so that an endless stream without
+// a line break cannot fill the memory.
+CliResult<std::string> LineOfDescriptor(int descriptor)
 {
     std::string line;
     char c = 0;
     for (;;) {
-        const ssize_t got = ::read(STDIN_FILENO, &c, 1);
+        const ssize_t got = ::read(descriptor, &c, 1);
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got < 0) {
             const int error = errno;
             return std::unexpected(
-                CliFailure{ExitCode::FileError,
-                           std::string("Cannot read standard input: ") + std::strerror(error)});
+                CliFailure{ExitCode::FileError, "Cannot read " + DescriptorName(descriptor) + ": " +
+                                                    std::strerror(error)});
         }
         if (got == 0 || c == '\n') {
             break;
+        }
+        if (line.size() == MaxPasswordFileSize) {
+            return std::unexpected(CliFailure{ExitCode::Usage, "Cannot read the password from " +
+                                                                   DescriptorName(descriptor) +
+                                                                   ": a line longer than 4 KiB"});
         }
         line += c;
     }
@@ -105,9 +120,9 @@ const CliFailure NoPassword{ExitCode::Usage, "have not input password"};
 CliResult<std::string> PasswordInput::readOnce(const std::optional<std::string>& file,
                                                std::string_view prompt)
 {
-    CliResult<std::string> password = file          ? FirstLineOfFile(*file)
-                                      : m_fromStdin ? LineOfStdin()
-                                                    : m_terminal.read(prompt);
+    CliResult<std::string> password = file               ? FirstLineOfFile(*file)
+                                      : m_lineDescriptor ? LineOfDescriptor(*m_lineDescriptor)
+                                                         : m_terminal.read(prompt);
     if (password && password->empty()) {
         return std::unexpected(NoPassword);
     }
@@ -140,7 +155,7 @@ CliResult<std::string> PasswordInput::readNew(const std::optional<std::string>& 
                              "between 5 and " +
                                  std::to_string(MaxNewPasswordLength(rule)) + " characters"});
     }
-    const bool typed = !file && !m_fromStdin;
+    const bool typed = !file && !m_lineDescriptor;
     if (!typed) {
         return password;
     }

@@ -11,14 +11,15 @@
 
 namespace zorvane::cli {
 
-// Gets passwords from a file, from standard input or from the terminal, in that
-// order of preference. Standard input gives one password per line, in the order
-// they are asked for.
+// Gets passwords from a file, from an open descriptor (standard input or another)
+// or from the terminal, in that order of preference. A descriptor gives one password
+// per line, in the order they are asked for.
 class PasswordInput
 {
 public:
-    explicit PasswordInput(bool fromStdin)
-        : m_fromStdin(fromStdin)
+    // `lineDescriptor`: where passwords are read line by line; none for the terminal.
+    explicit PasswordInput(std::optional<int> lineDescriptor)
+        : m_lineDescriptor(lineDescriptor)
     {}
 
     // A password that is checked against a hidden block: any non-empty text.
@@ -36,7 +37,7 @@ private:
     [[nodiscard]] CliResult<std::string> readOnce(const std::optional<std::string>& file,
                                                   std::string_view prompt);
 
-    bool m_fromStdin = false;
+    std::optional<int> m_lineDescriptor;
     TerminalPasswordReader m_terminal;
 };
 

@@ -53,13 +53,14 @@ int MakeFolders(const std::string& folder)
     return 0;
 }
 
-CliResult<std::string> EnsureFolder(const std::string& folder, bool tighten)
+// An existing folder is checked and, when asked, tightened; a missing one is fine.
+CliResult<std::string> CheckFolder(const std::string& folder, bool tighten)
 {
-    if (const int error = MakeFolders(folder); error != 0) {
-        return std::unexpected(FolderFailure(folder, error));
-    }
     struct stat info = {};
     if (::stat(folder.c_str(), &info) != 0) {
+        if (errno == ENOENT) {
+            return folder;
+        }
         return std::unexpected(FolderFailure(folder, errno));
     }
     if (!S_ISDIR(info.st_mode)) {
@@ -78,14 +79,22 @@ CliResult<std::string> EnsureFolder(const std::string& folder, bool tighten)
 CliResult<std::string> PrepareWorkFolder(const std::optional<std::string>& override)
 {
     if (override) {
-        return EnsureFolder(WithTrailingSlash(*override), false);
+        return CheckFolder(WithTrailingSlash(*override), false);
     }
     const auto folder = DefaultAppFolder();
     if (!folder) {
         return std::unexpected(CliFailure{
             ExitCode::FileError, "Cannot find the home folder (HOME is not set): use --work-dir"});
     }
-    return EnsureFolder(*folder, true);
+    return CheckFolder(*folder, true);
+}
+
+CliResult<void> CreateWorkFolder(const std::string& folder)
+{
+    if (const int error = MakeFolders(WithTrailingSlash(folder)); error != 0) {
+        return std::unexpected(FolderFailure(folder, error));
+    }
+    return {};
 }
 
 } // namespace zorvane::cli

@@ -74,6 +74,11 @@ Result<std::string> ResolveDestination(const std::string& destination)
     }
     char resolved[PATH_MAX];
     if (::realpath(destination.c_str(), resolved) == nullptr) {
+        // A link that leads nowhere is a file in the way like any other: the link
+        // itself is replaced.
+        if (errno == ENOENT) {
+            return destination;
+        }
         return std::unexpected(IoError("Cannot write", destination, errno));
     }
     return std::string(resolved);

@@ -19,8 +19,9 @@ namespace zorvane {
 // operation that names a temporary file first sweeps the folder of such leftovers.
 //
 // A destination that is a symbolic link is resolved (with Links::Follow): the file it
-// names is replaced and the link stays. A replaced file keeps its permission bits, and its owner
-// and group where the process may set them; a new file gets `newFileMode` less the umask.
+// names is replaced and the link stays; a link that leads nowhere is itself replaced. A replaced
+// file keeps its permission bits, and its owner and group where the process may set them; a new
+// file gets `newFileMode` less the umask.
 class AtomicReplace
 {
 public:

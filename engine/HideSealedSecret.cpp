@@ -11,11 +11,11 @@ namespace zorvane {
 
 namespace {
 
-Status CheckSealedName(const std::string& secretPath)
+Status CheckSealedName(std::string_view secretName, const std::string& shownPath)
 {
-    if (const auto problem = SealedNameProblem(FileNameOf(secretPath)); !problem.empty()) {
+    if (const auto problem = SealedNameProblem(secretName); !problem.empty()) {
         return std::unexpected(
-            EngineError{ErrorKind::Refused, secretPath, std::string(problem), "Cannot hide"});
+            EngineError{ErrorKind::Refused, shownPath, std::string(problem), "Cannot hide"});
     }
     return {};
 }
@@ -28,17 +28,48 @@ Result<std::uint64_t> CheckSecretForSealing(const std::string& secretPath)
     if (!secret) {
         return std::unexpected(secret.error());
     }
-    if (auto named = CheckSealedName(secretPath); !named) {
+    if (auto named = CheckSealedName(FileNameOf(secretPath), secretPath); !named) {
         return std::unexpected(named.error());
     }
     return secret->size();
+}
+
+Status HideOpenSealedSecret(SecretInput& secret, std::string_view secretName,
+                            const std::string& carrierPath, const std::string& targetPath,
+                            std::string_view key, const EngineContext& context)
+{
+    OperationContext operation(context);
+    if (auto keyGiven = RequireKey(key, targetPath); !keyGiven) {
+        return keyGiven;
+    }
+    if (auto named = CheckSealedName(secretName, std::string(secretName)); !named) {
+        return named;
+    }
+    // The outer header names only the envelope; the real name and size are sealed in it.
+    const auto header = BuildHideHeader(SealedBlockName, sealed::EnvelopeSize(secret.size));
+    if (!header) {
+        return std::unexpected(header.error());
+    }
+    const std::string password = PasswordFromScramble(key);
+    return WriteHidingTarget(carrierPath, targetPath, context, operation,
+                             [&](PosixFile& target, OperationContext& targetOperation) -> Status {
+                                 if (auto sealedSecret =
+                                         SealSecret(secret.file, secret.size, secretName, password,
+                                                    context.sealingLimits, target, targetOperation,
+                                                    SealedBlockTransform());
+                                     !sealedSecret) {
+                                     return sealedSecret;
+                                 }
+                                 HideHeaderBytes outerHeader = *header;
+                                 RepeatingKeyXor(SealedBlockKey()).apply(outerHeader, 0);
+                                 return target.write(outerHeader, targetOperation);
+                             });
 }
 
 Status HideSealedSecret(const std::string& secretPath, const std::string& carrierPath,
                         const std::string& targetPath, std::string_view key,
                         const EngineContext& context)
 {
-    OperationContext operation(context);
     if (auto keyGiven = RequireKey(key, targetPath); !keyGiven) {
         return keyGiven;
     }
@@ -46,28 +77,11 @@ Status HideSealedSecret(const std::string& secretPath, const std::string& carrie
     if (!secret) {
         return std::unexpected(secret.error());
     }
-    if (auto named = CheckSealedName(secretPath); !named) {
+    if (auto named = CheckSealedName(FileNameOf(secretPath), secretPath); !named) {
         return named;
     }
-    // The outer header names only the envelope; the real name and size are sealed in it.
-    const auto header = BuildHideHeader(SealedBlockName, sealed::EnvelopeSize(secret->size));
-    if (!header) {
-        return std::unexpected(header.error());
-    }
-    const std::string password = PasswordFromScramble(key);
-    return WriteHidingTarget(
-        carrierPath, targetPath, context, operation,
-        [&](PosixFile& target, OperationContext& targetOperation) -> Status {
-            if (auto sealedSecret = SealSecret(secret->file, secret->size, FileNameOf(secretPath),
-                                               password, context.sealingLimits, target,
-                                               targetOperation, SealedBlockTransform());
-                !sealedSecret) {
-                return sealedSecret;
-            }
-            HideHeaderBytes outerHeader = *header;
-            RepeatingKeyXor(SealedBlockKey()).apply(outerHeader, 0);
-            return target.write(outerHeader, targetOperation);
-        });
+    return HideOpenSealedSecret(*secret, FileNameOf(secretPath), carrierPath, targetPath, key,
+                                context);
 }
 
 } // namespace zorvane

@@ -32,20 +32,17 @@ Result<std::uint64_t> CheckSecretForHiding(const std::string& secretPath)
     return secret->size;
 }
 
-Status HideSecret(const std::string& secretPath, const std::string& carrierPath,
-                  const std::string& targetPath, std::string_view key, const EngineContext& context)
+Status HideOpenSecret(SecretInput& secret, std::string_view secretName,
+                      const std::string& carrierPath, const std::string& targetPath,
+                      std::string_view key, const EngineContext& context)
 {
     OperationContext operation(context);
     if (auto keyGiven = RequireKey(key, targetPath); !keyGiven) {
         return keyGiven;
     }
-    auto secret = OpenSecretInput(secretPath);
-    if (!secret) {
-        return std::unexpected(secret.error());
-    }
-    const auto header = BuildHideHeader(FileNameOf(secretPath), secret->size);
+    const auto header = BuildHideHeader(secretName, secret.size);
     if (!header) {
-        return std::unexpected(NamingSecret(header.error(), secretPath));
+        return std::unexpected(header.error());
     }
     const RepeatingKeyXor cipher(key);
     return WriteHidingTarget(carrierPath, targetPath, context, operation,
@@ -53,7 +50,7 @@ Status HideSecret(const std::string& secretPath, const std::string& carrierPath,
                                  // Exactly the bytes the header announces, so a secret
                                  // that grows meanwhile cannot make the header wrong.
                                  if (auto enciphered = StreamBlocks(
-                                         secret->file, 0, secret->size, target, targetOperation,
+                                         secret.file, 0, secret.size, target, targetOperation,
                                          [&cipher](std::span<char> block, std::uint64_t position) {
                                              cipher.apply(block, position);
                                          });
@@ -66,6 +63,24 @@ Status HideSecret(const std::string& secretPath, const std::string& carrierPath,
                                  cipher.apply(enciphered, 0);
                                  return target.write(enciphered, targetOperation);
                              });
+}
+
+Status HideSecret(const std::string& secretPath, const std::string& carrierPath,
+                  const std::string& targetPath, std::string_view key, const EngineContext& context)
+{
+    if (auto keyGiven = RequireKey(key, targetPath); !keyGiven) {
+        return keyGiven;
+    }
+    auto secret = OpenSecretInput(secretPath);
+    if (!secret) {
+        return std::unexpected(secret.error());
+    }
+    if (auto hidden =
+            HideOpenSecret(*secret, FileNameOf(secretPath), carrierPath, targetPath, key, context);
+        !hidden) {
+        return std::unexpected(NamingSecret(hidden.error(), secretPath));
+    }
+    return {};
 }
 
 } // namespace zorvane

@@ -3,6 +3,7 @@
 
 #include "EngineResult.h"
 #include "HideHeader.h"
+#include "OperationInputs.h"
 
 #include <cstdint>
 #include <string>
@@ -35,6 +36,17 @@ inline constexpr std::uint64_t MinCarrierSize = 100;
 [[nodiscard]] Status HideSealedSecret(const std::string& secretPath, const std::string& carrierPath,
                                       const std::string& targetPath, std::string_view key,
                                       const EngineContext& context);
+
+// The same two hides for a secret that is already open and measured, stored under
+// `secretName`: a secret without a name of its own, such as one read from standard
+// input into an anonymous file. Exactly `secret.size` bytes from its start are hidden.
+[[nodiscard]] Status HideOpenSecret(SecretInput& secret, std::string_view secretName,
+                                    const std::string& carrierPath, const std::string& targetPath,
+                                    std::string_view key, const EngineContext& context);
+[[nodiscard]] Status HideOpenSealedSecret(SecretInput& secret, std::string_view secretName,
+                                          const std::string& carrierPath,
+                                          const std::string& targetPath, std::string_view key,
+                                          const EngineContext& context);
 
 // Deciphers the last 90 bytes of the carrier with `key`. NotFound when there is no
 // hidden block or the password is wrong; Damaged for a malformed header; Io when the

@@ -38,7 +38,7 @@ expect() {
 
 expect "unhide" zorvane-cli un
 expect "clean help hide info passwd unhide" zorvane-cli ""
-expect "--password-file --password-stdin" zorvane-cli unhide --pass
+expect "--password-fd --password-file --password-stdin" zorvane-cli unhide --pass
 expect "--new-password-file" zorvane-cli passwd x.bmp --new
 expect "--seal" zorvane-cli hide --se
 expect "--force" zorvane-cli unhide x.bmp --f

@@ -3,6 +3,7 @@
 
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
@@ -36,6 +37,19 @@ std::string_view FirstCharacters(std::string_view text, std::size_t count)
         }
     }
     return text;
+}
+
+bool HoldsControlCharacter(std::string_view text)
+{
+    return std::ranges::any_of(text, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+}
+
+std::string SettingName(std::string_view section, std::string_view key)
+{
+    return "\"" + std::string(key) + "\" of [" + std::string(section) + "]";
 }
 
 enum class LoadOutcome
@@ -130,26 +144,38 @@ std::string IniSettings::ReadSetting(const std::string& file, std::string_view s
     return TrimBlanks(FirstCharacters(trimmed, MaxReadLength));
 }
 
-bool IniSettings::WriteSetting(const std::string& file, std::string_view section,
-                               std::string_view key, std::string_view value)
+IniSettings::WriteOutcome IniSettings::WriteSetting(const std::string& file,
+                                                    std::string_view section, std::string_view key,
+                                                    std::string_view value)
 {
+    const std::string setting = SettingName(section, key);
+    const std::string stored(FirstCharacters(value, MaxWriteLength));
+    // A line break would end the value and let the rest write another key or section.
+    if (HoldsControlCharacter(section) || HoldsControlCharacter(key) ||
+        HoldsControlCharacter(stored)) {
+        return std::unexpected("Cannot store the setting " + setting +
+                               ": it holds a line break or another control character");
+    }
+    const auto failed = [&setting, &file] {
+        return std::unexpected("Cannot store the setting " + setting + " in " + file);
+    };
+
     CSimpleIniA ini;
     ini.SetSpaces(false);
     const LoadOutcome loaded = Load(ini, file);
     if (loaded == LoadOutcome::Failed) {
         // Writing a fresh file now would throw away every other setting.
-        return false;
+        return failed();
     }
 
     const std::string sectionName(section);
     const std::string keyName(key);
-    const std::string stored(FirstCharacters(value, MaxWriteLength));
     if (ini.SetValue(sectionName.c_str(), keyName.c_str(), stored.c_str()) < 0) {
-        return false;
+        return failed();
     }
     std::string text;
     if (ini.Save(text) != SI_OK) {
-        return false;
+        return failed();
     }
 
     mode_t mode = S_IRUSR | S_IWUSR;
@@ -158,7 +184,10 @@ bool IniSettings::WriteSetting(const std::string& file, std::string_view section
     if (loaded == LoadOutcome::Loaded && ::stat(file.c_str(), &info) == 0) {
         mode = info.st_mode & 07777;
     }
-    return ReplaceAtomically(file, text, mode);
+    if (!ReplaceAtomically(file, text, mode)) {
+        return failed();
+    }
+    return {};
 }
 
 } // namespace zorvane

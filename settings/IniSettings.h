@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <expected>
 #include <string>
 #include <string_view>
 
@@ -22,12 +23,18 @@ public:
     [[nodiscard]] static std::string ReadSetting(const std::string& file, std::string_view section,
                                                  std::string_view key);
 
+    // Why a setting could not be stored, naming the setting.
+    using WriteOutcome = std::expected<void, std::string>;
+
     // Stores the value (cut to MaxWriteLength characters), creating the file, the
     // section and the key as needed and keeping everything else in the file. The
     // file is replaced atomically, so a crash leaves the old or the new file.
-    // Returns false when the file could not be written; it is then left as it was.
-    [[nodiscard]] static bool WriteSetting(const std::string& file, std::string_view section,
-                                           std::string_view key, std::string_view value);
+    // A section, key or stored value holding a control character (a line break
+    // above all, which would start another key) is refused: the value read back
+    // must be the one written, and no other. On failure the file is left as it was.
+    [[nodiscard]] static WriteOutcome WriteSetting(const std::string& file,
+                                                   std::string_view section, std::string_view key,
+                                                   std::string_view value);
 };
 
 } // namespace zorvane

@@ -17,8 +17,9 @@ bool LastFolderRule::Apply(const std::string& settingsFile, const std::string& c
         StartFolderLastOpen) {
         return false;
     }
-    return IniSettings::WriteSetting(settingsFile, StartFolderSection, LastFolderKey,
-                                     currentFolder);
+    // A folder whose name holds a line break is not remembered: the old value stays.
+    return IniSettings::WriteSetting(settingsFile, StartFolderSection, LastFolderKey, currentFolder)
+        .has_value();
 }
 
 bool LastFolderRule::Apply(const std::string& settingsFile)

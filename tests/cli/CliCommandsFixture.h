@@ -55,7 +55,11 @@ protected:
         Snapshot result;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(files.path())) {
             const std::string path = entry.path().string();
-            result[path] = entry.is_directory() ? "<folder>" : ReadWholeFile(path);
+            if (entry.is_symlink()) {
+                result[path] = "<link to " + std::filesystem::read_symlink(path).string() + ">";
+            } else {
+                result[path] = entry.is_directory() ? "<folder>" : ReadWholeFile(path);
+            }
         }
         return result;
     }

@@ -40,6 +40,17 @@ TEST(CliArgumentsTest, DoubleDashEndsOptions)
     EXPECT_FALSE(parsed->ordinary);
 }
 
+TEST(CliArgumentsTest, SecretFromStandardInputAndPasswordsFromADescriptor)
+{
+    const auto parsed =
+        Parse({"hide", "-", "c.bmp", "t", "--name", "notes.txt", "--password-fd", "3"});
+    ASSERT_TRUE(parsed) << parsed.error();
+    EXPECT_EQ(parsed->operands, (std::vector<std::string>{"-", "c.bmp", "t"}));
+    EXPECT_EQ(parsed->secretName, "notes.txt");
+    EXPECT_EQ(parsed->passwordFd, 3);
+    EXPECT_FALSE(parsed->passwordStdin);
+}
+
 // hide seals unless told --ordinary; --seal stays accepted for scripts that give it.
 TEST(CliArgumentsTest, HideSealsUnlessOrdinary)
 {
@@ -94,13 +105,17 @@ TEST(CliArgumentsTest, CommandsTakeExactlyTheOptionsTheirUsageLists)
             if (option.id == OptionId::Help || option.id == OptionId::Version) {
                 continue;
             }
+            // --name goes with a secret read from standard input.
+            const bool secretFromStdin =
+                option.id == OptionId::SecretName && command.command == Command::Hide;
             std::vector<std::string> arguments{std::string(command.word)};
             for (std::size_t operand = 0; operand < command.operandCount; ++operand) {
-                arguments.push_back("f" + std::to_string(operand));
+                arguments.push_back(
+                    secretFromStdin && operand == 0 ? "-" : "f" + std::to_string(operand));
             }
             arguments.push_back(std::string(option.longName));
             if (!option.valueName.empty()) {
-                arguments.push_back("v");
+                arguments.push_back(option.id == OptionId::PasswordFd ? "3" : "v");
             }
             const bool listed = usage.find(std::string(option.longName) + ' ') != std::string::npos;
             EXPECT_EQ(Parse(arguments).has_value(), listed)
@@ -142,6 +157,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CliArgumentsRejectTest,
     testing::Values(
         RejectedCase{{}, "no command"}, RejectedCase{{"hidee", "a"}, "unknown command"},
+        RejectedCase{{Secret, "c.bmp"}, "unknown command"},
+        RejectedCase{{"unhide", "c.bmp", "--password-fd", "x3"}, "--password-fd needs the number"},
+        RejectedCase{{"unhide", "c.bmp", "--password-fd=-1"}, "--password-fd needs the number"},
+        RejectedCase{{"unhide", "c.bmp", "--password-fd", "99999999999"},
+                     "--password-fd needs the number"},
+        RejectedCase{{"unhide", "c.bmp", "--password-fd", "3", "--password-stdin"},
+                     "exclude each other"},
+        RejectedCase{{"hide", "-", "c", "t"}, "needs --name NAME"},
+        RejectedCase{{"hide", "s", "c", "t", "--name", "n"}, "--name is only for a secret read"},
+        RejectedCase{{"unhide", "c.bmp", "--name", "n"}, "--name is only for hide"},
+        RejectedCase{{"hide", "-", "c", "t", "--name", "n", "--password-stdin"},
+                     "the password cannot"},
+        RejectedCase{{"hide", "-", "c", "t", "--name", "n", "--password-fd", "0"},
+                     "the password cannot"},
+        RejectedCase{{"hide", "s", "-", "t", "--name", "n"}, "'-' is not taken as a file"},
         RejectedCase{{"hide", "s", "c"}, "hide takes SECRET CARRIER TARGET, 2 arguments given"},
         RejectedCase{{"unhide", "c.bmp", Secret}, "unhide takes CARRIER, 2 arguments given"},
         RejectedCase{{"clean"}, "clean takes CARRIER, 0 arguments given"},

@@ -236,6 +236,7 @@ TEST_P(CliRefusedTest, ExplainsAndWritesNothing)
 }
 
 const std::string PasswordOf257 = std::string(257, 'p') + "\n";
+const std::string PasswordOf4097 = std::string(4097, 'p') + "\n";
 
 const std::vector<std::string> HideNotes{"hide",      "--ordinary", "{notes.txt}",
                                          "{cat.bmp}", "{out}",      "--password-stdin"};
@@ -322,11 +323,30 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"PasswordFileIsFolder",
                     {"unhide", "{hidden.bmp}", "--password-file", "{folder}"},
                     "",
-                    "not a regular file"},
+                    "it is a folder"},
         RefusedCase{"PasswordFileIsDevZero",
                     {"unhide", "{hidden.bmp}", "--password-file", "/dev/zero"},
                     "",
-                    "not a regular file"},
+                    "larger than 4 KiB"},
+        RefusedCase{"PasswordLineWithoutEnd",
+                    {"unhide", "{hidden.bmp}", "--password-stdin"},
+                    PasswordOf4097.c_str(),
+                    "a line longer than 4 KiB"},
+        RefusedCase{
+            "SecretFromStdinTooSmall",
+            {"hide", "-", "{cat.bmp}", "{out}", "--name", "n.txt", "--password-file", "/dev/null"},
+            "twelve bytes",
+            "the secret file is too small"},
+        RefusedCase{"SecretFromStdinNameWithStar",
+                    {"hide", "-", "{cat.bmp}", "{out}", "--name", "star*.txt", "--password-file",
+                     "/dev/null"},
+                    "thirteen byte",
+                    "star*.txt"},
+        RefusedCase{"SecretFromStdinTargetInTheWay",
+                    {"hide", "-", "{cat.bmp}", "{hidden.bmp}", "--name", "n.txt", "--password-file",
+                     "/dev/null"},
+                    "thirteen byte",
+                    "already exists"},
         RefusedCase{"PasswordFileOver4KiB",
                     {"unhide", "{hidden.bmp}", "--password-file", "{big-password}"},
                     "",

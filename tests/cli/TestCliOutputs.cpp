@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -21,9 +22,11 @@ struct OutputCase
 {
     const char* name = "";
     // "{x}" stands for the file x of the test folder, where hidden.bmp holds notes.txt
-    // under "hunter22"; the password comes from standard input.
+    // under "hunter22"; "<password-file>" a file outside it that holds "hunter22". The
+    // password comes from standard input unless the arguments say otherwise.
     std::vector<std::string> arguments{};
     std::vector<std::string> filesInTheWay{}; // written with "old bytes" before the run
+    std::vector<std::string> linksInTheWay{}; // symbolic links to a file that is not there
     int exitCode = 0;
     // Expected stdout: "{x}" as above, "<secret>" the secret's bytes. When it ends with
     // "...", only that beginning is compared.
@@ -50,6 +53,9 @@ protected:
         if (const std::size_t secretAt = text.find("<secret>"); secretAt != std::string::npos) {
             text.replace(secretAt, 8, secretBytes);
         }
+        if (text == "<password-file>") {
+            text = passwordFile("p", "hunter22\n");
+        }
         return text;
     }
 };
@@ -60,6 +66,9 @@ TEST_P(CliOutputTest, WritesWhatWasAskedAndNothingElse)
     const std::string hiddenBytes = ReadWholeFile(hideWithP());
     for (const std::string& name : c.filesInTheWay) {
         files.write(name, "old bytes");
+    }
+    for (const std::string& name : c.linksInTheWay) {
+        ASSERT_EQ(::symlink("nowhere/gone", files.file(name).c_str()), 0);
     }
     Snapshot expected = snapshot();
     for (const auto& [name, content] : c.written) {
@@ -135,6 +144,42 @@ INSTANTIATE_TEST_SUITE_P(
                    .filesInTheWay = {"got.txt"},
                    .exitCode = 2,
                    .errPart = "\"{got.txt}\" already exists"},
+        OutputCase{.name = "UnhideToADanglingLink",
+                   .arguments = With(Unhide, {"-o", "{gone.txt}"}),
+                   .linksInTheWay = {"gone.txt"},
+                   .exitCode = 2,
+                   .errPart = "\"{gone.txt}\" already exists; give --force"},
+        OutputCase{.name = "UnhideForceReplacesADanglingLink",
+                   .arguments = With(Unhide, {"-o", "{gone.txt}", "--force"}),
+                   .linksInTheWay = {"gone.txt"},
+                   .out = "The secret file has been got and saved as {gone.txt}\n",
+                   .written = {{"gone.txt", Content::Secret}}},
+        OutputCase{.name = "UnhidePasswordFileIsAPipe",
+                   .arguments = {"unhide", "{hidden.bmp}", "--password-file", "/dev/stdin"},
+                   .out = "The secret file has been got and saved as {!notes.txt}\n",
+                   .written = {{"!notes.txt", Content::Secret}}},
+        OutputCase{.name = "UnhidePasswordFromADescriptor",
+                   .arguments = {"unhide", "{hidden.bmp}", "--password-fd", "0"},
+                   .out = "The secret file has been got and saved as {!notes.txt}\n",
+                   .written = {{"!notes.txt", Content::Secret}}},
+        OutputCase{.name = "UnhidePasswordFromAClosedDescriptor",
+                   .arguments = {"unhide", "{hidden.bmp}", "--password-fd", "7"},
+                   .exitCode = 4,
+                   .errPart = "Cannot read file descriptor 7: Bad file descriptor"},
+        // The same bytes under the same name and password make the same target.
+        OutputCase{.name = "HideSecretFromStandardInput",
+                   .arguments = {"hide", "--ordinary", "-", "{cat.bmp}", "{out}", "--name",
+                                 "notes.txt", "--password-file", "<password-file>"},
+                   .out = "The secret file has been hidden and saved as {out.bmp}\n",
+                   .written = {{"out.bmp", Content::HiddenTarget}},
+                   .stdinText = "thirteen byte"},
+        OutputCase{.name = "HideSecretFromStandardInputOverATarget",
+                   .arguments = {"hide", "--ordinary", "-", "{cat.bmp}", "{out}", "--name",
+                                 "notes.txt", "--password-file", "<password-file>", "-f"},
+                   .linksInTheWay = {"out.bmp"},
+                   .out = "The secret file has been hidden and saved as {out.bmp}\n",
+                   .written = {{"out.bmp", Content::HiddenTarget}},
+                   .stdinText = "thirteen byte"},
         OutputCase{.name = "UnhideToAFolder",
                    .arguments = With(Unhide, {"-o", "{}", "--force"}),
                    .exitCode = 2,
@@ -264,6 +309,36 @@ TEST_F(CliCommandsTest, DamagedSealedBlockIsRefusedButCleaned)
 }
 
 // A command's usage names its own options and no other command.
+// A sealed secret from standard input comes back whole, under the name given.
+TEST_F(CliCommandsTest, SealedSecretFromStandardInputComesBackUnderItsName)
+{
+    const std::string big = PatternBytes(300 * 1024, 7);
+    const std::string password = passwordFile("p", "a long sealing passphrase\n");
+    const CliOutcome hidden = run({"hide", "--seal", "-", carrier, files.file("out"), "--name",
+                                   "piped.bin", "--password-file", password},
+                                  big);
+    ASSERT_EQ(hidden.exitCode, 0) << hidden.err;
+    const CliOutcome unhidden = run({"unhide", files.file("out.bmp"), "--password-file", password});
+    ASSERT_EQ(unhidden.exitCode, 0) << unhidden.err;
+    EXPECT_EQ(ReadWholeFile(files.file("!piped.bin")), big);
+}
+
+// Commands that write nothing in the work folder do not create it.
+TEST_F(CliCommandsTest, WorkFolderIsCreatedOnlyWhenWrittenTo)
+{
+    const std::string target = hideWithP();
+    const std::string missing = files.file("app/zorvane");
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"info", target},
+                                                      {"unhide", target, "-o", "-"},
+                                                      {"clean", target}}) {
+        std::vector<std::string> withWorkDir = arguments;
+        withWorkDir.insert(withWorkDir.end(), {"--work-dir", missing, "--password-stdin"});
+        const CliOutcome outcome = RunCliProcess({withWorkDir, "hunter22\n", std::nullopt});
+        EXPECT_EQ(outcome.exitCode, 0) << arguments.front() << ": " << outcome.err;
+        EXPECT_FALSE(std::filesystem::exists(files.file("app"))) << arguments.front();
+    }
+}
+
 TEST_F(CliCommandsTest, CommandHelpIsThatCommandsAlone)
 {
     const CliOutcome help = run({"clean", "x.bmp", "--help"});

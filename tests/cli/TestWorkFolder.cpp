@@ -48,13 +48,22 @@ private:
     std::vector<std::pair<const char*, std::optional<std::string>>> m_saved;
 };
 
-TEST_F(WorkFolderTest, DefaultFolderIsCreatedPrivate)
+bool Exists(const std::string& path)
+{
+    struct stat info = {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+TEST_F(WorkFolderTest, DefaultFolderIsCreatedPrivateOnlyWhenAskedFor)
 {
     Use(root.path().c_str(), nullptr);
     const auto folder = PrepareWorkFolder(std::nullopt);
     ASSERT_TRUE(folder) << folder.error().message;
     EXPECT_EQ(*folder, root.path() + "/.local/share/zorvane/");
+    EXPECT_FALSE(Exists(root.path() + "/.local")) << "finding the folder creates nothing";
+    ASSERT_TRUE(CreateWorkFolder(*folder));
     EXPECT_EQ(Rights(*folder), 0700u);
+    EXPECT_EQ(Rights(root.path() + "/.local"), 0700u);
 
     // XDG_DATA_HOME wins over HOME; a relative value is not valid and is ignored.
     Use(root.path().c_str(), (root.path() + "/data").c_str());
@@ -66,6 +75,10 @@ TEST_F(WorkFolderTest, DefaultFolderIsCreatedPrivate)
     const auto nowhere = PrepareWorkFolder(std::nullopt);
     ASSERT_FALSE(nowhere);
     EXPECT_EQ(nowhere.error().code, ExitCode::FileError);
+
+    const auto underAFile = CreateWorkFolder(root.write("file", "x") + "/inside");
+    ASSERT_FALSE(underAFile);
+    EXPECT_EQ(underAFile.error().code, ExitCode::FileError);
 }
 
 TEST_F(WorkFolderTest, OpenDefaultFolderIsTightenedButAGivenOneIsLeftAlone)

@@ -144,6 +144,56 @@ TEST_F(SettingsFile, FailedWriteChangesNothing)
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
+TEST_F(SettingsFile, ControlCharactersAreRefusedAndNameTheSetting)
+{
+    const QByteArray before = "[Option]\nTray=False\n";
+    struct Case
+    {
+        const char* name;
+        std::string section;
+        std::string key;
+        std::string value;
+    };
+    const Case cases[] = {
+        {"line feed in the value", "Option", "SaveMsg", "e\nTray=True"},
+        {"carriage return in the value", "Option", "SaveMsg", "e\rTray=True"},
+        {"other control byte in the value", "Option", "SaveMsg",
+         std::string("a\x01"
+                     "b")},
+        {"delete byte in the value", "Option", "SaveMsg", "a\x7f"},
+        {"line feed in the key", "Option", "SaveMsg\nTray", "True"},
+        {"line feed in the section", "Option]\n[Other", "SaveMsg", "True"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(before);
+        const auto written = IniSettings::WriteSetting(path(), c.section, c.key, c.value);
+        ASSERT_FALSE(written);
+        EXPECT_TRUE(written.error().find(c.key) != std::string::npos) << written.error();
+        EXPECT_EQ(contents(), before);
+    }
+    // Beyond the stored length a line break is cut away with the rest, not refused.
+    const std::string longValue = std::string(IniSettings::MaxWriteLength, 'x') + "\nTray=True";
+    EXPECT_TRUE(IniSettings::WriteSetting(path(), "Option", "SaveMsg", longValue));
+    EXPECT_EQ(read("Option", "Tray"), "False");
+}
+
+TEST_F(SettingsFile, FolderNamedLikeSettingsLinesIsNotRemembered)
+{
+    const QString previous = QDir::currentPath();
+    const QString odd = folder() + "/odd\n[Option]\nTray=True";
+    ASSERT_TRUE(QDir().mkpath(odd));
+    ASSERT_TRUE(QDir::setCurrent(odd));
+    const QByteArray before = "[Star_up Folder]\nPath=2\nPath_Name=/x\n";
+    write(before);
+
+    EXPECT_FALSE(LastFolderRule::Apply(path()));
+
+    EXPECT_EQ(contents(), before) << "the remembered folder stays as it was";
+    EXPECT_EQ(read("Option", "Tray"), "");
+    QDir::setCurrent(previous);
+}
+
 TEST_F(SettingsFile, StartupStepsRepairTheStartFolderAndReadTheOptions)
 {
     const std::string home = "/home/u/";

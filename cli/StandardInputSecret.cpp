@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+#include "StandardInputSecret.h"
+
+#include "WorkFolder.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace zorvane::cli {
+namespace {
+
+CliFailure KeepingFailure(const std::string& folder, int error)
+{
+    return {ExitCode::FileError, "Cannot keep the secret read from standard input in \"" + folder +
+                                     "\": " + std::strerror(error)};
+}
+
+// A file without a name in `folder`: O_TMPFILE where the file system has it, else a
+// named file that is unlinked at once.
+int OpenAnonymousFile(const std::string& folder)
+{
+    const int descriptor = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (descriptor >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
+        return descriptor;
+    }
+    std::string name = folder + (folder.ends_with('/') ? "" : "/") + ".zorvane-stdin.XXXXXX";
+    const int named = ::mkostemp(name.data(), O_CLOEXEC);
+    if (named >= 0) {
+        ::unlink(name.c_str());
+    }
+    return named;
+}
+
+CliResult<void> CopyStandardInput(int destination, const std::string& folder)
+{
+    std::array<char, 64 * 1024> buffer{};
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            const int error = errno;
+            return std::unexpected(
+                CliFailure{ExitCode::FileError,
+                           std::string("Cannot read standard input: ") + std::strerror(error)});
+        }
+        if (got == 0) {
+            return {};
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put =
+                ::write(destination, buffer.data() + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno == EINTR) {
+                continue;
+            }
+            if (put < 0) {
+                return std::unexpected(KeepingFailure(folder, errno));
+            }
+            done += put;
+        }
+    }
+}
+
+} // namespace
+
+CliResult<SecretInput> ReadSecretFromStandardInput(const std::string& nearFolder,
+                                                   const std::string& workFolder)
+{
+    std::string folder = nearFolder;
+    int descriptor = OpenAnonymousFile(folder);
+    if (descriptor < 0) {
+        folder = workFolder;
+        if (auto created = CreateWorkFolder(folder); !created) {
+            return std::unexpected(created.error());
+        }
+        descriptor = OpenAnonymousFile(folder);
+    }
+    if (descriptor < 0) {
+        return std::unexpected(KeepingFailure(folder, errno));
+    }
+    PosixFile file(descriptor, "standard input");
+    if (auto copied = CopyStandardInput(descriptor, folder); !copied) {
+        return std::unexpected(copied.error());
+    }
+    const off_t size = ::lseek(descriptor, 0, SEEK_END);
+    if (size < 0) {
+        return std::unexpected(KeepingFailure(folder, errno));
+    }
+    return SecretInput{std::move(file), static_cast<std::uint64_t>(size)};
+}
+
+} // namespace zorvane::cli

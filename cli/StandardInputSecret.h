@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "CliFailure.h"
+#include "engine/OperationInputs.h"
+
+#include <string>
+
+namespace zorvane::cli {
+
+// Reads all of standard input into an anonymous file, since hiding must know the
+// secret's size before it writes the header. The file has no name, so it vanishes
+// when it is closed or the process dies, and nothing is left behind. It is made in
+// `nearFolder` (the target's folder, on the disk the target goes to) or, where that
+// cannot hold one, in the work folder, which is then created.
+[[nodiscard]] CliResult<SecretInput> ReadSecretFromStandardInput(const std::string& nearFolder,
+                                                                 const std::string& workFolder);
+
+} // namespace zorvane::cli
