@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs what is missing, builds everything (benchmarks included, so that they keep
-# compiling), runs the whole test suite headless, then builds the .deb and checks it
-# installed on this machine.
+# compiling), runs the whole test suite headless, fuzzes the parsers, then builds the
+# .deb and checks it installed on this machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,4 +19,8 @@ ctest --preset dev -j2
 cmake --preset sanitize
 cmake --build --preset sanitize -j2
 ctest --preset sanitize -j2
+
+# Third build: the libFuzzer targets of the parsers (clang 16, in build-fuzz/); each
+# committed corpus is replayed, then each target fuzzed for a minute.
+bash scripts/fuzz.sh
 bash scripts/check-package.sh build

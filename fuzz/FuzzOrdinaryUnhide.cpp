@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: MIT
+// The ordinary format: a carrier whose last 90 bytes are a header, read, unhidden,
+// given a new password and cleaned as the programs do.
+//
+// The input is the carrier as it would be on the disk except that its last 90 bytes
+// are the header in plain text; the target enciphers them with the password's key
+// before writing the file, so that the fuzzer works on the header's fields directly.
+
+#include "FuzzSupport.h"
+#include "engine/HiddenCarrier.h"
+#include "engine/Operations.h"
+#include "engine/PayloadCipher.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <span>
+#include <string>
+
+namespace {
+
+using namespace zorvane;
+using zorvane::fuzz::Require;
+
+const std::string& Key()
+{
+    static const std::string key = PasswordScramble("hunter22");
+    return key;
+}
+
+const std::string& NewKey()
+{
+    static const std::string key = PasswordScramble("swordfish");
+    return key;
+}
+
+// The secret as the carrier holds it, deciphered: what unhide must write.
+std::string ExpectedSecret(const std::string& carrier, std::uint64_t secretSize)
+{
+    const std::size_t end = carrier.size() - HideHeaderSize;
+    std::string secret = carrier.substr(end - secretSize, secretSize);
+    XorWithKey(secret, Key(), 0);
+    return secret;
+}
+
+void CheckUnhide(const std::string& carrierPath, const std::string& carrier, HiddenCarrier& opened,
+                 const EngineContext& context)
+{
+    const auto& scratch = fuzz::ScratchFolder::Get();
+    const HideHeader header = opened.header();
+    Require(header.secretSize <= carrier.size() - HideHeaderSize, "announced size beyond the file");
+    const auto unhidden = opened.extract(context);
+    Require(fuzz::ReadWholeFile(carrierPath) == carrier, "unhide changed the carrier");
+    if (!unhidden) {
+        // Only a stored name that may not become a file name beside the carrier.
+        Require(unhidden.error().kind == ErrorKind::Damaged, "unhide failed on a readable block");
+        Require(scratch.names() == std::set<std::string>{"carrier.bin"}, "stray file on failure");
+        return;
+    }
+    Require(*unhidden == UnhiddenFilePath(carrierPath, header.secretName),
+            "unhidden file not where announced");
+    Require(scratch.names() == std::set<std::string>{"carrier.bin", "!" + header.secretName},
+            "stray file beside the unhidden secret");
+    Require(fuzz::ReadWholeFile(*unhidden) == ExpectedSecret(carrier, header.secretSize),
+            "unhidden bytes differ from the announced secret");
+    std::filesystem::remove(*unhidden);
+}
+
+// A new password, then clean: the carrier's own bytes come back.
+void CheckRekeyAndClean(const std::string& carrierPath, const std::string& carrier,
+                        HiddenCarrier& opened, const EngineContext& context)
+{
+    const HideHeader header = opened.header();
+    if (!opened.rekey(NewKey(), context)) {
+        Require(fuzz::ReadWholeFile(carrierPath) == carrier, "a failed new password changed it");
+        Require(fuzz::ScratchFolder::Get().names() == std::set<std::string>{"carrier.bin"},
+                "stray file after a failed new password");
+        return;
+    }
+    auto reopened = HiddenCarrier::Open(carrierPath, NewKey(), context);
+    Require(reopened.has_value(), "the new password does not open the block");
+    Require(reopened->header().secretName == header.secretName &&
+                reopened->header().secretSize == header.secretSize,
+            "a new password changed the header");
+    Require(reopened->clean(context).has_value(), "clean failed after a new password");
+    const std::size_t carrierSize = carrier.size() - HideHeaderSize - header.secretSize;
+    Require(fuzz::ReadWholeFile(carrierPath) == carrier.substr(0, carrierSize),
+            "clean did not give back the carrier's bytes");
+    Require(fuzz::ScratchFolder::Get().names() == std::set<std::string>{"carrier.bin"},
+            "stray file after clean");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const auto& scratch = fuzz::ScratchFolder::Get();
+    scratch.clear();
+    std::string carrier(reinterpret_cast<const char*>(data), size);
+    if (carrier.size() >= HideHeaderSize) {
+        XorWithKey(std::span<char>(carrier).last(HideHeaderSize), Key(), 0);
+    }
+    const std::string carrierPath = scratch.file("carrier.bin");
+    fuzz::WriteWholeFile(carrierPath, carrier);
+
+    EngineContext context;
+    context.workFolder = scratch.path() + "/";
+    auto opened = HiddenCarrier::Open(carrierPath, Key(), context);
+    if (!opened) {
+        const ErrorKind kind = opened.error().kind;
+        Require(kind == ErrorKind::NotFound || kind == ErrorKind::Damaged,
+                "a readable carrier gave an error other than not found or damaged");
+        Require(fuzz::ReadWholeFile(carrierPath) == carrier, "a failed open changed the carrier");
+        Require(scratch.names() == std::set<std::string>{"carrier.bin"}, "stray file");
+        return 0;
+    }
+    if (opened->header().sealed) {
+        return 0; // the sealed target's ground
+    }
+    CheckUnhide(carrierPath, carrier, *opened, context);
+    CheckRekeyAndClean(carrierPath, carrier, *opened, context);
+    return 0;
+}

@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: MIT
+// Writes the seed corpora of the fuzz targets into the folder given (fuzz/corpus):
+//   fuzz_make_seeds fuzz/corpus
+// The sealed seeds are sealed with the cheapest Argon2id limits, in the current
+// envelope format; their salts and nonces are random, so each run writes new ones.
+
+#include "engine/HideHeader.h"
+#include "engine/OperationContext.h"
+#include "engine/PayloadCipher.h"
+#include "engine/PosixFile.h"
+#include "engine/SealedEnvelope.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace zorvane;
+using namespace std::string_literals;
+
+std::filesystem::path g_root;
+
+void Write(const std::string& target, const std::string& name, std::string_view bytes)
+{
+    const std::filesystem::path folder = g_root / target;
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / name, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Pattern(std::size_t length, unsigned seed)
+{
+    std::string bytes(length, '\0');
+    for (std::size_t index = 0; index < length; ++index) {
+        seed = seed * 1103515245u + 12345u;
+        bytes[index] = static_cast<char>(seed >> 16);
+    }
+    return bytes;
+}
+
+// Carrier, enciphered secret, plain header: the ordinary target enciphers the header.
+std::string OrdinaryCarrier(const std::string& secret, const std::string& plainHeader)
+{
+    std::string enciphered = secret;
+    XorWithKey(enciphered, PasswordScramble("hunter22"), 0);
+    return Pattern(100, 1) + enciphered + plainHeader;
+}
+
+std::string RawHeader(const std::string& fields)
+{
+    std::string header = std::string(HideMarker) + "*" + fields;
+    header.resize(HideHeaderSize - 2, '\0');
+    return header + "\r\n";
+}
+
+void OrdinarySeeds()
+{
+    const std::string secret = "thirteen byte";
+    const auto header = BuildHideHeader("notes.txt", secret.size());
+    Write("ordinary_unhide", "hidden", OrdinaryCarrier(secret, {header->begin(), header->end()}));
+    Write("ordinary_unhide", "nothing-hidden", Pattern(190, 2));
+    Write("ordinary_unhide", "name-with-slash",
+          OrdinaryCarrier(secret, RawHeader("a/b.txt*13*" + std::string(EncryptTag) + "*")));
+    Write("ordinary_unhide", "size-beyond-file",
+          OrdinaryCarrier(secret, RawHeader("x.txt*999999*" + std::string(EncryptTag) + "*")));
+}
+
+void SealedSeed(const std::string& name, const std::string& secretName, const std::string& secret)
+{
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "seed-secret";
+    std::ofstream(scratch, std::ios::binary).write(secret.data(), std::streamsize(secret.size()));
+    const std::filesystem::path sealedPath = g_root / "sealed_envelope" / name;
+    std::filesystem::create_directories(sealedPath.parent_path());
+    auto input = PosixFile::OpenForReading(scratch, PosixFile::Links::Refuse);
+    std::filesystem::remove(sealedPath);
+    auto output = PosixFile::OpenOrCreateForWriting(sealedPath);
+    const EngineContext context;
+    OperationContext operation(context);
+    const auto sealedSecret = SealSecret(*input, secret.size(), secretName, "fuzzing password",
+                                         LowestSealingLimits, *output, operation);
+    if (!sealedSecret || !output->close()) {
+        std::fprintf(stderr, "cannot seal %s\n", name.c_str());
+    }
+    std::filesystem::remove(scratch);
+}
+
+void SettingsSeeds()
+{
+    Write("settings_file", "last-open",
+          "/home/u/pics\0"
+          "[AppPath]\nAppPath=/x/\n[Star_up Folder]\nPath=2\nPath_Name=/data\n"
+          "[Option]\nTray=True\nSaveMsg=False\nSeal=True\n"s);
+    Write("settings_file", "folder-with-line-breaks",
+          "odd\n[Option]\nTray=True\0[Star_up Folder]\nPath=2\nPath_Name=/x\n"s);
+    Write("settings_file", "hand-edited",
+          "/srv\0; kept\n[star_up folder]\n path = 2 \n[Option]\nTray =  True \n\n[Other]\nx=1\n"s);
+    Write("settings_file", "no-file", "/"s);
+}
+
+void ArgumentSeeds()
+{
+    const std::pair<const char*, std::string> seeds[] = {
+        {"hide", "hide\0--seal\0notes.txt\0cat.bmp\0out\0--password-file\0p"s},
+        {"hide-from-stdin", "hide\0-\0cat.bmp\0out\0--name=notes.txt\0--password-fd\0003"s},
+        {"unhide", "unhide\0c.bmp\0-o\0-\0--password-stdin\0-q"s},
+        {"passwd", "--work-dir\0/w\0passwd\0c.bmp\0--new-password-file=n\0--password-file=p"s},
+        {"help", "help\0clean"s},
+        {"mistyped", "hunter22\0c.bmp\0--password=x"s},
+    };
+    for (const auto& [name, arguments] : seeds) {
+        Write("cli_arguments", name, arguments);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_make_seeds CORPUS_FOLDER\n");
+        return 2;
+    }
+    g_root = argv[1];
+    OrdinarySeeds();
+    SealedSeed("small", "notes.txt", "thirteen byte");
+    SealedSeed("empty", "empty.txt", "");
+    SealedSeed("two-chunks", "big.bin", Pattern(70000, 3));
+    SettingsSeeds();
+    ArgumentSeeds();
+    return 0;
+}
