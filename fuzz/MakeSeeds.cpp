@@ -98,6 +98,12 @@ void SettingsSeeds()
     Write("settings_file", "hand-edited",
           "/srv\0; kept\n[star_up folder]\n path = 2 \n[Option]\nTray =  True \n\n[Other]\nx=1\n"s);
     Write("settings_file", "no-file", "/"s);
+    // A folder longer than a stored value, in characters of two bytes.
+    std::string longFolder = "/";
+    for (int index = 0; index < 150; ++index) {
+        longFolder += "\xC3\xA9";
+    }
+    Write("settings_file", "long-folder", longFolder + "\0[Star_up Folder]\nPath=2\n"s);
 }
 
 void ArgumentSeeds()
@@ -108,7 +114,8 @@ void ArgumentSeeds()
         {"unhide", "unhide\0c.bmp\0-o\0-\0--password-stdin\0-q"s},
         {"passwd", "--work-dir\0/w\0passwd\0c.bmp\0--new-password-file=n\0--password-file=p"s},
         {"help", "help\0clean"s},
-        {"mistyped", "hunter22\0c.bmp\0--password=x"s},
+        {"password-as-command", "hunter22\0c.bmp"s},
+        {"password-as-option", "unhide\0c.bmp\0--password=hunter22"s},
     };
     for (const auto& [name, arguments] : seeds) {
         Write("cli_arguments", name, arguments);
