@@ -2,8 +2,9 @@
 // Throughput of the cipher and of whole operations on 64 MiB files. The files live in
 // a temporary folder that is removed when the run ends.
 
+#include "engine/HiddenCarrier.h"
 #include "engine/Operations.h"
-#include "engine/PayloadCipher.h"
+#include "engine/PasswordScramble.h"
 #include "engine/RepeatingKeyXor.h"
 
 #include <benchmark/benchmark.h>
@@ -32,19 +33,13 @@ public:
             std::abort();
         }
         m_root = pattern + "/";
-        std::filesystem::create_directory(m_root + "work");
         writeFile("carrier.bin", CarrierSize);
         writeFile("secret.txt", 13);
     }
     ~BenchFolder() { std::filesystem::remove_all(m_root); }
 
     [[nodiscard]] std::string path(const std::string& name) const { return m_root + name; }
-    [[nodiscard]] EngineContext context() const
-    {
-        EngineContext context;
-        context.workFolder = m_root + "work/";
-        return context;
-    }
+    [[nodiscard]] EngineContext context() const { return EngineContext{}; }
 
 private:
     void writeFile(const std::string& name, std::size_t size) const
@@ -104,23 +99,6 @@ void BM_MemcpyBlock(benchmark::State& state)
 }
 BENCHMARK(BM_MemcpyBlock);
 
-void BM_PayloadCipherFile(benchmark::State& state)
-{
-    const std::string output = Folder().path("enciphered.bin");
-    for (auto _ : state) {
-        std::filesystem::remove(output);
-        if (auto done =
-                PayloadCipher(Folder().path("carrier.bin"), Key, output, Folder().context());
-            !done) {
-            Fail(state, done.error());
-            break;
-        }
-    }
-    std::filesystem::remove(output);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * CarrierSize));
-}
-BENCHMARK(BM_PayloadCipherFile)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 void BM_HideSecret(benchmark::State& state)
 {
     const std::string target = Folder().path("target.bin");
@@ -149,7 +127,12 @@ void BM_CleanCarrier(benchmark::State& state)
             Fail(state, hidden.error());
             break;
         }
-        if (auto done = CleanCarrier(target, Key, 13, Folder().context()); !done) {
+        auto opened = HiddenCarrier::Open(target, Key, Folder().context());
+        if (!opened) {
+            Fail(state, opened.error());
+            break;
+        }
+        if (auto done = opened->clean(Folder().context()); !done) {
             Fail(state, done.error());
             break;
         }

@@ -38,8 +38,8 @@ else
     echo "FAIL: the cleaned file differs from the carrier" >&2
     status=1
 fi
-if [ -n "$(ls -A "$folder/run/work")" ]; then
-    echo "FAIL: files were left in the work folder" >&2
+if ls -A "$folder/run" | grep -qvxE 'secret\.txt|target\.bin'; then
+    echo "FAIL: files were left beside the target" >&2
     status=1
 fi
 exit "$status"

@@ -4,12 +4,12 @@
 //
 //   engine_large_file <carrier> <folder>
 //
-// writes <folder>/secret.txt, <folder>/target.bin (cleaned at the end, so it should
-// equal the carrier) and passes <folder>/work/ as the work folder, which must stay
-// empty.
+// writes <folder>/secret.txt and <folder>/target.bin (cleaned at the end, so it should
+// equal the carrier); nothing else may be left in <folder>.
 
+#include "engine/HiddenCarrier.h"
 #include "engine/Operations.h"
-#include "engine/PayloadCipher.h"
+#include "engine/PasswordScramble.h"
 
 #include <chrono>
 #include <cstdio>
@@ -44,11 +44,10 @@ int main(int argc, char** argv)
     const std::string folder = std::string(argv[2]) + "/";
     const std::string secret = folder + "secret.txt";
     const std::string target = folder + "target.bin";
-    std::filesystem::create_directories(folder + "work");
+    std::filesystem::create_directories(folder);
     std::ofstream(secret, std::ios::binary) << "13 secret b.\n";
 
     EngineContext context;
-    context.workFolder = folder + "work/";
     const std::string key = PasswordScramble("passw0rd");
 
     auto start = std::chrono::steady_clock::now();
@@ -58,11 +57,11 @@ int main(int argc, char** argv)
     std::printf("hide:  %.2f s\n", SecondsSince(start));
 
     start = std::chrono::steady_clock::now();
-    const auto header = ReadHideHeader(target, key, context);
-    if (!header) {
-        return Report(header.error());
+    auto opened = HiddenCarrier::Open(target, key, context);
+    if (!opened) {
+        return Report(opened.error());
     }
-    if (auto cleaned = CleanCarrier(target, key, header->secretSize, context); !cleaned) {
+    if (auto cleaned = opened->clean(context); !cleaned) {
         return Report(cleaned.error());
     }
     std::printf("clean: %.2f s\n", SecondsSince(start));

@@ -7,8 +7,9 @@
 //
 // writes <folder>/carrier.bmp, <folder>/target.bmp and <folder>/!<secret's name>.
 
+#include "engine/HiddenCarrier.h"
 #include "engine/Operations.h"
-#include "engine/PayloadCipher.h"
+#include "engine/PasswordScramble.h"
 
 #include <chrono>
 #include <cstdio>
@@ -63,7 +64,6 @@ int main(int argc, char** argv)
     std::ofstream(carrier, std::ios::binary) << std::string(100 * 1024, 'c');
 
     EngineContext context;
-    context.workFolder = folder;
     const std::string key = PasswordScramble("a long enough passphrase");
     const double mib = static_cast<double>(std::filesystem::file_size(secret)) / (1024.0 * 1024.0);
 
@@ -75,11 +75,11 @@ int main(int argc, char** argv)
     hiding.print(mode.c_str(), "hide  ", mib);
 
     const Stopwatch unhiding;
-    const auto header = ReadHideHeader(target, key, context);
-    if (!header) {
-        return Report(header.error());
+    auto opened = HiddenCarrier::Open(target, key, context);
+    if (!opened) {
+        return Report(opened.error());
     }
-    const auto unhidden = ExtractSecretFile(target, key, *header, context);
+    const auto unhidden = opened->extract(context);
     if (!unhidden) {
         return Report(unhidden.error());
     }

@@ -13,7 +13,7 @@
 
 #include "engine/HiddenCarrier.h"
 #include "engine/Operations.h"
-#include "engine/PayloadCipher.h"
+#include "engine/PasswordScramble.h"
 #include "engine/SealedEnvelope.h"
 
 #include <algorithm>
@@ -195,7 +195,6 @@ int main(int argc, char** argv)
     unsigned char fileKey[32];
     crypto_secretstream_xchacha20poly1305_keygen(fileKey);
     EngineContext context;
-    context.workFolder = folder;
 
     std::printf("| step | secret | engine wall (s) | raw wall (s) | ratio | engine calling "
                 "thread CPU (s) | raw CPU (s) | ratio | engine second thread CPU (s) |\n");

@@ -16,7 +16,7 @@ CliResult<std::string> RunCleanCommand(CommandSession& session)
     }
 
     ProgressLine progress("cleaning...", carrier->size());
-    const EngineContext context = MakeEngineContext(session.workFolder, progress);
+    const EngineContext context = MakeEngineContext(progress);
     const auto intact = carrier->verifyIntegrity(context);
     if (auto cleaned = carrier->clean(context); !cleaned) {
         return std::unexpected(CliFailure::fromEngine(cleaned.error()));

@@ -3,7 +3,7 @@
 
 #include "engine/DisplayText.h"
 #include "engine/Operations.h"
-#include "engine/PayloadCipher.h"
+#include "engine/PasswordScramble.h"
 
 #include <cerrno>
 #include <cstring>
@@ -50,10 +50,9 @@ CliResult<void> RefuseExistingFile(const std::string& path, bool force)
                    "\"" + DisplayText(path) + "\" already exists; give --force to replace it"});
 }
 
-EngineContext MakeEngineContext(const std::string& workFolder, ProgressLine& progress)
+EngineContext MakeEngineContext(ProgressLine& progress)
 {
     EngineContext context;
-    context.workFolder = workFolder;
     context.onBlock = [&progress] { progress.tick(); };
     return context;
 }
@@ -63,8 +62,7 @@ CliResult<HiddenCarrier> UnlockCarrier(CommandSession& session, std::string_view
 {
     const std::string& carrierPath = session.arguments.operands.at(0);
 
-    const auto carrierSize =
-        CheckInputFile(carrierPath, MinCarrierSize, "the file must be more than 100Byte");
+    const auto carrierSize = CheckInputFile(carrierPath, MinCarrierSize, FileTooSmallMessage);
     if (!carrierSize) {
         return std::unexpected(carrierSize.error());
     }
@@ -73,9 +71,8 @@ CliResult<HiddenCarrier> UnlockCarrier(CommandSession& session, std::string_view
     if (!password) {
         return std::unexpected(password.error());
     }
-    EngineContext context;
-    context.workFolder = session.workFolder;
-    auto carrier = HiddenCarrier::Open(carrierPath, PasswordScramble(*password), context, damaged);
+    auto carrier =
+        HiddenCarrier::Open(carrierPath, PasswordScramble(*password), EngineContext{}, damaged);
     if (carrier) {
         return std::move(*carrier);
     }

@@ -13,6 +13,9 @@
 
 namespace zorvane::cli {
 
+inline constexpr std::string_view FileTooSmallMessage = "the file must be more than 100Byte";
+inline constexpr std::string_view CarrierTooSmallMessage =
+    "the carrier file must be more than 100Byte";
 inline constexpr std::string_view NotFoundMessage =
     "This file has not hidden information in it or the password is wrong !";
 
@@ -30,8 +33,7 @@ inline constexpr std::string_view NotFoundMessage =
 [[nodiscard]] CliResult<void> RefuseExistingFile(const std::string& path, bool force);
 
 // An engine context whose block callback moves `progress`.
-[[nodiscard]] EngineContext MakeEngineContext(const std::string& workFolder,
-                                              ProgressLine& progress);
+[[nodiscard]] EngineContext MakeEngineContext(ProgressLine& progress);
 
 // The start of unhide, passwd and clean: the carrier operand must be a file of at
 // least 100 bytes, and the password asked for with `passwordPrompt` must open its

@@ -6,7 +6,8 @@
 #include "engine/DisplayText.h"
 #include "engine/HideTarget.h"
 #include "engine/Operations.h"
-#include "engine/PayloadCipher.h"
+#include "engine/PasswordRules.h"
+#include "engine/PasswordScramble.h"
 #include "engine/SealedEnvelope.h"
 #include "engine/TargetExtension.h"
 
@@ -97,7 +98,7 @@ CliResult<std::string> RunHideCommand(CommandSession& session)
         secret = std::move(*opened);
     }
     const auto carrierSize =
-        CheckInputFile(carrierPath, MinCarrierSize, "the carrier file must be more than 100Byte");
+        CheckInputFile(carrierPath, MinCarrierSize, CarrierTooSmallMessage);
     if (!carrierSize) {
         return std::unexpected(carrierSize.error());
     }
@@ -124,7 +125,7 @@ CliResult<std::string> RunHideCommand(CommandSession& session)
     }
 
     ProgressLine progress("hiding...", secret->input.size + *carrierSize);
-    const EngineContext context = MakeEngineContext(session.workFolder, progress);
+    const EngineContext context = MakeEngineContext(progress);
     const auto hide = seal ? HideOpenSealedSecret : HideOpenSecret;
     if (auto hidden = hide(secret->input, secret->name, carrierPath, targetPath,
                            PasswordScramble(*password), context);

@@ -3,7 +3,8 @@
 
 #include "CommandSupport.h"
 #include "engine/DisplayText.h"
-#include "engine/PayloadCipher.h"
+#include "engine/PasswordRules.h"
+#include "engine/PasswordScramble.h"
 
 namespace zorvane::cli {
 
@@ -22,8 +23,7 @@ CliResult<std::string> RunPasswdCommand(CommandSession& session)
     }
 
     ProgressLine progress("changing...", carrier->size());
-    if (auto rekeyed = carrier->rekey(PasswordScramble(*newPassword),
-                                      MakeEngineContext(session.workFolder, progress));
+    if (auto rekeyed = carrier->rekey(PasswordScramble(*newPassword), MakeEngineContext(progress));
         !rekeyed) {
         return std::unexpected(CliFailure::fromEngine(rekeyed.error()));
     }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "PasswordInput.h"
 
-#include "engine/PayloadCipher.h"
+#include "engine/PasswordRules.h"
 #include "engine/PosixFile.h"
 #include "engine/SealedBlock.h"
 

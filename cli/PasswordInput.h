@@ -3,7 +3,7 @@
 
 #include "CliFailure.h"
 #include "TerminalPasswordReader.h"
-#include "engine/SealedBlock.h"
+#include "engine/PasswordRules.h"
 
 #include <optional>
 #include <string>

@@ -4,6 +4,7 @@
 #include "CommandSupport.h"
 #include "StandardOutput.h"
 #include "engine/DisplayText.h"
+#include "engine/HiddenCarrier.h"
 #include "engine/Operations.h"
 
 #include <cerrno>
@@ -51,7 +52,7 @@ CliResult<std::string> RunUnhideCommand(CommandSession& session)
     }
 
     ProgressLine progress("unhiding...", carrier->size());
-    const EngineContext context = MakeEngineContext(session.workFolder, progress);
+    const EngineContext context = MakeEngineContext(progress);
     if (toStandardOutput) {
         if (auto written = ExtractToStandardOutput(*carrier, context); !written) {
             return std::unexpected(written.error());

@@ -41,12 +41,8 @@ using Result = std::expected<T, EngineError>;
 // Everything an engine operation needs from its caller besides its own arguments.
 struct EngineContext
 {
-    // The program's private folder, with a trailing '/'. Operations build their results
-    // in the destination's own folder and leave nothing here; the front ends sweep it
-    // of what earlier versions left (SweepWorkFolder).
-    std::string workFolder;
-    // Called after every block of file work; the desktop program processes pending
-    // events here so its window stays alive during long operations.
+    // Called after every block of file work, on the thread that runs the operation;
+    // zorvane-cli moves its progress line here.
     std::function<void()> onBlock;
     // Test seam: when set, every write fails once this many bytes have been written
     // by the operation, as a device that runs out of room would.

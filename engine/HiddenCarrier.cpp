@@ -6,6 +6,7 @@
 #include "OperationContext.h"
 #include "OperationInputs.h"
 #include "Operations.h"
+#include "PasswordScramble.h"
 #include "RangeCopy.h"
 #include "RepeatingKeyXor.h"
 #include "SealedBlock.h"
@@ -361,6 +362,14 @@ Status HiddenCarrier::replaceCarrier(
     }
     m_replaced = true;
     return {};
+}
+
+std::string UnhiddenFilePath(const std::string& carrierPath, std::string_view secretName)
+{
+    const auto slash = carrierPath.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string() : carrierPath.substr(0, slash + 1);
+    return folder + "!" + std::string(secretName);
 }
 
 } // namespace zorvane

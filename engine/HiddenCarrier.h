@@ -15,6 +15,10 @@
 
 namespace zorvane {
 
+// Where unhiding writes the secret: the carrier's folder, "/", "!", the stored name.
+[[nodiscard]] std::string UnhiddenFilePath(const std::string& carrierPath,
+                                           std::string_view secretName);
+
 // A carrier whose hidden block a password opened, held open and locked from the
 // header check until the operation on it ends. Unhide, change password and clean all
 // read from this one open file, so what they cut is what the header described; and

@@ -3,6 +3,7 @@
 #include "OperationContext.h"
 #include "OperationInputs.h"
 #include "Operations.h"
+#include "PasswordScramble.h"
 #include "RepeatingKeyXor.h"
 #include "SealedBlock.h"
 #include "SealedEnvelope.h"

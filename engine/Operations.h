@@ -32,7 +32,7 @@ inline constexpr std::uint64_t MinCarrierSize = 100;
 
 // Like HideSecret, but the hidden block is sealed: the secret, its name and its size
 // are encrypted under a key that Argon2id derives from the password whose scramble is
-// `key`, at context.sealingLimits (SealedBlock.h, SealedEnvelope.h).
+// `key`, at context.sealingLimits.
 [[nodiscard]] Status HideSealedSecret(const std::string& secretPath, const std::string& carrierPath,
                                       const std::string& targetPath, std::string_view key,
                                       const EngineContext& context);
@@ -47,28 +47,5 @@ inline constexpr std::uint64_t MinCarrierSize = 100;
                                           const std::string& carrierPath,
                                           const std::string& targetPath, std::string_view key,
                                           const EngineContext& context);
-
-// Deciphers the last 90 bytes of the carrier with `key`. NotFound when there is no
-// hidden block or the password is wrong; Damaged for a malformed header; Io when the
-// carrier cannot be read. The carrier is not kept open: an operation that follows
-// opens it with HiddenCarrier::Open, which reads the header again under its lock.
-[[nodiscard]] Result<HideHeader> ReadHideHeader(const std::string& carrierPath,
-                                                std::string_view key, const EngineContext& context);
-
-// Where unhiding writes the secret: the carrier's folder, "/", "!", the stored name.
-[[nodiscard]] std::string UnhiddenFilePath(const std::string& carrierPath,
-                                           std::string_view secretName);
-
-// One-call forms of HiddenCarrier's operations, for callers that ask nothing between
-// the header check and the work. Each opens and locks the carrier, and refuses a
-// carrier whose header no longer says what `header` or `secretSize` says.
-[[nodiscard]] Result<std::string> ExtractSecretFile(const std::string& carrierPath,
-                                                    std::string_view key, const HideHeader& header,
-                                                    const EngineContext& context);
-[[nodiscard]] Status RekeyHiddenBlock(const std::string& carrierPath, std::string_view oldKey,
-                                      std::string_view newKey, std::uint64_t secretSize,
-                                      const EngineContext& context);
-[[nodiscard]] Status CleanCarrier(const std::string& carrierPath, std::string_view key,
-                                  std::uint64_t secretSize, const EngineContext& context);
 
 } // namespace zorvane

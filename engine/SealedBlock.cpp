@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "SealedBlock.h"
 
-#include "PayloadCipher.h"
 #include "RepeatingKeyXor.h"
 
 namespace zorvane {
@@ -26,32 +25,6 @@ BlockTransform SealedBlockTransform()
 bool IsSealedBlock(const HideHeader& header)
 {
     return header.secretName == SealedBlockName;
-}
-
-bool IsValidSealedPasswordLength(std::string_view utf8Password)
-{
-    const std::size_t length = PasswordLength(utf8Password);
-    return length >= MinSealedPasswordLength && length <= MaxSealedPasswordLength;
-}
-
-bool IsValidNewPasswordLength(std::string_view utf8Password, NewPasswordRule rule)
-{
-    return rule == NewPasswordRule::Sealed ? IsValidSealedPasswordLength(utf8Password)
-                                           : IsValidNewPasswordLength(utf8Password);
-}
-
-std::size_t MaxNewPasswordLength(NewPasswordRule rule)
-{
-    return rule == NewPasswordRule::Sealed ? MaxSealedPasswordLength : 12;
-}
-
-std::string PasswordFromScramble(std::string_view scrambled)
-{
-    std::string password(scrambled);
-    for (std::size_t i = password.size(); i-- > 1;) {
-        password[i] = static_cast<char>(scrambled[i] ^ scrambled[i - 1]);
-    }
-    return password;
 }
 
 } // namespace zorvane

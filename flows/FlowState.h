@@ -32,6 +32,15 @@ public:
     [[nodiscard]] virtual QString savedCarrierPath() const = 0;
     virtual void setSavedCarrierPath(const QString& path) = 0;
 
+    // Forgets the chosen files and the paths set aside for Next.
+    void forgetChosenFiles()
+    {
+        setSavedSecretPath(QString());
+        setSavedCarrierPath(QString());
+        setSecretPath(QString());
+        setCarrierPath(QString());
+    }
+
     // The scrambled password of the current operation, as the key bytes.
     [[nodiscard]] virtual std::string scrambledPassword() const = 0;
     virtual void setScrambledPassword(std::string key) = 0;

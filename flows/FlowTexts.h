@@ -34,6 +34,7 @@ inline constexpr QLatin1String PasswordsDifferLine{"--the passwords are not the 
 
 inline constexpr QLatin1String FileTooSmallLine{"--the file is too small"};
 inline constexpr QLatin1String CarrierTooSmall{"the file must be more than 100Byte  "};
+inline constexpr QLatin1String CarrierFileTooSmall{"the carrier file must be more than 100Byte  "};
 inline constexpr QLatin1String SelectTheCarrierFile{"--select the carrier file   "};
 
 inline constexpr QLatin1String NoHiddenInformationLine1{

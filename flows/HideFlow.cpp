@@ -128,10 +128,7 @@ void HideFlow::forgetChoices()
 {
     host_.setSecretMarker(false);
     host_.setCarrierMarker(false);
-    host_.setSavedSecretPath(QString());
-    host_.setSavedCarrierPath(QString());
-    host_.setSecretPath(QString());
-    host_.setCarrierPath(QString());
+    host_.forgetChosenFiles();
 }
 
 } // namespace zorvane

@@ -3,7 +3,8 @@
 
 #include "FlowServices.h"
 #include "FlowTexts.h"
-#include "engine/PayloadCipher.h"
+#include "engine/PasswordRules.h"
+#include "engine/PasswordScramble.h"
 #include "platform/DialogService.h"
 
 namespace zorvane {

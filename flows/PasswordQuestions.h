@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "engine/SealedBlock.h"
+#include "engine/PasswordRules.h"
 
 #include <QString>
 #include <optional>

@@ -124,8 +124,7 @@ bool SecretSelectionFlow::refusesCarrierWithoutSecret()
 
 void SecretSelectionFlow::acceptCarrierFile(const QString& path)
 {
-    const SizeRule sizeRule{MinCarrierSize,
-                            QStringLiteral("the carrier file must be more than 100Byte  "),
+    const SizeRule sizeRule{MinCarrierSize, flowtexts::CarrierFileTooSmall,
                             QStringLiteral("--the carrier file is too small")};
     const auto carrierPath = CheckExistingFile(host_, path, sizeRule);
     if (!carrierPath) {

@@ -16,7 +16,8 @@ void UnhideFlow::run()
     if (host_.isBusy()) {
         return;
     }
-    forgetHideChoices();
+    // Unhiding starts afresh: the hide steps' choices are dropped.
+    host_.forgetChosenFiles();
     auto opened = OpenHiddenCarrier(
         host_,
         {.fileTitle = QStringLiteral("select the carrier file from which you want to unhide"),
@@ -45,14 +46,6 @@ void UnhideFlow::run()
             QStringLiteral("\n\r"),
         MessageButtons::Ok, MessageIcon::Information, flowtexts::MessageTitle));
     host_.report(flowtexts::Done);
-}
-
-void UnhideFlow::forgetHideChoices()
-{
-    host_.setSecretPath(QString());
-    host_.setCarrierPath(QString());
-    host_.setSavedSecretPath(QString());
-    host_.setSavedCarrierPath(QString());
 }
 
 } // namespace zorvane

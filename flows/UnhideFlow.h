@@ -17,9 +17,6 @@ public:
     void run();
 
 private:
-    // Unhiding starts afresh: the hide steps' choices are dropped.
-    void forgetHideChoices();
-
     FlowHost& host_;
 };
 

@@ -22,9 +22,7 @@ DialogService& MainWindow::dialogs()
 
 EngineContext MainWindow::engineContext() const
 {
-    EngineContext context;
-    context.workFolder = services_.folders.appFolder.toStdString();
-    return context;
+    return EngineContext{};
 }
 
 QString MainWindow::secretPath() const

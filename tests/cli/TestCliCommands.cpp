@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "CliCommandsFixture.h"
 #include "engine/HideHeader.h"
-#include "engine/PayloadCipher.h"
+#include "engine/PasswordScramble.h"
+#include "engine/RepeatingKeyXor.h"
 #include "tests/support/LockedFolder.h"
 
 #include <filesystem>
@@ -368,7 +369,7 @@ std::string CraftedHeader(std::string_view password)
     std::string header = std::string(HideMarker) + "*x.txt*999999*" + std::string(EncryptTag) + "*";
     header.resize(HideHeaderSize - 2, '\0');
     header += "\r\n";
-    XorWithKey(header, PasswordScramble(password), 0);
+    RepeatingKeyXor(PasswordScramble(password)).apply(header, 0);
     return header;
 }
 

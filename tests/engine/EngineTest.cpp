@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "EngineTest.h"
 
+#include "engine/HiddenCarrier.h"
 #include "engine/Operations.h"
-#include "engine/PayloadCipher.h"
+#include "engine/PasswordScramble.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -63,9 +64,7 @@ std::string EngineTest::write(std::string_view name, std::string_view bytes) con
 
 EngineContext EngineTest::context() const
 {
-    EngineContext context;
-    context.workFolder = m_workFolder;
-    return context;
+    return EngineContext{};
 }
 
 std::vector<std::string> EngineTest::leftovers() const
@@ -150,6 +149,46 @@ std::string CraftTarget(std::string_view carrier, std::string_view secret,
     header.resize(88, '\0');
     header += "\r\n";
     return std::string(carrier) + XorReference(secret, key) + XorReference(header, key);
+}
+
+Result<HideHeader> ReadHideHeader(const std::string& carrier, std::string_view key,
+                                  const EngineContext& context)
+{
+    auto opened = HiddenCarrier::Open(carrier, key, context);
+    if (!opened) {
+        return std::unexpected(opened.error());
+    }
+    return opened->header();
+}
+
+Result<std::string> UnhideBesideCarrier(const std::string& carrier, std::string_view key,
+                                        const EngineContext& context)
+{
+    auto opened = HiddenCarrier::Open(carrier, key, context);
+    if (!opened) {
+        return std::unexpected(opened.error());
+    }
+    return opened->extract(context);
+}
+
+Status ChangeCarrierPassword(const std::string& carrier, std::string_view oldKey,
+                             std::string_view newKey, const EngineContext& context)
+{
+    auto opened = HiddenCarrier::Open(carrier, oldKey, context);
+    if (!opened) {
+        return std::unexpected(opened.error());
+    }
+    return opened->rekey(newKey, context);
+}
+
+Status CleanHiddenBlock(const std::string& carrier, std::string_view key,
+                        const EngineContext& context)
+{
+    auto opened = HiddenCarrier::Open(carrier, key, context);
+    if (!opened) {
+        return std::unexpected(opened.error());
+    }
+    return opened->clean(context);
 }
 
 } // namespace zorvane::test

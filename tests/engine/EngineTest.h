@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/EngineResult.h"
+#include "engine/HideHeader.h"
 
 #include <cstddef>
 #include <gtest/gtest.h>
@@ -50,6 +51,18 @@ void WriteWholeFile(const std::string& path, std::string_view bytes);
 
 // Reference cipher, byte by byte: out[i] = in[i] ^ key[i % key.size()].
 [[nodiscard]] std::string XorReference(std::string_view data, std::string_view key);
+
+// The header of the carrier's hidden block, opened with `key`.
+[[nodiscard]] Result<HideHeader> ReadHideHeader(const std::string& carrier, std::string_view key,
+                                                const EngineContext& context);
+// Each of these opens the carrier with `key` and runs one operation on it, as the
+// front ends do after their header check.
+[[nodiscard]] Result<std::string>
+UnhideBesideCarrier(const std::string& carrier, std::string_view key, const EngineContext& context);
+[[nodiscard]] Status ChangeCarrierPassword(const std::string& carrier, std::string_view oldKey,
+                                           std::string_view newKey, const EngineContext& context);
+[[nodiscard]] Status CleanHiddenBlock(const std::string& carrier, std::string_view key,
+                                      const EngineContext& context);
 
 // Runs HideSecret with the scramble of `password` and fails the test if it fails.
 void HideOrFail(const std::string& secret, const std::string& carrier, const std::string& target,

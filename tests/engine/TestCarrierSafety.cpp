@@ -3,7 +3,7 @@
 #include "engine/HiddenCarrier.h"
 #include "engine/LeftoverSweep.h"
 #include "engine/Operations.h"
-#include "engine/PayloadCipher.h"
+#include "engine/PasswordScramble.h"
 #include "tests/support/PermissionChecks.h"
 
 #include <array>
@@ -71,7 +71,7 @@ TEST_F(CarrierSafetyTest, ASecondOperationOnALockedCarrierIsRefusedAndChangesNot
     EXPECT_EQ(second.error().kind, ErrorKind::Refused);
     EXPECT_TRUE(second.error().message().ends_with("is in use by another operation"))
         << second.error().message();
-    const auto clean = CleanCarrier(carrier, key, secretBytes.size(), impatient());
+    const auto clean = CleanHiddenBlock(carrier, key, impatient());
     ASSERT_FALSE(clean);
     EXPECT_EQ(clean.error().reason, second.error().reason);
     const auto hideOnto =
@@ -177,10 +177,9 @@ protected:
     {
         switch (operation) {
         case Operation::Rekey:
-            return RekeyHiddenBlock(path, key, PasswordScramble("newpass1"), secretBytes.size(),
-                                    context());
+            return ChangeCarrierPassword(path, key, PasswordScramble("newpass1"), context());
         case Operation::Clean:
-            return CleanCarrier(path, key, secretBytes.size(), context());
+            return CleanHiddenBlock(path, key, context());
         case Operation::HideOntoItself:
             return HideSecret(write("more.txt", "thirteen bytes"), path, path, key, context());
         }
@@ -258,8 +257,7 @@ TEST_F(CarrierSafetyTest, UnhideWritesANewPrivateFileAndNeverThroughALink)
     const std::string outside = WriteAndReturn(folder() + "../outside.txt", "not to be touched");
     ASSERT_EQ(::symlink("../outside.txt", file("!plan.txt").c_str()), 0);
 
-    const auto unhidden =
-        ExtractSecretFile(carrier, key, {"plan.txt", secretBytes.size()}, context());
+    const auto unhidden = UnhideBesideCarrier(carrier, key, context());
 
     ASSERT_TRUE(unhidden) << unhidden.error().message();
     struct stat status
@@ -352,14 +350,13 @@ TEST_F(CarrierSafetyTest, AKilledOperationLeavesTheOldOrTheNewFileAndNothingElse
         Run{"clean by replacement", clean, spread, true},
         Run{"passwd",
             [&] {
-                return RekeyHiddenBlock(file("hidden.bmp"), key, PasswordScramble("newpass1"),
-                                        secretText.size(), context());
+                return ChangeCarrierPassword(file("hidden.bmp"), key, PasswordScramble("newpass1"),
+                                             context());
             },
             spread},
         Run{"unhide",
             [&] {
-                const auto unhidden = ExtractSecretFile(file("hidden.bmp"), key,
-                                                        {"plan.txt", secretText.size()}, context());
+                const auto unhidden = UnhideBesideCarrier(file("hidden.bmp"), key, context());
                 return unhidden ? Status{} : std::unexpected(unhidden.error());
             },
             spread},

@@ -2,7 +2,7 @@
 #include "EngineTest.h"
 #include "engine/HiddenCarrier.h"
 #include "engine/Operations.h"
-#include "engine/PayloadCipher.h"
+#include "engine/PasswordScramble.h"
 #include "tests/support/PermissionChecks.h"
 
 #include <array>
@@ -35,7 +35,7 @@ TEST_F(CleanCarrierTest, RestoresTheCarrierByteForByteOnce)
     const auto header = ReadHideHeader(carrier, key, context());
     ASSERT_TRUE(header);
 
-    ASSERT_TRUE(CleanCarrier(carrier, key, header->secretSize, context()));
+    ASSERT_TRUE(CleanHiddenBlock(carrier, key, context()));
 
     EXPECT_EQ(ReadWholeFile(carrier), carrierBytes);
     EXPECT_EQ(PermissionsOf(carrier), 0444U);
@@ -44,25 +44,13 @@ TEST_F(CleanCarrierTest, RestoresTheCarrierByteForByteOnce)
     EXPECT_EQ(again.error().kind, ErrorKind::NotFound);
 }
 
-TEST_F(CleanCarrierTest, RefusesASizeTheHeaderDoesNotSay)
-{
-    const std::string carrier = hiddenCarrier();
-    const std::string before = ReadWholeFile(carrier);
-
-    const auto cleaned = CleanCarrier(carrier, key, before.size() - 89, context());
-    ASSERT_FALSE(cleaned);
-    EXPECT_EQ(cleaned.error().kind, ErrorKind::Refused);
-    EXPECT_EQ(cleaned.error().path, carrier);
-    EXPECT_EQ(ReadWholeFile(carrier), before);
-}
-
 TEST_F(CleanCarrierTest, CleansWithThePasswordOfTheLastChange)
 {
     const std::string carrier = hiddenCarrier();
-    ASSERT_TRUE(RekeyHiddenBlock(carrier, key, PasswordScramble("another1"), 13, context()));
+    ASSERT_TRUE(ChangeCarrierPassword(carrier, key, PasswordScramble("another1"), context()));
     const auto header = ReadHideHeader(carrier, PasswordScramble("another1"), context());
     ASSERT_TRUE(header);
-    ASSERT_TRUE(CleanCarrier(carrier, PasswordScramble("another1"), header->secretSize, context()));
+    ASSERT_TRUE(CleanHiddenBlock(carrier, PasswordScramble("another1"), context()));
     EXPECT_EQ(ReadWholeFile(carrier), carrierBytes);
 }
 

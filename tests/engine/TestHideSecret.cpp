@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "EngineTest.h"
 #include "engine/Operations.h"
-#include "engine/PayloadCipher.h"
+#include "engine/PasswordScramble.h"
 
 #include <sys/stat.h>
 

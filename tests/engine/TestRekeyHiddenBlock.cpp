@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "EngineTest.h"
 #include "engine/Operations.h"
-#include "engine/PayloadCipher.h"
+#include "engine/PasswordScramble.h"
 
 #include <array>
 #include <filesystem>
@@ -54,8 +54,8 @@ TEST_F(RekeyHiddenBlockTest, WritesWhatHidingWithTheNewPasswordWould)
         const auto header = ReadHideHeader(carrier, oldKey, context());
         ASSERT_TRUE(header);
 
-        ASSERT_TRUE(RekeyHiddenBlock(carrier, oldKey, PasswordScramble(newPassword),
-                                     header->secretSize, context()));
+        ASSERT_TRUE(
+            ChangeCarrierPassword(carrier, oldKey, PasswordScramble(newPassword), context()));
 
         EXPECT_EQ(ReadWholeFile(carrier), freshlyHidden(newPassword));
         if (std::string_view(oldPassword) != newPassword) {
@@ -64,7 +64,7 @@ TEST_F(RekeyHiddenBlockTest, WritesWhatHidingWithTheNewPasswordWould)
         const std::string newKey = PasswordScramble(newPassword);
         const auto rekeyed = ReadHideHeader(carrier, newKey, context());
         ASSERT_TRUE(rekeyed);
-        ASSERT_TRUE(ExtractSecretFile(carrier, newKey, *rekeyed, context()));
+        ASSERT_TRUE(UnhideBesideCarrier(carrier, newKey, context()));
         EXPECT_EQ(ReadWholeFile(file("!plan.txt")), secretBytes);
     }
 }
@@ -74,19 +74,10 @@ TEST_F(RekeyHiddenBlockTest, LeavesTheCarrierAloneWithAWrongOldPassword)
     const std::string carrier = hiddenCarrier("passw0rd");
     const std::string before = ReadWholeFile(carrier);
 
-    const auto rekeyed =
-        RekeyHiddenBlock(carrier, PasswordScramble("passw0rx"), PasswordScramble("newpass"),
-                         secretBytes.size(), context());
+    const auto rekeyed = ChangeCarrierPassword(carrier, PasswordScramble("passw0rx"),
+                                               PasswordScramble("newpass"), context());
     ASSERT_FALSE(rekeyed);
     EXPECT_EQ(rekeyed.error().kind, ErrorKind::NotFound);
-    EXPECT_EQ(ReadWholeFile(carrier), before);
-
-    // A size that no longer matches the header is not re-keyed either.
-    const auto wrongSize =
-        RekeyHiddenBlock(carrier, PasswordScramble("passw0rd"), PasswordScramble("newpass"),
-                         secretBytes.size() - 1, context());
-    ASSERT_FALSE(wrongSize);
-    EXPECT_EQ(wrongSize.error().kind, ErrorKind::Refused);
     EXPECT_EQ(ReadWholeFile(carrier), before);
 }
 
@@ -94,8 +85,8 @@ TEST_F(RekeyHiddenBlockTest, ReplacesAReadOnlyCarrierKeepingItsMode)
 {
     const std::string carrier = hiddenCarrier("passw0rd");
     ASSERT_EQ(::chmod(carrier.c_str(), 0444), 0);
-    ASSERT_TRUE(RekeyHiddenBlock(carrier, PasswordScramble("passw0rd"), PasswordScramble("newpass"),
-                                 secretBytes.size(), context()));
+    ASSERT_TRUE(ChangeCarrierPassword(carrier, PasswordScramble("passw0rd"),
+                                      PasswordScramble("newpass"), context()));
     EXPECT_EQ(PermissionsOf(carrier), 0444U);
     EXPECT_TRUE(ReadHideHeader(carrier, PasswordScramble("newpass"), context()));
 }
@@ -106,10 +97,10 @@ TEST_F(RekeyHiddenBlockTest, ChangesOnlyTheOuterOfNestedBlocks)
     const std::string outer = write("outer.txt", PatternBytes(50, 32));
     HideOrFail(outer, carrier, carrier, "outer", context());
 
-    ASSERT_TRUE(RekeyHiddenBlock(carrier, PasswordScramble("outer"), PasswordScramble("changed"),
-                                 50, context()));
+    ASSERT_TRUE(ChangeCarrierPassword(carrier, PasswordScramble("outer"),
+                                      PasswordScramble("changed"), context()));
 
-    ASSERT_TRUE(CleanCarrier(carrier, PasswordScramble("changed"), 50, context()));
+    ASSERT_TRUE(CleanHiddenBlock(carrier, PasswordScramble("changed"), context()));
     const auto inner = ReadHideHeader(carrier, PasswordScramble("inner"), context());
     ASSERT_TRUE(inner);
     EXPECT_EQ(inner->secretSize, secretBytes.size());

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "engine/PayloadCipher.h"
+#include "engine/PasswordRules.h"
+#include "engine/PasswordScramble.h"
 #include "engine/SealedBlock.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ TEST(SealedBlockTest, PasswordComesBackFromItsScramble)
 
 TEST(SealedBlockTest, PasswordLengthsCountCharacters)
 {
+    constexpr auto Sealed = NewPasswordRule::Sealed;
     const std::string longest(MaxSealedPasswordLength, 'x');
     const std::string longestWide = [] {
         std::string text;
@@ -27,12 +29,12 @@ TEST(SealedBlockTest, PasswordLengthsCountCharacters)
         }
         return text;
     }();
-    EXPECT_FALSE(IsValidSealedPasswordLength("four"));
-    EXPECT_TRUE(IsValidSealedPasswordLength("fives"));
-    EXPECT_TRUE(IsValidSealedPasswordLength("thirteen char"));
-    EXPECT_TRUE(IsValidSealedPasswordLength(longest));
-    EXPECT_TRUE(IsValidSealedPasswordLength(longestWide));
-    EXPECT_FALSE(IsValidSealedPasswordLength(longest + "x"));
+    EXPECT_FALSE(IsValidNewPasswordLength("four", Sealed));
+    EXPECT_TRUE(IsValidNewPasswordLength("fives", Sealed));
+    EXPECT_TRUE(IsValidNewPasswordLength("thirteen char", Sealed));
+    EXPECT_TRUE(IsValidNewPasswordLength(longest, Sealed));
+    EXPECT_TRUE(IsValidNewPasswordLength(longestWide, Sealed));
+    EXPECT_FALSE(IsValidNewPasswordLength(longest + "x", Sealed));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "EngineTest.h"
-#include "engine/PayloadCipher.h"
+#include "engine/RepeatingKeyXor.h"
 #include "engine/SealedEnvelope.h"
 
 #include <set>
@@ -136,7 +136,7 @@ TEST_F(SealedEnvelopeTest, OuterTransformIsAppliedAtEnvelopePositions)
 {
     const std::string secret = PatternBytes(ChunkSize + 5000, 8);
     const auto outer = [](std::span<char> block, std::uint64_t position) {
-        XorWithKey(block, "public", position);
+        RepeatingKeyXor("public").apply(block, position);
     };
     const std::string stored = seal(secret, "a b.txt", "pass phrase", outer);
     const std::string envelope = XorReference(stored, "public");

@@ -3,7 +3,7 @@
 #include "engine/HiddenCarrier.h"
 #include "engine/HideHeader.h"
 #include "engine/Operations.h"
-#include "engine/PayloadCipher.h"
+#include "engine/PasswordScramble.h"
 #include "engine/SealedBlock.h"
 #include "engine/SealedEnvelopeLayout.h"
 
@@ -86,7 +86,7 @@ TEST_F(SealedOperationsTest, UnhidesWhatWasSealed)
         EXPECT_EQ(header->secretSize, secretBytes.size());
         EXPECT_TRUE(header->sealed);
 
-        const auto unhidden = ExtractSecretFile(carrier, key, *header, sealingContext());
+        const auto unhidden = UnhideBesideCarrier(carrier, key, sealingContext());
         ASSERT_TRUE(unhidden) << unhidden.error().message();
         EXPECT_EQ(*unhidden, file("!" + name));
         EXPECT_EQ(ReadWholeFile(*unhidden), secretBytes);
@@ -291,13 +291,12 @@ TEST_F(SealedOperationsTest, CleanNeedsThePasswordAndGivesTheCarrierBack)
     const auto header = ReadHideHeader(carrier, key, sealingContext());
     ASSERT_TRUE(header);
 
-    const auto wrong =
-        CleanCarrier(carrier, PasswordScramble("a guess"), header->secretSize, sealingContext());
+    const auto wrong = CleanHiddenBlock(carrier, PasswordScramble("a guess"), sealingContext());
     ASSERT_FALSE(wrong);
     EXPECT_EQ(wrong.error().kind, ErrorKind::NotFound);
     EXPECT_EQ(ReadWholeFile(carrier), before);
 
-    ASSERT_TRUE(CleanCarrier(carrier, key, header->secretSize, sealingContext()));
+    ASSERT_TRUE(CleanHiddenBlock(carrier, key, sealingContext()));
     EXPECT_EQ(ReadWholeFile(carrier), carrierBytes);
 }
 
@@ -314,8 +313,7 @@ TEST_F(SealedOperationsTest, OrdinaryBlockOnTopIsReadFirstAndCleanedOffAgain)
     const auto ordinary = ReadHideHeader(carrier, PasswordScramble("ordinary"), context());
     ASSERT_TRUE(ordinary);
     EXPECT_FALSE(ordinary->sealed);
-    ASSERT_TRUE(
-        CleanCarrier(carrier, PasswordScramble("ordinary"), ordinary->secretSize, context()));
+    ASSERT_TRUE(CleanHiddenBlock(carrier, PasswordScramble("ordinary"), context()));
     EXPECT_EQ(ReadWholeFile(carrier), sealedFile);
 }
 

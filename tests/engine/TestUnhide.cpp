@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "EngineTest.h"
+#include "engine/HiddenCarrier.h"
 #include "engine/Operations.h"
-#include "engine/PayloadCipher.h"
+#include "engine/PasswordScramble.h"
 
 #include <array>
 #include <filesystem>
@@ -38,7 +39,7 @@ TEST_F(UnhideTest, RoundTripGivesTheSecretBackAndLeavesTheCarrier)
     EXPECT_EQ(header->secretName, "plan.txt");
     EXPECT_EQ(header->secretSize, secretBytes.size());
 
-    const auto unhidden = ExtractSecretFile(carrier, key, *header, context());
+    const auto unhidden = UnhideBesideCarrier(carrier, key, context());
     ASSERT_TRUE(unhidden);
     EXPECT_EQ(*unhidden, file("!plan.txt"));
     EXPECT_EQ(ReadWholeFile(*unhidden), secretBytes);
@@ -48,7 +49,7 @@ TEST_F(UnhideTest, RoundTripGivesTheSecretBackAndLeavesTheCarrier)
 
     // Again, over the read-only result of the first time, which keeps its mode.
     ASSERT_EQ(::chmod(unhidden->c_str(), 0444), 0);
-    ASSERT_TRUE(ExtractSecretFile(carrier, key, *header, context()));
+    ASSERT_TRUE(UnhideBesideCarrier(carrier, key, context()));
     EXPECT_EQ(ReadWholeFile(*unhidden), secretBytes);
     EXPECT_EQ(PermissionsOf(*unhidden), 0444U);
 }
@@ -109,31 +110,6 @@ TEST_F(UnhideTest, ReportsCraftedHeadersAsDamagedAndWritesNothing)
     EXPECT_EQ(header->secretSize, 113U);
 }
 
-TEST_F(UnhideTest, ExtractChecksTheHeaderItIsGiven)
-{
-    const std::string carrier = hiddenCarrier("passw0rd");
-    const std::string key = PasswordScramble("passw0rd");
-    const std::uint64_t fileLength = ReadWholeFile(carrier).size();
-    struct Case
-    {
-        HideHeader header;
-        ErrorKind kind;
-    };
-    const std::array cases{
-        // The header the file holds now differs from the one read earlier.
-        Case{{"../escape.txt", 13}, ErrorKind::Refused},
-        Case{{"..", 13}, ErrorKind::Refused},
-        Case{{"plan.txt", fileLength - 89}, ErrorKind::Refused},
-    };
-    for (const Case& c : cases) {
-        const auto unhidden = ExtractSecretFile(carrier, key, c.header, context());
-        ASSERT_FALSE(unhidden) << c.header.secretName;
-        EXPECT_EQ(unhidden.error().kind, c.kind);
-    }
-    EXPECT_FALSE(Exists(file("!..")));
-    EXPECT_FALSE(Exists(file("!plan.txt")));
-}
-
 TEST_F(UnhideTest, NeverReplacesTheCarrierItself)
 {
     // A secret named "x" hidden in a carrier named "!x" would unhide over the carrier.
@@ -145,7 +121,7 @@ TEST_F(UnhideTest, NeverReplacesTheCarrierItself)
 
     const auto header = ReadHideHeader(carrier, key, context());
     ASSERT_TRUE(header);
-    const auto unhidden = ExtractSecretFile(carrier, key, *header, context());
+    const auto unhidden = UnhideBesideCarrier(carrier, key, context());
     ASSERT_FALSE(unhidden);
     EXPECT_EQ(unhidden.error().kind, ErrorKind::Refused);
     EXPECT_EQ(ReadWholeFile(carrier), before);
@@ -172,17 +148,17 @@ TEST_F(UnhideTest, NestedBlocksComeOffOutsideFirst)
     const auto outerHeader = ReadHideHeader(carrier, secondKey, context());
     ASSERT_TRUE(outerHeader);
     EXPECT_EQ(outerHeader->secretName, "outer.txt");
-    ASSERT_TRUE(ExtractSecretFile(carrier, secondKey, *outerHeader, context()));
+    ASSERT_TRUE(UnhideBesideCarrier(carrier, secondKey, context()));
     EXPECT_EQ(ReadWholeFile(file("!outer.txt")), ReadWholeFile(outer));
     EXPECT_FALSE(ReadHideHeader(carrier, PasswordScramble("first"), context()));
 
-    ASSERT_TRUE(CleanCarrier(carrier, secondKey, outerHeader->secretSize, context()));
+    ASSERT_TRUE(CleanHiddenBlock(carrier, secondKey, context()));
     const std::string firstKey = PasswordScramble("first");
     const auto innerHeader = ReadHideHeader(carrier, firstKey, context());
     ASSERT_TRUE(innerHeader);
-    ASSERT_TRUE(ExtractSecretFile(carrier, firstKey, *innerHeader, context()));
+    ASSERT_TRUE(UnhideBesideCarrier(carrier, firstKey, context()));
     EXPECT_EQ(ReadWholeFile(file("!inner.txt")), ReadWholeFile(inner));
-    ASSERT_TRUE(CleanCarrier(carrier, firstKey, innerHeader->secretSize, context()));
+    ASSERT_TRUE(CleanHiddenBlock(carrier, firstKey, context()));
     EXPECT_EQ(ReadWholeFile(carrier), carrierBytes);
 }
 

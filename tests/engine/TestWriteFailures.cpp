@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "EngineTest.h"
 #include "engine/Operations.h"
-#include "engine/PayloadCipher.h"
+#include "engine/PasswordScramble.h"
 #include "tests/support/PermissionChecks.h"
 
 #include <csignal>
@@ -105,18 +105,17 @@ protected:
             if (!header) {
                 return std::unexpected(header.error());
             }
-            const auto unhidden = ExtractSecretFile(m_hidden, key, *header, context);
+            const auto unhidden = UnhideBesideCarrier(m_hidden, key, context);
             return unhidden ? Status{} : std::unexpected(unhidden.error());
         }
         case Operation::Rekey:
-            return RekeyHiddenBlock(m_hidden, key, PasswordScramble("newpass1"), 40 * 1024,
-                                    context);
+            return ChangeCarrierPassword(m_hidden, key, PasswordScramble("newpass1"), context);
         case Operation::Clean: {
             // Cutting a file in place writes nothing; a read-only carrier is replaced,
             // by writes that can fail.
             EXPECT_EQ(::chmod(m_hidden.c_str(), 0444), 0);
             const zorvane::testsupport::PermissionChecks asAnyUser;
-            return CleanCarrier(m_hidden, key, 40 * 1024, context);
+            return CleanHiddenBlock(m_hidden, key, context);
         }
         }
         return {};

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "FlowFixture.h"
 
+#include "engine/HiddenCarrier.h"
 #include "engine/Operations.h"
-#include "engine/PayloadCipher.h"
+#include "engine/PasswordScramble.h"
 #include "ui/StepButton.h"
 
 #include <QDir>
@@ -12,16 +13,7 @@
 #include <QTest>
 
 namespace zorvane::testing {
-namespace {
-
-EngineContext WorkIn(const QString& folder)
-{
-    EngineContext context;
-    context.workFolder = folder.toStdString();
-    return context;
-}
-
-} // namespace
+namespace {} // namespace
 
 MainWindow& FlowFixture::start()
 {
@@ -94,22 +86,20 @@ QString FlowFixture::makeFile(const QString& relativePath, qsizetype size, char 
 void FlowFixture::hideWithEngine(const QString& secretPath, const QString& carrierPath,
                                  const QString& targetPath, const QString& password)
 {
-    const QString workFolder = scratch("engine-work/");
-    ASSERT_TRUE(QDir().mkpath(workFolder));
     const auto hidden =
         HideSecret(secretPath.toStdString(), carrierPath.toStdString(), targetPath.toStdString(),
-                   PasswordScramble(password.toStdString()), WorkIn(workFolder));
+                   PasswordScramble(password.toStdString()), EngineContext{});
     ASSERT_TRUE(hidden) << hidden.error().message();
 }
 
 std::optional<HideHeader> FlowFixture::headerOf(const QString& path, const QString& password) const
 {
-    auto header = ReadHideHeader(path.toStdString(), PasswordScramble(password.toStdString()),
-                                 WorkIn(scratch("engine-work/")));
-    if (!header) {
+    const auto opened = HiddenCarrier::Open(
+        path.toStdString(), PasswordScramble(password.toStdString()), EngineContext{});
+    if (!opened) {
         return std::nullopt;
     }
-    return *header;
+    return opened->header();
 }
 
 void FlowFixture::chooseFiles(const QString& secretPath, const QString& carrierPath)
@@ -137,8 +127,16 @@ bool FlowFixture::lockFolder(const QString& folder)
     return lockedFolders_.back()->locked();
 }
 
+bool FlowFixture::lockFile(const QString& file)
+{
+    lockedFiles_.push_back(
+        std::make_unique<testsupport::UnwritableFile>(QFile::encodeName(file).toStdString()));
+    return lockedFiles_.back()->locked();
+}
+
 void FlowFixture::unlockFolders()
 {
+    lockedFiles_.clear();
     lockedFolders_.clear();
 }
 

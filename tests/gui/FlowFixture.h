@@ -57,6 +57,8 @@ protected:
     // Makes `folder` refuse new files, for root too; false when that cannot be
     // done here. TearDown() undoes it.
     [[nodiscard]] bool lockFolder(const QString& folder);
+    // Makes a file refuse writes until the test ends; false where that cannot be done.
+    [[nodiscard]] bool lockFile(const QString& file);
 
     // Files the operations left in the application folder besides the settings,
     // the report and the lock.
@@ -80,6 +82,7 @@ private:
     void unlockFolders();
 
     std::vector<std::unique_ptr<testsupport::LockedFolder>> lockedFolders_;
+    std::vector<std::unique_ptr<testsupport::UnwritableFile>> lockedFiles_;
     qsizetype linesAtMark_ = 0;
     qsizetype dialogsAtMark_ = 0;
 };

@@ -145,11 +145,10 @@ TEST_F(BusyAndProgress, EveryStepOfTheBarIsDrawn)
     mainWindow->stopProgress();
 }
 
-TEST_F(BusyAndProgress, EngineContextWorksInTheApplicationFolder)
+TEST_F(BusyAndProgress, EngineContextTouchesNoWidget)
 {
     startMainWindow();
     const EngineContext context = mainWindow->engineContext();
-    EXPECT_EQ(context.workFolder, appFolder().toStdString());
     EXPECT_FALSE(context.onBlock) << "the engine runs off the window's thread";
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "FlowFixture.h"
-#include "engine/PayloadCipher.h"
+#include "engine/PasswordScramble.h"
+#include "engine/RepeatingKeyXor.h"
 #include "settings/IniSettings.h"
 
 #include <QDir>
@@ -89,7 +90,7 @@ protected:
         QByteArray bytes = readFile(makeFile("pics/damaged.bmp", 340, 'd'));
         auto header = BuildHideHeader("notes.txt", 100000);
         EXPECT_TRUE(header.has_value());
-        XorWithKey(*header, PasswordScramble("tulip"), 0);
+        RepeatingKeyXor(PasswordScramble("tulip")).apply(*header, 0);
         bytes.append(header->data(), static_cast<qsizetype>(header->size()));
         const QString path = scratch("pics/damaged.bmp");
         writeFile(path, bytes);
@@ -250,6 +251,11 @@ TEST_P(HiddenFileFlowKinds, FailedWriteEndsCleanlyAndKeepsTheFile)
     const HiddenFileFlow& flow = GetParam();
     if (!lockFolder(scratch("pics"))) {
         GTEST_SKIP() << "no way to make a folder refuse new files here";
+    }
+    // Clean cuts a file it may write in place; one it may not is replaced, which the
+    // locked folder refuses.
+    if (std::string_view(flow.name) == "Clean" && !lockFile(hidden)) {
+        GTEST_SKIP() << "no way to make a file refuse writes here";
     }
     dialogs.queueFileAnswer(hidden);
     dialogs.queueInputAnswer("tulip");

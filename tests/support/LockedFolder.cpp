@@ -22,11 +22,21 @@ bool AcceptsNewFiles(const std::string& folder)
     return true;
 }
 
-// Sets or clears the immutable flag; false where the file system or the caller's
-// rights do not allow it.
-bool SetImmutable(const std::string& folder, bool immutable)
+bool AcceptsWrites(const std::string& file)
 {
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const int descriptor = ::open(file.c_str(), O_WRONLY);
+    if (descriptor < 0) {
+        return false;
+    }
+    ::close(descriptor);
+    return true;
+}
+
+// Sets or clears the immutable flag of a folder or file; false where the file system
+// or the caller's rights do not allow it.
+bool SetImmutable(const std::string& path, bool immutable)
+{
+    const int descriptor = ::open(path.c_str(), O_RDONLY);
     if (descriptor < 0) {
         return false;
     }
@@ -58,6 +68,29 @@ LockedFolder::~LockedFolder()
         SetImmutable(folder_, false);
     }
     ::chmod(folder_.c_str(), 0700);
+}
+
+UnwritableFile::UnwritableFile(std::string path)
+    : path_(std::move(path))
+{
+    struct stat status
+    {};
+    if (::stat(path_.c_str(), &status) == 0) {
+        mode_ = status.st_mode & 07777;
+    }
+    ::chmod(path_.c_str(), 0400);
+    if (AcceptsWrites(path_)) {
+        immutable_ = SetImmutable(path_, true);
+    }
+    locked_ = !AcceptsWrites(path_);
+}
+
+UnwritableFile::~UnwritableFile()
+{
+    if (immutable_) {
+        SetImmutable(path_, false);
+    }
+    ::chmod(path_.c_str(), static_cast<mode_t>(mode_));
 }
 
 } // namespace zorvane::testsupport

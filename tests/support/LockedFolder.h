@@ -26,4 +26,24 @@ private:
     bool locked_ = false;
 };
 
+// Makes a file refuse writes for as long as the object lives, for root too: by its
+// mode, and where that does not stop the caller, by the immutable flag. Reading stays
+// possible.
+class UnwritableFile
+{
+public:
+    explicit UnwritableFile(std::string path);
+    ~UnwritableFile();
+    UnwritableFile(const UnwritableFile&) = delete;
+    UnwritableFile& operator=(const UnwritableFile&) = delete;
+
+    [[nodiscard]] bool locked() const { return locked_; }
+
+private:
+    std::string path_;
+    unsigned mode_ = 0600;
+    bool immutable_ = false;
+    bool locked_ = false;
+};
+
 } // namespace zorvane::testsupport

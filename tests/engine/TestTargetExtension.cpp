@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-namespace zorvane {
+namespace zorvane::test {
 namespace {
 
 struct ExtensionCase
@@ -46,4 +46,4 @@ INSTANTIATE_TEST_SUITE_P(
                     ExtensionCase{"/pics/carrier", "/pics/carrier", "/pics/carrier"}));
 
 } // namespace
-} // namespace zorvane
+} // namespace zorvane::test

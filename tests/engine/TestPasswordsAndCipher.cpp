@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "EngineTest.h"
-#include "engine/PayloadCipher.h"
+#include "engine/PasswordRules.h"
+#include "engine/PasswordScramble.h"
 #include "engine/RepeatingKeyXor.h"
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <span>
 
 namespace zorvane::test {
@@ -50,20 +50,6 @@ TEST(PasswordLength, CountsCharactersNotBytes)
     for (const Case& c : cases) {
         EXPECT_EQ(PasswordLength(c.password), c.characters) << c.password;
         EXPECT_EQ(IsValidNewPasswordLength(c.password), c.validForSetting) << c.password;
-    }
-}
-
-TEST(XorWithKey, GivesTheSameBytesWhateverTheBlocks)
-{
-    const std::string key = "k3y\0abc"s;
-    const std::string data = PatternBytes(1000, 1);
-    for (const std::size_t blockSize : {1U, 5U, 7U, 64U, 999U}) {
-        std::string blocks = data;
-        for (std::size_t offset = 0; offset < blocks.size(); offset += blockSize) {
-            const std::size_t count = std::min(blockSize, blocks.size() - offset);
-            XorWithKey(std::span(blocks).subspan(offset, count), key, offset);
-        }
-        EXPECT_EQ(blocks, XorReference(data, key)) << "block size " << blockSize;
     }
 }
 
@@ -113,55 +99,6 @@ TEST(PasswordProblem, RefusesNulAndOtherControlCharacters)
         EXPECT_EQ(PasswordProblem(c.password).empty(), c.usable)
             << testing::PrintToString(c.password);
     }
-}
-
-class PayloadCipherTest : public EngineTest
-{};
-
-TEST_F(PayloadCipherTest, EnciphersEveryLengthLikeTheByteByByteReference)
-{
-    const std::string key = "k3y\0abc"s; // seven bytes, one of them NUL
-    // Empty, shorter than the key, an exact multiple of it, and more than two of the
-    // engine's 256 KiB buffers with a remainder.
-    for (const std::size_t length : {0U, 3U, 14U, 2U * 256U * 1024U + 5U}) {
-        SCOPED_TRACE(length);
-        const std::string plain = PatternBytes(length, 2);
-        const std::string input = write("plain.bin", plain);
-        const std::string output = file("enciphered.bin");
-        const std::string back = file("deciphered.bin");
-
-        ASSERT_TRUE(PayloadCipher(input, key, output, context()));
-        EXPECT_EQ(ReadWholeFile(output), XorReference(plain, key));
-        ASSERT_TRUE(PayloadCipher(output, key, back, context()));
-        EXPECT_EQ(ReadWholeFile(back), plain);
-
-        std::filesystem::remove(output);
-        std::filesystem::remove(back);
-    }
-}
-
-TEST_F(PayloadCipherTest, CallsBackAfterEveryBlock)
-{
-    const std::string input = write("plain.bin", PatternBytes(3U * 256U * 1024U, 3));
-    int blocks = 0;
-    EngineContext counting = context();
-    counting.onBlock = [&blocks] { ++blocks; };
-    ASSERT_TRUE(PayloadCipher(input, "key12", file("out.bin"), counting));
-    EXPECT_EQ(blocks, 3);
-}
-
-TEST_F(PayloadCipherTest, RefusesAnEmptyKeyAndReportsAMissingInput)
-{
-    const std::string input = write("plain.bin", "some plain bytes");
-    const auto emptyKey = PayloadCipher(input, "", file("out.bin"), context());
-    ASSERT_FALSE(emptyKey);
-    EXPECT_EQ(emptyKey.error().kind, ErrorKind::Refused);
-
-    const auto missing = PayloadCipher(file("missing.bin"), "key12", file("out.bin"), context());
-    ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.error().kind, ErrorKind::Io);
-    EXPECT_EQ(missing.error().path, file("missing.bin"));
-    EXPECT_FALSE(Exists(file("out.bin")));
 }
 
 } // namespace

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zorvane {
+
+// The key of the ordinary format: the running XOR of the password's bytes,
+// s[0] = p[0], s[i] = s[i-1] ^ p[i]. It has as many bytes as the password; NUL bytes
+// are ordinary bytes. The repeating-key cipher itself is RepeatingKeyXor.
+[[nodiscard]] std::string PasswordScramble(std::string_view password);
+
+// The typed password back from its scramble (p[0] = s[0], p[i] = s[i-1] ^ s[i]): the
+// engine is handed scrambles, and Argon2id is given the password's own bytes.
+[[nodiscard]] std::string PasswordFromScramble(std::string_view scrambled);
+
+} // namespace zorvane
