@@ -16,8 +16,8 @@ bool IsUtf8ContinuationByte(char byte)
 
 std::size_t PasswordLength(std::string_view utf8Password)
 {
-    return static_cast<std::size_t>(
-        std::ranges::count_if(utf8Password, [](char byte) { return !IsUtf8ContinuationByte(byte); }));
+    return static_cast<std::size_t>(std::ranges::count_if(
+        utf8Password, [](char byte) { return !IsUtf8ContinuationByte(byte); }));
 }
 
 std::string_view PasswordProblem(std::string_view password)
@@ -35,8 +35,8 @@ std::string_view PasswordProblem(std::string_view password)
 bool IsValidNewPasswordLength(std::string_view utf8Password, NewPasswordRule rule)
 {
     const std::size_t length = PasswordLength(utf8Password);
-    const std::size_t least = rule == NewPasswordRule::Sealed ? MinSealedPasswordLength
-                                                              : MinOrdinaryPasswordLength;
+    const std::size_t least =
+        rule == NewPasswordRule::Sealed ? MinSealedPasswordLength : MinOrdinaryPasswordLength;
     return length >= least && length <= MaxNewPasswordLength(rule);
 }
 
