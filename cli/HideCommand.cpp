@@ -97,8 +97,7 @@ CliResult<std::string> RunHideCommand(CommandSession& session)
         }
         secret = std::move(*opened);
     }
-    const auto carrierSize =
-        CheckInputFile(carrierPath, MinCarrierSize, CarrierTooSmallMessage);
+    const auto carrierSize = CheckInputFile(carrierPath, MinCarrierSize, CarrierTooSmallMessage);
     if (!carrierSize) {
         return std::unexpected(carrierSize.error());
     }
