@@ -9,7 +9,8 @@
 #include "FuzzSupport.h"
 #include "engine/HiddenCarrier.h"
 #include "engine/Operations.h"
-#include "engine/PayloadCipher.h"
+#include "engine/PasswordScramble.h"
+#include "engine/RepeatingKeyXor.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,7 +41,7 @@ std::string ExpectedSecret(const std::string& carrier, std::uint64_t secretSize)
 {
     const std::size_t end = carrier.size() - HideHeaderSize;
     std::string secret = carrier.substr(end - secretSize, secretSize);
-    XorWithKey(secret, Key(), 0);
+    RepeatingKeyXor(Key()).apply(secret, 0);
     return secret;
 }
 
@@ -99,13 +100,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scratch.clear();
     std::string carrier(reinterpret_cast<const char*>(data), size);
     if (carrier.size() >= HideHeaderSize) {
-        XorWithKey(std::span<char>(carrier).last(HideHeaderSize), Key(), 0);
+        RepeatingKeyXor(Key()).apply(std::span<char>(carrier).last(HideHeaderSize), 0);
     }
     const std::string carrierPath = scratch.file("carrier.bin");
     fuzz::WriteWholeFile(carrierPath, carrier);
 
     EngineContext context;
-    context.workFolder = scratch.path() + "/";
     auto opened = HiddenCarrier::Open(carrierPath, Key(), context);
     if (!opened) {
         const ErrorKind kind = opened.error().kind;

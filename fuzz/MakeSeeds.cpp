@@ -6,8 +6,9 @@
 
 #include "engine/HideHeader.h"
 #include "engine/OperationContext.h"
-#include "engine/PayloadCipher.h"
+#include "engine/PasswordScramble.h"
 #include "engine/PosixFile.h"
+#include "engine/RepeatingKeyXor.h"
 #include "engine/SealedEnvelope.h"
 
 #include <cstdio>
@@ -45,7 +46,7 @@ std::string Pattern(std::size_t length, unsigned seed)
 std::string OrdinaryCarrier(const std::string& secret, const std::string& plainHeader)
 {
     std::string enciphered = secret;
-    XorWithKey(enciphered, PasswordScramble("hunter22"), 0);
+    RepeatingKeyXor(PasswordScramble("hunter22")).apply(enciphered, 0);
     return Pattern(100, 1) + enciphered + plainHeader;
 }
 
