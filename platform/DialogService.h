@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace zorvane {
 
@@ -57,7 +58,15 @@ enum class MessageAnswer
     No
 };
 
-// The three modal dialogs the program asks the user with. The window owns one;
+// What the box for a new password gave: the text (empty on Cancel), and whether it is a
+// passphrase the box generated and showed, which the user need not type again.
+struct NewPasswordAnswer
+{
+    QString text;
+    bool generated = false;
+};
+
+// The modal dialogs the program asks the user with. The window owns one;
 // tests hand it a scripted stand-in.
 class DialogService
 {
@@ -77,6 +86,13 @@ public:
     // Every input the program asks for is a password, so the typed characters are
     // always masked. Returns the text, or the empty text on Cancel.
     [[nodiscard]] virtual QString inputBox(const QString& prompt, const QString& title) = 0;
+
+    // An input box for a new password that may also be generated: masked, with `prompt`
+    // (the rule) above it and a Generate button that fills in what `generate` gives
+    // and shows it, so that the user can write it down.
+    [[nodiscard]] virtual NewPasswordAnswer
+    newPasswordBox(const QString& prompt, const QString& title,
+                   const std::function<QString()>& generate) = 0;
 
 protected:
     [[nodiscard]] virtual QString runFileDialog(const FileDialogRequest& request) = 0;

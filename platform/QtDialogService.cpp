@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "QtDialogService.h"
 
+#include "NewPasswordDialog.h"
+
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QInputDialog>
@@ -129,6 +131,17 @@ QString QtDialogService::inputBox(const QString& prompt, const QString& title)
         return {};
     }
     return dialog.textValue();
+}
+
+NewPasswordAnswer QtDialogService::newPasswordBox(const QString& prompt, const QString& title,
+                                                  const std::function<QString()>& generate)
+{
+    NewPasswordDialog dialog(prompt, title, generate, parentWindow_);
+    dialog.setMinimumWidth(TitleFittingWidth(dialog, title));
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    return dialog.answer();
 }
 
 } // namespace zorvane

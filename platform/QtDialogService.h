@@ -21,6 +21,9 @@ public:
     [[nodiscard]] MessageAnswer showMessage(const QString& text, MessageButtons buttons,
                                             MessageIcon icon, const QString& title) override;
     [[nodiscard]] QString inputBox(const QString& prompt, const QString& title) override;
+    [[nodiscard]] NewPasswordAnswer
+    newPasswordBox(const QString& prompt, const QString& title,
+                   const std::function<QString()>& generate) override;
 
     // The dialog's file name filters in Qt's "text (patterns)" form.
     [[nodiscard]] static QStringList qtNameFilters(const FileDialogRequest& request);

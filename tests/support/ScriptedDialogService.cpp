@@ -43,4 +43,20 @@ QString ScriptedDialogService::inputBox(const QString& prompt, const QString& ti
     return inputAnswers_.isEmpty() ? QString() : inputAnswers_.dequeue();
 }
 
+NewPasswordAnswer ScriptedDialogService::newPasswordBox(const QString& prompt, const QString& title,
+                                                        const std::function<QString()>& generate)
+{
+    ShownDialog dialog;
+    dialog.kind = ShownDialog::Kind::NewPassword;
+    dialog.title = title;
+    dialog.text = prompt;
+    shown_.append(dialog);
+    const QString answer = inputAnswers_.isEmpty() ? QString() : inputAnswers_.dequeue();
+    if (answer == GenerateMarker) {
+        lastGenerated_ = generate();
+        return {lastGenerated_, true};
+    }
+    return {answer, false};
+}
+
 } // namespace zorvane

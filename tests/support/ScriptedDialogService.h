@@ -15,7 +15,8 @@ struct ShownDialog
         FileOpen,
         FileSave,
         Message,
-        Input
+        Input,
+        NewPassword
     };
 
     Kind kind = Kind::Message;
@@ -37,6 +38,10 @@ public:
     void queueFileAnswer(const QString& path) { fileAnswers_.enqueue(path); }
     void queueMessageAnswer(MessageAnswer answer) { messageAnswers_.enqueue(answer); }
     void queueInputAnswer(const QString& text) { inputAnswers_.enqueue(text); }
+    // The next new-password box is answered by pressing Generate, then OK.
+    void queueGenerateAnswer() { inputAnswers_.enqueue(GenerateMarker); }
+    // What the last Generate press filled in.
+    [[nodiscard]] const QString& lastGenerated() const { return lastGenerated_; }
 
     [[nodiscard]] const QList<ShownDialog>& shown() const { return shown_; }
     void clearShown() { shown_.clear(); }
@@ -44,6 +49,10 @@ public:
     [[nodiscard]] MessageAnswer showMessage(const QString& text, MessageButtons buttons,
                                             MessageIcon icon, const QString& title) override;
     [[nodiscard]] QString inputBox(const QString& prompt, const QString& title) override;
+    // Takes its answer from the input queue, as inputBox does.
+    [[nodiscard]] NewPasswordAnswer
+    newPasswordBox(const QString& prompt, const QString& title,
+                   const std::function<QString()>& generate) override;
 
 protected:
     [[nodiscard]] QString runFileDialog(const FileDialogRequest& request) override;
@@ -52,6 +61,9 @@ private:
     QQueue<QString> fileAnswers_;
     QQueue<MessageAnswer> messageAnswers_;
     QQueue<QString> inputAnswers_;
+    QString lastGenerated_;
+    // Queued in place of a typed text; no typed password holds a NUL.
+    inline static const QString GenerateMarker = QChar(u'\0') + QStringLiteral("generate");
     QList<ShownDialog> shown_;
 };
 
