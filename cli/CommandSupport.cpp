@@ -71,8 +71,8 @@ CliResult<HiddenCarrier> UnlockCarrier(CommandSession& session, std::string_view
     if (!password) {
         return std::unexpected(password.error());
     }
-    auto carrier =
-        HiddenCarrier::Open(carrierPath, PasswordScramble(*password), EngineContext{}, damaged);
+    auto carrier = HiddenCarrier::Open(carrierPath, PasswordScramble(password->text()),
+                                       EngineContext{}, damaged);
     if (carrier) {
         return std::move(*carrier);
     }

@@ -127,7 +127,7 @@ CliResult<std::string> RunHideCommand(CommandSession& session)
     const EngineContext context = MakeEngineContext(progress);
     const auto hide = seal ? HideOpenSealedSecret : HideOpenSecret;
     if (auto hidden = hide(secret->input, secret->name, carrierPath, targetPath,
-                           PasswordScramble(*password), context);
+                           PasswordScramble(password->text()), context);
         !hidden) {
         return std::unexpected(CliFailure::fromEngine(hidden.error()));
     }

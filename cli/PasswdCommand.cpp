@@ -23,7 +23,8 @@ CliResult<std::string> RunPasswdCommand(CommandSession& session)
     }
 
     ProgressLine progress("changing...", carrier->size());
-    if (auto rekeyed = carrier->rekey(PasswordScramble(*newPassword), MakeEngineContext(progress));
+    if (auto rekeyed =
+            carrier->rekey(PasswordScramble(newPassword->text()), MakeEngineContext(progress));
         !rekeyed) {
         return std::unexpected(CliFailure::fromEngine(rekeyed.error()));
     }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "PasswordInput.h"
 
+#include "GuardedLine.h"
+#include "engine/GeneratedPassphrase.h"
 #include "engine/PasswordRules.h"
 #include "engine/PosixFile.h"
-#include "engine/SealedBlock.h"
 
 #include <cerrno>
 #include <cstring>
@@ -14,25 +15,15 @@
 namespace zorvane::cli {
 namespace {
 
-void DropLineEnd(std::string& line)
-{
-    if (line.ends_with('\r')) {
-        line.pop_back();
-    }
-}
-
-// A password file holds one short line; anything larger is not one.
-constexpr std::size_t MaxPasswordFileSize = 4096;
-
 CliFailure PasswordFileFailure(const std::string& path, std::string_view reason,
                                ExitCode code = ExitCode::FileError)
 {
     return {code, "Cannot read the password file \"" + path + "\": " + std::string(reason)};
 }
 
-// Any file but a folder is read, a pipe or a process substitution too; at most 4 KiB
-// of it, so that /dev/zero is refused rather than read without end.
-CliResult<std::string> FirstLineOfFile(const std::string& path)
+// Any file but a folder is read, a pipe or a process substitution too; only its first
+// line, of at most 4 KiB, so that /dev/zero is refused rather than read without end.
+CliResult<GuardedPassword> FirstLineOfFile(const std::string& path)
 {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
@@ -48,31 +39,17 @@ CliResult<std::string> FirstLineOfFile(const std::string& path)
     if (S_ISDIR(info.st_mode)) {
         return std::unexpected(PasswordFileFailure(path, "it is a folder", ExitCode::Usage));
     }
-    if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > MaxPasswordFileSize) {
+    if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > MaxPasswordLineBytes) {
         return std::unexpected(PasswordFileFailure(path, "larger than 4 KiB", ExitCode::Usage));
     }
-    std::string content(MaxPasswordFileSize + 1, '\0');
-    std::size_t filled = 0;
-    while (filled < content.size()) {
-        const ssize_t got = ::read(descriptor, content.data() + filled, content.size() - filled);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return std::unexpected(PasswordFileFailure(path, std::strerror(errno)));
-        }
-        if (got == 0) {
-            break;
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-    if (filled > MaxPasswordFileSize) {
+    auto line = ReadGuardedLine(descriptor);
+    if (!line && line.error() == EOVERFLOW) {
         return std::unexpected(PasswordFileFailure(path, "larger than 4 KiB", ExitCode::Usage));
     }
-    content.resize(filled);
-    std::string line = content.substr(0, content.find('\n'));
-    DropLineEnd(line);
-    return line;
+    if (!line) {
+        return std::unexpected(PasswordFileFailure(path, LineReadProblem(line.error())));
+    }
+    return std::move(*line);
 }
 
 std::string DescriptorName(int descriptor)
@@ -84,50 +61,32 @@ std::string DescriptorName(int descriptor)
 // Unbuffered, one byte at a time: a later password may be on the next line. A line
 // longer than a password file may be is refused, so that an endless stream without
 // a line break cannot fill the memory.
-CliResult<std::string> LineOfDescriptor(int descriptor)
+CliResult<GuardedPassword> LineOfDescriptor(int descriptor)
 {
-    std::string line;
-    char c = 0;
-    for (;;) {
-        const ssize_t got = ::read(descriptor, &c, 1);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            const int error = errno;
-            return std::unexpected(
-                CliFailure{ExitCode::FileError, "Cannot read " + DescriptorName(descriptor) + ": " +
-                                                    std::strerror(error)});
-        }
-        if (got == 0 || c == '\n') {
-            break;
-        }
-        if (line.size() == MaxPasswordFileSize) {
-            return std::unexpected(CliFailure{ExitCode::Usage, "Cannot read the password from " +
-                                                                   DescriptorName(descriptor) +
-                                                                   ": a line longer than 4 KiB"});
-        }
-        line += c;
+    auto line = ReadGuardedLine(descriptor);
+    if (!line && line.error() == EOVERFLOW) {
+        return std::unexpected(CliFailure{ExitCode::Usage, "Cannot read the password from " +
+                                                               DescriptorName(descriptor) +
+                                                               ": a line longer than 4 KiB"});
     }
-    DropLineEnd(line);
-    return line;
+    if (!line) {
+        return std::unexpected(
+            CliFailure{ExitCode::FileError, "Cannot read " + DescriptorName(descriptor) + ": " +
+                                                LineReadProblem(line.error())});
+    }
+    return std::move(*line);
 }
 
 const CliFailure NoPassword{ExitCode::Usage, "have not input password"};
 
-} // namespace
-
-CliResult<std::string> PasswordInput::readOnce(const std::optional<std::string>& file,
-                                               std::string_view prompt)
+// Refuses an empty password and one that could not be typed again.
+CliResult<GuardedPassword> Usable(CliResult<GuardedPassword> password)
 {
-    CliResult<std::string> password = file               ? FirstLineOfFile(*file)
-                                      : m_lineDescriptor ? LineOfDescriptor(*m_lineDescriptor)
-                                                         : m_terminal.read(prompt);
     if (password && password->empty()) {
         return std::unexpected(NoPassword);
     }
     if (password) {
-        if (const auto problem = PasswordProblem(*password); !problem.empty()) {
+        if (const auto problem = PasswordProblem(password->text()); !problem.empty()) {
             return std::unexpected(
                 CliFailure{ExitCode::Usage, "Cannot use the password: " + std::string(problem)});
         }
@@ -135,27 +94,93 @@ CliResult<std::string> PasswordInput::readOnce(const std::optional<std::string>&
     return password;
 }
 
-CliResult<std::string> PasswordInput::readCurrent(const std::optional<std::string>& file,
+CliFailure InvalidLength(NewPasswordRule rule)
+{
+    const std::size_t shortest =
+        rule == NewPasswordRule::Sealed ? MinSealedPasswordLength : MinOrdinaryPasswordLength;
+    return {ExitCode::Usage, "The length of the password is invalid: it must be between " +
+                                 std::to_string(shortest) + " and " +
+                                 std::to_string(MaxNewPasswordLength(rule)) + " characters"};
+}
+
+} // namespace
+
+CliResult<GuardedPassword> PasswordInput::readRaw(const std::optional<std::string>& file,
                                                   std::string_view prompt)
+{
+    return file               ? FirstLineOfFile(*file)
+           : m_lineDescriptor ? LineOfDescriptor(*m_lineDescriptor)
+                              : m_terminal.read(prompt);
+}
+
+CliResult<GuardedPassword> PasswordInput::readOnce(const std::optional<std::string>& file,
+                                                   std::string_view prompt)
+{
+    return Usable(readRaw(file, prompt));
+}
+
+CliResult<GuardedPassword> PasswordInput::readCurrent(const std::optional<std::string>& file,
+                                                      std::string_view prompt)
 {
     return readOnce(file, prompt);
 }
 
-CliResult<std::string> PasswordInput::readNew(const std::optional<std::string>& file,
-                                              std::string_view prompt,
-                                              std::string_view retypePrompt, NewPasswordRule rule)
+CliResult<std::optional<GuardedPassword>> PasswordInput::offerGeneratedPassphrase()
 {
-    auto password = readOnce(file, prompt);
+    auto passphrase = GeneratePassphrase();
+    if (!passphrase) {
+        return std::unexpected(
+            CliFailure{ExitCode::FileError, "Cannot generate a passphrase: no secure memory"});
+    }
+    m_terminal.show("A generated passphrase of 100 bits, shown only this once:\n\n    ");
+    m_terminal.show(passphrase->text());
+    m_terminal.show("\n\n");
+    auto answer = m_terminal.readAnswer(
+        "Write it down, then type y to use it (anything else: type your own): ");
+    if (!answer) {
+        return std::unexpected(answer.error());
+    }
+    if (answer->text() != "y" && answer->text() != "Y") {
+        return std::optional<GuardedPassword>();
+    }
+    return std::optional<GuardedPassword>(std::move(*passphrase));
+}
+
+CliResult<GuardedPassword> PasswordInput::readNew(const std::optional<std::string>& file,
+                                                  std::string_view prompt,
+                                                  std::string_view retypePrompt,
+                                                  NewPasswordRule rule)
+{
+    const bool typed = !file && !m_lineDescriptor;
+    const bool sealed = rule == NewPasswordRule::Sealed;
+    auto raw = readRaw(file, prompt);
+    if (typed && sealed && raw && raw->empty()) {
+        auto generated = offerGeneratedPassphrase();
+        if (!generated) {
+            return std::unexpected(generated.error());
+        }
+        if (*generated) {
+            return std::move(**generated);
+        }
+        raw = m_terminal.read(prompt); // declined: the user types one after all
+    }
+    auto password = Usable(std::move(raw));
     if (!password) {
         return password;
     }
-    if (!IsValidNewPasswordLength(*password, rule)) {
-        return std::unexpected(CliFailure{
-            ExitCode::Usage, "The length of the password is invalid: it must be "
-                             "between 5 and " +
-                                 std::to_string(MaxNewPasswordLength(rule)) + " characters"});
+    if (!IsValidNewPasswordLength(password->text(), rule)) {
+        return std::unexpected(InvalidLength(rule));
     }
-    const bool typed = !file && !m_lineDescriptor;
+    if (sealed) {
+        if (const std::string weakness = SealedPasswordWeakness(password->text());
+            !weakness.empty()) {
+            return std::unexpected(
+                CliFailure{ExitCode::Usage,
+                           "The password is " + weakness +
+                               ". Several words that do not belong together help, or a generated "
+                               "passphrase: leave the password empty at the terminal to get one"});
+        }
+    }
     if (!typed) {
         return password;
     }
@@ -163,7 +188,7 @@ CliResult<std::string> PasswordInput::readNew(const std::optional<std::string>& 
     if (!retyped) {
         return retyped;
     }
-    if (*retyped != *password) {
+    if (!(*retyped == *password)) {
         return std::unexpected(CliFailure{ExitCode::Usage, "The two passwords do not match"});
     }
     return password;

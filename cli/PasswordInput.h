@@ -3,6 +3,7 @@
 
 #include "CliFailure.h"
 #include "TerminalPasswordReader.h"
+#include "engine/GuardedPassword.h"
 #include "engine/PasswordRules.h"
 
 #include <optional>
@@ -12,8 +13,8 @@
 namespace zorvane::cli {
 
 // Gets passwords from a file, from an open descriptor (standard input or another)
-// or from the terminal, in that order of preference. A descriptor gives one password
-// per line, in the order they are asked for.
+// or from the terminal, in that order of preference, straight into guarded memory. A
+// descriptor gives one password per line, in the order they are asked for.
 class PasswordInput
 {
 public:
@@ -23,19 +24,25 @@ public:
     {}
 
     // A password that is checked against a hidden block: any non-empty text.
-    [[nodiscard]] CliResult<std::string> readCurrent(const std::optional<std::string>& file,
-                                                     std::string_view prompt);
+    [[nodiscard]] CliResult<GuardedPassword> readCurrent(const std::optional<std::string>& file,
+                                                         std::string_view prompt);
 
-    // A password that is being set, of a length `rule` allows. Typed at a terminal it
-    // is asked twice, since a typo that nobody saw would lock the secret away.
-    [[nodiscard]] CliResult<std::string> readNew(const std::optional<std::string>& file,
-                                                 std::string_view prompt,
-                                                 std::string_view retypePrompt,
-                                                 NewPasswordRule rule = NewPasswordRule::Ordinary);
+    // A password that is being set, which `rule` allows: 5 to 12 characters for the
+    // ordinary format; 13 to 256 for a sealed file, and not easy to guess. Typed at a
+    // terminal it is asked twice, since a typo that nobody saw would lock the secret
+    // away; there an empty answer for a sealed file offers a generated passphrase,
+    // shown once and used when the user says so.
+    [[nodiscard]] CliResult<GuardedPassword>
+    readNew(const std::optional<std::string>& file, std::string_view prompt,
+            std::string_view retypePrompt, NewPasswordRule rule = NewPasswordRule::Ordinary);
 
 private:
-    [[nodiscard]] CliResult<std::string> readOnce(const std::optional<std::string>& file,
-                                                  std::string_view prompt);
+    [[nodiscard]] CliResult<GuardedPassword> readRaw(const std::optional<std::string>& file,
+                                                     std::string_view prompt);
+    [[nodiscard]] CliResult<GuardedPassword> readOnce(const std::optional<std::string>& file,
+                                                      std::string_view prompt);
+    // Empty when the user declined the passphrase.
+    [[nodiscard]] CliResult<std::optional<GuardedPassword>> offerGeneratedPassphrase();
 
     std::optional<int> m_lineDescriptor;
     TerminalPasswordReader m_terminal;

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "TerminalPasswordReader.h"
 
+#include "GuardedLine.h"
+
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <termios.h>
 #include <unistd.h>
 
@@ -120,42 +123,42 @@ CliResult<int> TerminalPasswordReader::terminal()
         "no terminal to read the password from: use --password-file or --password-stdin"});
 }
 
-CliResult<std::string> TerminalPasswordReader::read(std::string_view prompt)
+CliResult<GuardedPassword> TerminalPasswordReader::read(std::string_view prompt)
+{
+    return readLine(prompt, false);
+}
+
+CliResult<GuardedPassword> TerminalPasswordReader::readAnswer(std::string_view prompt)
+{
+    return readLine(prompt, true);
+}
+
+void TerminalPasswordReader::show(std::string_view text)
+{
+    WriteToStderr(text);
+}
+
+CliResult<GuardedPassword> TerminalPasswordReader::readLine(std::string_view prompt, bool echo)
 {
     const auto fd = terminal();
     if (!fd) {
         return std::unexpected(fd.error());
     }
-    std::string line;
-    int readError = 0;
+    std::expected<GuardedPassword, int> line = std::unexpected(0);
     {
-        EchoOff echoOff(*fd);
-        WriteToStderr(prompt);
-        // One byte at a time, so that nothing after the line is taken from the input.
-        char c = 0;
-        for (;;) {
-            const ssize_t got = ::read(*fd, &c, 1);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got < 0) {
-                readError = errno;
-            }
-            if (got <= 0 || c == '\n') {
-                break;
-            }
-            line += c;
+        std::optional<EchoOff> echoOff;
+        if (!echo) {
+            echoOff.emplace(*fd);
         }
+        WriteToStderr(prompt);
+        line = ReadGuardedLine(*fd);
     }
-    if (readError != 0) {
+    if (!line) {
         return std::unexpected(CliFailure{
             ExitCode::FileError, std::string("Cannot read the password from the terminal: ") +
-                                     std::strerror(readError)});
+                                     LineReadProblem(line.error())});
     }
-    if (line.ends_with('\r')) {
-        line.pop_back();
-    }
-    return line;
+    return std::move(*line);
 }
 
 } // namespace zorvane::cli

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CliFailure.h"
+#include "engine/GuardedPassword.h"
 
 #include <string>
 #include <string_view>
@@ -19,10 +20,15 @@ public:
     ~TerminalPasswordReader();
 
     // Shows `prompt` on stderr and returns the typed line without its line end.
-    [[nodiscard]] CliResult<std::string> read(std::string_view prompt);
+    [[nodiscard]] CliResult<GuardedPassword> read(std::string_view prompt);
+    // The same with echo on, for a short answer such as "y".
+    [[nodiscard]] CliResult<GuardedPassword> readAnswer(std::string_view prompt);
+    // Shows `text` on stderr, where the prompts go.
+    void show(std::string_view text);
 
 private:
     [[nodiscard]] CliResult<int> terminal();
+    [[nodiscard]] CliResult<GuardedPassword> readLine(std::string_view prompt, bool echo);
 
     int m_fd = -1;
     bool m_ownsFd = false;

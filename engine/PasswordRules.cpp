@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "PasswordRules.h"
 
+#include "PasswordStrength.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace zorvane {
 
@@ -43,6 +46,20 @@ bool IsValidNewPasswordLength(std::string_view utf8Password, NewPasswordRule rul
 std::size_t MaxNewPasswordLength(NewPasswordRule rule)
 {
     return rule == NewPasswordRule::Sealed ? MaxSealedPasswordLength : MaxOrdinaryPasswordLength;
+}
+
+std::string SealedPasswordWeakness(std::string_view password)
+{
+    const PasswordStrength strength = EstimatePasswordStrength(password);
+    if (strength.bits >= MinSealedPasswordBits) {
+        return {};
+    }
+    std::string why = "too easy to guess";
+    if (!strength.guessableParts.empty()) {
+        why += ": " + strength.guessableParts;
+    }
+    return why + " (about " + std::to_string(static_cast<int>(std::floor(strength.bits))) +
+           " bits; " + std::to_string(static_cast<int>(MinSealedPasswordBits)) + " are needed)";
 }
 
 } // namespace zorvane

@@ -5,6 +5,7 @@
 // typed, not bytes.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace zorvane {
@@ -16,8 +17,10 @@ namespace zorvane {
 // character could not be typed again and may come from a broken input file.
 [[nodiscard]] std::string_view PasswordProblem(std::string_view password);
 
-// Which length rule a password that is being set follows: 5 to 12 characters for the
-// ordinary format, which every reader of it expects, or 5 to 256 for a sealed file.
+// Which rule a password that is being set follows: 5 to 12 characters for the ordinary
+// format, which every reader of it expects; for a sealed file 13 to 256, more than any
+// password of the ordinary format, whose files give it away, so that none of those can
+// open a sealed one; and not easy to guess (SealedPasswordWeakness).
 enum class NewPasswordRule
 {
     Ordinary,
@@ -26,11 +29,19 @@ enum class NewPasswordRule
 
 inline constexpr std::size_t MinOrdinaryPasswordLength = 5;
 inline constexpr std::size_t MaxOrdinaryPasswordLength = 12;
-inline constexpr std::size_t MinSealedPasswordLength = 5;
+inline constexpr std::size_t MinSealedPasswordLength = 13;
 inline constexpr std::size_t MaxSealedPasswordLength = 256;
 
 [[nodiscard]] bool IsValidNewPasswordLength(std::string_view utf8Password,
                                             NewPasswordRule rule = NewPasswordRule::Ordinary);
 [[nodiscard]] std::size_t MaxNewPasswordLength(NewPasswordRule rule);
+
+// A new password of a sealed file needs about 2^40 guesses by zxcvbn's estimate
+// (PasswordStrength.h): at a second a guess, some 35,000 years of one machine.
+inline constexpr double MinSealedPasswordBits = 40;
+
+// Why a new password of a sealed file is too easy to guess, as "too easy to guess: a
+// common word with digits (about 28 bits; 40 are needed)"; empty when it is not.
+[[nodiscard]] std::string SealedPasswordWeakness(std::string_view password);
 
 } // namespace zorvane

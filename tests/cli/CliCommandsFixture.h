@@ -14,6 +14,15 @@
 
 namespace zorvane::cli::test {
 
+// 256 characters that are hard to guess: the longest password a sealed file takes.
+inline const std::string LongPassphrase = [] {
+    std::string text;
+    while (text.size() < 256) {
+        text += "violet otter shelves rain 7 brass lantern quietly hums ";
+    }
+    return text.substr(0, 256);
+}();
+
 using Snapshot = std::map<std::string, std::string>;
 
 inline constexpr const char* NotFoundLine =

@@ -106,7 +106,8 @@ TEST_F(CliCommandsTest, SealedFileWorksWithEveryCommandAndShowsNothing)
     EXPECT_EQ(wrong.err, NotFoundLine);
     EXPECT_EQ(snapshot(), before);
 
-    const std::string newPassword(256, 'n');
+    // 256 characters, the most a sealed password may have.
+    const std::string newPassword = LongPassphrase;
     const CliOutcome changed =
         run({"passwd", target, "--password-stdin"}, password + "\n" + newPassword + "\n");
     ASSERT_EQ(changed.exitCode, 0) << changed.err;
@@ -236,9 +237,11 @@ TEST_P(CliRefusedTest, ExplainsAndWritesNothing)
     EXPECT_EQ(snapshot(), before);
 }
 
-const std::string PasswordOf257 = std::string(257, 'p') + "\n";
+const std::string PasswordOf257 = LongPassphrase + "p\n";
 const std::string PasswordOf4097 = std::string(4097, 'p') + "\n";
 
+const std::vector<std::string> SealNotes{"hide", "{notes.txt}", "{cat.bmp}", "{out}",
+                                         "--password-stdin"};
 const std::vector<std::string> HideNotes{"hide",      "--ordinary", "{notes.txt}",
                                          "{cat.bmp}", "{out}",      "--password-stdin"};
 
@@ -287,14 +290,19 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"PasswordOfFour", HideNotes, "abcd\n", "The length of the password is invalid"},
         RefusedCase{"PasswordOfThirteen", HideNotes, "abcdefghijklm\n",
                     "The length of the password is invalid"},
-        RefusedCase{"SealedPasswordOfFour",
-                    {"hide", "--seal", "{notes.txt}", "{cat.bmp}", "{out}", "--password-stdin"},
-                    "abcd\n",
-                    "between 5 and 256 characters"},
-        RefusedCase{"SealedPasswordOf257",
-                    {"hide", "--seal", "{notes.txt}", "{cat.bmp}", "{out}", "--password-stdin"},
-                    PasswordOf257.c_str(),
-                    "between 5 and 256 characters"},
+        // The rule of sealed passwords: 13 to 256 characters, not easy to guess.
+        RefusedCase{"SealedPasswordOfTwelve", SealNotes, "twelve chars\n",
+                    "between 13 and 256 characters"},
+        RefusedCase{"SealedPasswordOf257", SealNotes, PasswordOf257.c_str(),
+                    "between 13 and 256 characters"},
+        RefusedCase{"SealedPasswordRepeated", SealNotes, "zzzzzzzzzzzzzzzz\n",
+                    "The password is too easy to guess: repeated characters (about 8 bits; 40 are "
+                    "needed). Several words that do not belong together help, or a generated "
+                    "passphrase"},
+        RefusedCase{"SealedPasswordCommonWordWithDigits", SealNotes, "strawberry582\n",
+                    "too easy to guess: a common word with digits (about 28 bits"},
+        RefusedCase{"SealedPasswordKeyboardWalk", SealNotes, "qazwsxedcrfvtgb\n",
+                    "too easy to guess: a common word with a keyboard pattern (about 34 bits"},
         RefusedCase{"SealedSecretNameWithStar",
                     {"hide", "--seal", "{star*.txt}", "{cat.bmp}", "{out}", "--password-stdin"},
                     "hunter22\n",

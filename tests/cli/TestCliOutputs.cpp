@@ -296,7 +296,7 @@ TEST_F(CliCommandsTest, DamagedSealedBlockIsRefusedButCleaned)
     EXPECT_EQ(info.exitCode, 3) << info.err;
     EXPECT_NE(info.err.find("integrity"), std::string::npos) << info.err;
     const CliOutcome passwd =
-        run({"passwd", sealed, "--password-stdin"}, password + "another long password\n");
+        run({"passwd", sealed, "--password-stdin"}, password + "marble kite 93 orbit fern\n");
     EXPECT_EQ(passwd.exitCode, 3) << passwd.err;
     EXPECT_EQ(snapshot(), before);
 

@@ -49,6 +49,33 @@ TEST_F(CliTerminalTest, PasswordTypedTwiceIsNeverShown)
     EXPECT_EQ(unhidden.exitCode, 0) << unhidden.err;
 }
 
+// An empty answer to a sealed file's new password offers a generated passphrase: shown
+// once, used when the user says y, and it opens the file.
+TEST_F(CliTerminalTest, EmptyAnswerOffersAGeneratedPassphrase)
+{
+    PtySession session({"--work-dir", work.path(), "hide", secret, carrier, files.file("out.bmp")});
+    ASSERT_TRUE(session.waitFor("Password: ")) << session.screen();
+    session.type("\n");
+    ASSERT_TRUE(session.waitFor("type y to use it")) << session.screen();
+    std::smatch found;
+    const std::string screen = session.screen();
+    ASSERT_TRUE(std::regex_search(screen, found, std::regex("[2-9a-z]{5}(-[2-9a-z]{5}){3}")))
+        << screen;
+    const std::string passphrase = found.str();
+    session.type("y\n");
+    const int status = session.finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << session.screen();
+    EXPECT_EQ(session.screen().find(passphrase, session.screen().find(passphrase) + 1),
+              std::string::npos);
+
+    const CliOutcome unhidden = RunCliProcess(
+        {{"--work-dir", work.path(), "unhide", files.file("out.bmp"), "--password-stdin"},
+         passphrase + "\n",
+         std::nullopt});
+    EXPECT_EQ(unhidden.exitCode, 0) << unhidden.err;
+}
+
 // While a password is being typed the process is already out of reach of core dumps.
 TEST_F(CliTerminalTest, PasswordPromptRunsWithoutCoreDumps)
 {

@@ -30,7 +30,9 @@ TEST(SealedBlockTest, PasswordLengthsCountCharacters)
         return text;
     }();
     EXPECT_FALSE(IsValidNewPasswordLength("four", Sealed));
-    EXPECT_TRUE(IsValidNewPasswordLength("fives", Sealed));
+    EXPECT_FALSE(IsValidNewPasswordLength("twelve chars", Sealed));
+    EXPECT_FALSE(IsValidNewPasswordLength("\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4",
+                                          Sealed)); // 12 characters in 24 bytes
     EXPECT_TRUE(IsValidNewPasswordLength("thirteen char", Sealed));
     EXPECT_TRUE(IsValidNewPasswordLength(longest, Sealed));
     EXPECT_TRUE(IsValidNewPasswordLength(longestWide, Sealed));
