@@ -20,10 +20,14 @@ inline constexpr QLatin1String PasswordLengthLine2{"must be between 5 and 12"};
 inline constexpr QLatin1String PasswordLengthInvalid{"The length of the password is invalid"};
 inline constexpr QLatin1String PasswordLengthPrompt{
     "the length of the password must be between 5 and 12"};
-// The same for a sealed file, whose password may be longer.
-inline constexpr QLatin1String SealedPasswordLengthLine2{"must be between 5 and 256"};
+// The same for a sealed file, whose password is longer and must be hard to guess.
+inline constexpr QLatin1String SealedPasswordLengthLine2{"must be between 13 and 256"};
 inline constexpr QLatin1String SealedPasswordLengthPrompt{
-    "the length of the password must be between 5 and 256"};
+    "the length of the password must be between 13 and 256, and it must be hard to guess: "
+    "several words that do not belong together, or Generate for a passphrase"};
+inline constexpr QLatin1String WeakPasswordLine{"--the password is too easy to guess"};
+inline constexpr QLatin1String WeakPasswordHelp{
+    "Several words that do not belong together help, or Generate for a passphrase."};
 inline constexpr QLatin1String RetypePrompt{"type the password again"};
 inline constexpr QLatin1String PasswordsDiffer{"The two passwords are not the same"};
 // A NUL or other control character could not be typed again, so it is refused.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "FlowFixture.h"
+#include "flows/FlowTexts.h"
 
 #include <QFile>
 #include <QProgressBar>
@@ -26,7 +27,7 @@ protected:
     void changeTo(const QString& newPassword, const QString& retyped)
     {
         dialogs.queueFileAnswer(hidden);
-        dialogs.queueInputAnswer("tulip");
+        dialogs.queueInputAnswer(currentPassword);
         dialogs.queueMessageAnswer(MessageAnswer::Yes);
         dialogs.queueInputAnswer(newPassword);
         if (!retyped.isNull()) {
@@ -36,6 +37,7 @@ protected:
     }
 
     QString hidden;
+    QString currentPassword = "tulip";
     QByteArray hiddenBytes;
     QByteArray carrierBytes;
 };
@@ -74,10 +76,11 @@ TEST_F(ChangePasswordFlow, SealedFileTakesALongerNewPassword)
     trigger("sealItem");
     const QString secret = scratch("docs/notes.txt");
     chooseFiles(secret, scratch("pics/plain.bmp"));
-    queueHide(scratch("pics/sealed.bmp"), "tulip");
+    currentPassword = "tulip orchid daisy fern";
+    queueHide(scratch("pics/sealed.bmp"), currentPassword);
     invoke("hideSecret");
     hidden = scratch("pics/sealed.bmp");
-    ASSERT_TRUE(headerOf(hidden, "tulip").has_value());
+    ASSERT_TRUE(headerOf(hidden, currentPassword).has_value());
     forgetSoFar();
 
     const QString newPassword = "a new and much longer passphrase";
@@ -87,10 +90,10 @@ TEST_F(ChangePasswordFlow, SealedFileTakesALongerNewPassword)
     const auto newPrompt =
         std::ranges::find(shown, QString("Input the new Password"), &ShownDialog::title);
     ASSERT_NE(newPrompt, shown.end());
-    EXPECT_EQ(newPrompt->text, "the length of the password must be between 5 and 256");
+    EXPECT_EQ(newPrompt->text, flowtexts::SealedPasswordLengthPrompt);
     EXPECT_EQ(newLines().mid(1),
               (QStringList{"--changing...", "--change the password ", hidden, "--done."}));
-    EXPECT_FALSE(headerOf(hidden, "tulip").has_value());
+    EXPECT_FALSE(headerOf(hidden, currentPassword).has_value());
     const auto header = headerOf(hidden, newPassword);
     ASSERT_TRUE(header.has_value());
     EXPECT_TRUE(header->sealed);

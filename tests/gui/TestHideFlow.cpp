@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "FlowFixture.h"
+#include "flows/FlowTexts.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <algorithm>
 
 namespace zorvane::testing {
 namespace {
@@ -103,7 +105,8 @@ TEST_F(HideFlow, SealingOptionSealsWithALongerPasswordAndSaysSo)
 
     const QList<ShownDialog> shown = dialogs.shown().mid(2);
     ASSERT_EQ(shown.size(), 4);
-    EXPECT_EQ(shown[1].text, "the length of the password must be between 5 and 256");
+    EXPECT_EQ(shown[1].kind, ShownDialog::Kind::NewPassword);
+    EXPECT_EQ(shown[1].text, flowtexts::SealedPasswordLengthPrompt);
     EXPECT_EQ(newLines(),
               (QStringList{"--target file name   ~cat.bmp ", "--hiding...", "--save target file ",
                            target, "--sealed with strong encryption", "--done."}));
@@ -130,6 +133,58 @@ TEST_F(HideFlow, SealingOptionSealsWithALongerPasswordAndSaysSo)
     EXPECT_EQ(newLines().mid(1),
               (QStringList{"--the length of the password", "must be between 5 and 12"}));
     EXPECT_FALSE(QFile::exists(scratch("pics/second.bmp")));
+}
+
+// The sealed rule: 13 to 256 characters, not easy to guess; or a generated passphrase,
+// which the box shows and which is therefore not asked a second time.
+TEST_F(HideFlow, SealedPasswordMustBeHardToGuessOrGenerated)
+{
+    trigger("sealItem");
+    const struct
+    {
+        const char* password;
+        QStringList lines;
+        const char* boxStart;
+    } refused[] = {
+        {"twelve chars",
+         {"--the length of the password", "must be between 13 and 256"},
+         "The length of the password is invalid"},
+        {"strawberry582",
+         {"--the password is too easy to guess"},
+         "The password is too easy to guess: a common word with digits (about 28 bits; 40 are "
+         "needed).\nSeveral words"},
+        {"qazwsxedcrfvtgb",
+         {"--the password is too easy to guess"},
+         "The password is too easy to guess: a common word with a keyboard pattern"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.password);
+        chooseFiles(secret, carrier);
+        forgetSoFar();
+        dialogs.queueFileAnswer(scratch("pics/refused.bmp"));
+        dialogs.queueInputAnswer(c.password);
+        dialogs.queueMessageAnswer(MessageAnswer::Ok);
+        invoke("hideSecret");
+        EXPECT_EQ(newLines().mid(1), c.lines);
+        ASSERT_EQ(dialogs.shown().last().kind, ShownDialog::Kind::Message);
+        EXPECT_TRUE(dialogs.shown().last().text.startsWith(c.boxStart))
+            << dialogs.shown().last().text.toStdString();
+        EXPECT_FALSE(QFile::exists(scratch("pics/refused.bmp")));
+    }
+
+    chooseFiles(secret, carrier);
+    forgetSoFar();
+    const QString target = scratch("pics/generated.bmp");
+    dialogs.queueFileAnswer(target);
+    dialogs.queueGenerateAnswer();
+    dialogs.queueMessageAnswer(MessageAnswer::Yes);
+    invoke("hideSecret");
+    const QString passphrase = dialogs.lastGenerated();
+    EXPECT_EQ(passphrase.size(), 23);
+    EXPECT_EQ(std::ranges::count(dialogs.shown(), ShownDialog::Kind::Input, &ShownDialog::kind), 0);
+    const auto header = headerOf(target, passphrase);
+    ASSERT_TRUE(header.has_value());
+    EXPECT_TRUE(header->sealed);
 }
 
 struct ExtensionCase
