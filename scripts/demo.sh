@@ -25,7 +25,7 @@ step() {
 step "Making a picture and a secret in $demo"
 bash "$scripts/sample-files.sh" .
 mv password.txt first.pw
-printf 'swordfish\n' >second.pw
+printf 'brass lantern quietly hums\n' >second.pw
 ls -l picture.bmp secret.txt
 
 step "zorvane-cli hide secret.txt picture.bmp hidden"

@@ -35,4 +35,4 @@ write_bmp() {
 mkdir -p "$1"
 write_bmp "$1/picture.bmp"
 printf 'Meet at the old mill at noon.\nBring the map.\n' >"$1/secret.txt"
-printf 'hunter22\n' >"$1/password.txt"
+printf 'violet otter shelves rain\n' >"$1/password.txt"
