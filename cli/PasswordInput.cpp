@@ -2,6 +2,7 @@
 #include "PasswordInput.h"
 
 #include "GuardedLine.h"
+#include "engine/DisplayText.h"
 #include "engine/GeneratedPassphrase.h"
 #include "engine/PasswordRules.h"
 #include "engine/PosixFile.h"
@@ -18,7 +19,8 @@ namespace {
 CliFailure PasswordFileFailure(const std::string& path, std::string_view reason,
                                ExitCode code = ExitCode::FileError)
 {
-    return {code, "Cannot read the password file \"" + path + "\": " + std::string(reason)};
+    return {code,
+            "Cannot read the password file \"" + DisplayText(path) + "\": " + std::string(reason)};
 }
 
 // Any file but a folder is read, a pipe or a process substitution too; only its first

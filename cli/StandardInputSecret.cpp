@@ -2,6 +2,7 @@
 #include "StandardInputSecret.h"
 
 #include "WorkFolder.h"
+#include "engine/DisplayText.h"
 
 #include <array>
 #include <cerrno>
@@ -16,8 +17,8 @@ namespace {
 
 CliFailure KeepingFailure(const std::string& folder, int error)
 {
-    return {ExitCode::FileError, "Cannot keep the secret read from standard input in \"" + folder +
-                                     "\": " + std::strerror(error)};
+    return {ExitCode::FileError, "Cannot keep the secret read from standard input in \"" +
+                                     DisplayText(folder) + "\": " + std::strerror(error)};
 }
 
 // A file without a name in `folder`: O_TMPFILE where the file system has it, else a
@@ -74,6 +75,11 @@ CliResult<SecretInput> ReadSecretFromStandardInput(const std::string& nearFolder
 {
     std::string folder = nearFolder;
     int descriptor = OpenAnonymousFile(folder);
+    // A target folder that is not there fails the hide anyway: say so now, before
+    // the work folder is made for nothing.
+    if (descriptor < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        return std::unexpected(KeepingFailure(folder, errno));
+    }
     if (descriptor < 0) {
         folder = workFolder;
         if (auto created = CreateWorkFolder(folder); !created) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "WorkFolder.h"
 
+#include "engine/DisplayText.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +17,7 @@ constexpr mode_t PrivateMode = 0700;
 CliFailure FolderFailure(const std::string& folder, int error)
 {
     return {ExitCode::FileError,
-            "Cannot use the work folder \"" + folder + "\": " + std::strerror(error)};
+            "Cannot use the work folder \"" + DisplayText(folder) + "\": " + std::strerror(error)};
 }
 
 std::string WithTrailingSlash(std::string folder)
