@@ -36,4 +36,10 @@ bool GuardedPassword::operator==(const GuardedPassword& other) const
     return m_size == other.m_size && sodium_memcmp(c_str(), other.c_str(), m_size) == 0;
 }
 
+void WipeString(std::string& text)
+{
+    sodium_memzero(text.data(), text.size());
+    text.clear();
+}
+
 } // namespace zorvane

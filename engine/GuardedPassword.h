@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -39,5 +40,9 @@ private:
     SodiumBuffer m_buffer;
     std::size_t m_size = 0;
 };
+
+// Overwrites the bytes of `text` (a scramble, or a password that had to pass through an
+// ordinary string) so that the optimiser cannot drop the writes, then empties it.
+void WipeString(std::string& text);
 
 } // namespace zorvane

@@ -89,9 +89,13 @@ Result<HiddenCarrier> HiddenCarrier::OpenSealed(const std::string& path, LockedF
         return std::unexpected(std::move(error));
     }
     const std::uint64_t envelopeSize = header->secretSize;
-    auto envelope = UnlockedEnvelope::UnwrapKey(locked.file, length - HideHeaderSize - envelopeSize,
-                                                envelopeSize, PasswordFromScramble(key),
-                                                SealedBlockTransform());
+    const auto password = PasswordFromScramble(key);
+    if (!password) {
+        return std::unexpected(password.error());
+    }
+    auto envelope =
+        UnlockedEnvelope::UnwrapKey(locked.file, length - HideHeaderSize - envelopeSize,
+                                    envelopeSize, password->text(), SealedBlockTransform());
     if (!envelope) {
         auto error = envelope.error();
         error.path = path;
@@ -189,8 +193,12 @@ Status HiddenCarrier::writeRekeyedBlock(std::string_view newKey, PosixFile& outp
         }
         RepeatingKeyXor(SealedBlockKey()).apply(*outerHeader, 0);
         const SealingLimits limits = LargerLimits(m_envelope->limits(), context.sealingLimits);
-        if (auto resealed = m_envelope->reseal(m_file.file, PasswordFromScramble(newKey), limits,
-                                               output, operation);
+        const auto newPassword = PasswordFromScramble(newKey);
+        if (!newPassword) {
+            return std::unexpected(newPassword.error());
+        }
+        if (auto resealed =
+                m_envelope->reseal(m_file.file, newPassword->text(), limits, output, operation);
             !resealed) {
             auto error = resealed.error();
             error.path = m_path;

@@ -51,13 +51,16 @@ Status HideOpenSealedSecret(SecretInput& secret, std::string_view secretName,
     if (!header) {
         return std::unexpected(header.error());
     }
-    const std::string password = PasswordFromScramble(key);
+    const auto password = PasswordFromScramble(key);
+    if (!password) {
+        return std::unexpected(password.error());
+    }
     return WriteHidingTarget(carrierPath, targetPath, context, operation,
                              [&](PosixFile& target, OperationContext& targetOperation) -> Status {
                                  if (auto sealedSecret =
-                                         SealSecret(secret.file, secret.size, secretName, password,
-                                                    context.sealingLimits, target, targetOperation,
-                                                    SealedBlockTransform());
+                                         SealSecret(secret.file, secret.size, secretName,
+                                                    password->text(), context.sealingLimits, target,
+                                                    targetOperation, SealedBlockTransform());
                                      !sealedSecret) {
                                      return sealedSecret;
                                  }

@@ -12,13 +12,17 @@ std::string PasswordScramble(std::string_view password)
     return scrambled;
 }
 
-std::string PasswordFromScramble(std::string_view scrambled)
+Result<GuardedPassword> PasswordFromScramble(std::string_view scrambled)
 {
-    std::string password(scrambled);
-    for (std::size_t i = password.size(); i-- > 1;) {
-        password[i] = static_cast<char>(scrambled[i] ^ scrambled[i - 1]);
+    auto password = GuardedPassword::Copy(scrambled);
+    if (!password) {
+        return std::unexpected(
+            EngineError{ErrorKind::Refused, {}, "no locked memory for the password"});
     }
-    return password;
+    for (std::size_t i = password->size(); i-- > 1;) {
+        password->data()[i] = static_cast<char>(scrambled[i] ^ scrambled[i - 1]);
+    }
+    return std::move(*password);
 }
 
 } // namespace zorvane

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "EngineResult.h"
+#include "GuardedPassword.h"
+
 #include <string>
 #include <string_view>
 
@@ -12,7 +15,9 @@ namespace zorvane {
 [[nodiscard]] std::string PasswordScramble(std::string_view password);
 
 // The typed password back from its scramble (p[0] = s[0], p[i] = s[i-1] ^ s[i]): the
-// engine is handed scrambles, and Argon2id is given the password's own bytes.
-[[nodiscard]] std::string PasswordFromScramble(std::string_view scrambled);
+// engine is handed scrambles, and Argon2id is given the password's own bytes, which
+// live in guarded memory until the operation that needs them ends. Refused when no
+// such memory is to be had.
+[[nodiscard]] Result<GuardedPassword> PasswordFromScramble(std::string_view scrambled);
 
 } // namespace zorvane

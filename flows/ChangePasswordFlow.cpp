@@ -13,6 +13,7 @@ void ChangePasswordFlow::run()
     if (host_.isBusy()) {
         return;
     }
+    const ScrambledPasswordScope forgetPassword(host_);
     // The old password is checked before the new one is asked for; the carrier stays
     // locked meanwhile.
     auto opened = OpenHiddenCarrier(

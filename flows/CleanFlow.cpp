@@ -4,6 +4,7 @@
 #include "FlowHost.h"
 #include "FlowTexts.h"
 #include "HeaderStage.h"
+#include "PasswordQuestions.h"
 
 namespace zorvane {
 
@@ -12,6 +13,7 @@ void CleanFlow::run()
     if (host_.isBusy()) {
         return;
     }
+    const ScrambledPasswordScope forgetPassword(host_);
     auto opened = OpenHiddenCarrier(
         host_, {.fileTitle = QStringLiteral("select the carrier file you want to clean"),
                 .passwordTitle = QStringLiteral("Input Password"),

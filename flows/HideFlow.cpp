@@ -33,6 +33,7 @@ void HideFlow::run()
     if (host_.isBusy()) {
         return;
     }
+    const ScrambledPasswordScope forgetPassword(host_);
     if (!bothFilesChosen()) {
         return;
     }

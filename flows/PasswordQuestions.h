@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "FlowState.h"
 #include "engine/PasswordRules.h"
 
 #include <QString>
@@ -26,5 +27,22 @@ class FlowServices;
 [[nodiscard]] std::optional<std::string>
 AskNewPassword(FlowServices& host, const QString& title, const QString& retypeTitle,
                NewPasswordRule rule = NewPasswordRule::Ordinary);
+
+// Wipes the window's scrambled password when the flow that asked for it ends, so that
+// nothing keeps it between flows; the next flow asks again. Made after the busy check,
+// which returns while another flow still needs it.
+class ScrambledPasswordScope
+{
+public:
+    explicit ScrambledPasswordScope(FlowState& state)
+        : state_(state)
+    {}
+    ScrambledPasswordScope(const ScrambledPasswordScope&) = delete;
+    ScrambledPasswordScope& operator=(const ScrambledPasswordScope&) = delete;
+    ~ScrambledPasswordScope() { state_.setScrambledPassword({}); }
+
+private:
+    FlowState& state_;
+};
 
 } // namespace zorvane

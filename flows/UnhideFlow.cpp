@@ -4,6 +4,7 @@
 #include "FlowHost.h"
 #include "FlowTexts.h"
 #include "HeaderStage.h"
+#include "PasswordQuestions.h"
 #include "PathText.h"
 #include "engine/Operations.h"
 #include "platform/DialogService.h"
@@ -16,6 +17,7 @@ void UnhideFlow::run()
     if (host_.isBusy()) {
         return;
     }
+    const ScrambledPasswordScope forgetPassword(host_);
     // Unhiding starts afresh: the hide steps' choices are dropped.
     host_.forgetChosenFiles();
     auto opened = OpenHiddenCarrier(

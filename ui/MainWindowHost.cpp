@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 #include "QtText.h"
 #include "StepButton.h"
+#include "engine/GuardedPassword.h"
 #include "settings/SettingKeys.h"
 
 #include <QAction>
@@ -80,6 +81,7 @@ std::string MainWindow::scrambledPassword() const
 
 void MainWindow::setScrambledPassword(std::string key)
 {
+    WipeString(scrambledPassword_);
     scrambledPassword_ = std::move(key);
 }
 

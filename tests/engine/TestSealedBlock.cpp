@@ -11,11 +11,11 @@ namespace {
 TEST(SealedBlockTest, PasswordComesBackFromItsScramble)
 {
     for (const std::string_view password : {"a", "aa", "passw0rd", "pässwört ünd mehr", "x\x01y"}) {
-        EXPECT_EQ(PasswordFromScramble(PasswordScramble(password)), password);
+        EXPECT_EQ(PasswordFromScramble(PasswordScramble(password))->text(), password);
     }
     // No accepted password (one without control characters) has the public key as its
     // scramble, so a typed password can never open a sealed block's outer layer.
-    EXPECT_NE(PasswordFromScramble(SealedBlockKey()).find('\0'), std::string::npos);
+    EXPECT_NE(PasswordFromScramble(SealedBlockKey())->text().find('\0'), std::string::npos);
 }
 
 TEST(SealedBlockTest, PasswordLengthsCountCharacters)
