@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Checks the installed bash completion of zorvane-cli: bash-completion finds it by the
-# command's name, and it completes commands, options and file names.
+# Checks the bash completion of zorvane-cli: it completes commands, options and file
+# names. Without an argument it checks the installed one, which bash-completion must find
+# by the command's name; with one, it loads that file (a package unpacked elsewhere).
+# Usage: scripts/check-completion.sh [COMPLETION-FILE]
 # bash-completion is not written for set -e; failures are counted instead.
 source /usr/share/bash-completion/bash_completion
-# The loader answers 124 ("try again") once it has loaded a completion.
-_completion_loader zorvane-cli || true
+if [ $# -eq 1 ]; then
+    source "$1"
+else
+    # The loader answers 124 ("try again") once it has loaded a completion.
+    _completion_loader zorvane-cli || true
+fi
 if [[ $(complete -p zorvane-cli) != *"-F _zorvane_cli "* ]]; then
     echo "bash-completion does not load the completion of zorvane-cli" >&2
     exit 1

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "MainWindow.h"
+#include "QtText.h"
 #include "SingleInstanceCheck.h"
 #include "engine/AppInfo.h"
 #include "engine/CoreDumpGuard.h"
@@ -107,7 +108,7 @@ int main(int argc, char* argv[])
     // Also names the per-user application folder.
     QApplication::setApplicationName(QStringLiteral("zorvane"));
     // Ties the windows to the installed .desktop file (icon and name on Wayland).
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.zorvane"));
+    QGuiApplication::setDesktopFileName(ToQString(appinfo::AppId));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/zorvane.svg")));
 
     const std::optional<QStringList> files = FileArguments();
