@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Installs what is missing, builds everything (benchmarks included, so that they keep
 # compiling), runs the whole test suite headless, fuzzes the parsers, then builds the
-# .deb and checks it installed on this machine.
+# two .deb packages and checks them installed on this machine (or unpacked, when a copy
+# is installed already).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
