@@ -17,7 +17,7 @@ CliArguments CommandOnly(Command command)
     return arguments;
 }
 
-CliArguments HelpFor(const CommandSpec* topic)
+CliArguments HelpFor(const CommandDeclaration* topic)
 {
     CliArguments arguments = CommandOnly(Command::Help);
     if (topic != nullptr && topic->command != Command::Help) {
@@ -112,7 +112,7 @@ public:
 
 private:
     // The command named before --help, or right after it (`--help hide`).
-    const CommandSpec* helpTopic(const std::vector<std::string_view>& words) const
+    const CommandDeclaration* helpTopic(const std::vector<std::string_view>& words) const
     {
         if (!words.empty()) {
             return FindCommand(words.front());
@@ -216,7 +216,7 @@ private:
     }
 
     // The first option given that `command` does not take, explained.
-    std::string optionNotTaken(const CommandSpec& command) const
+    std::string optionNotTaken(const CommandDeclaration& command) const
     {
         for (const OptionSpec& option : AllOptions()) {
             if (m_given.test(static_cast<std::size_t>(option.id)) &&
@@ -254,7 +254,7 @@ private:
         if (words.empty()) {
             return std::unexpected("no command given; try 'zorvane-cli --help'");
         }
-        const CommandSpec* command = FindCommand(words.front());
+        const CommandDeclaration* command = FindCommand(words.front());
         if (command == nullptr) {
             // The word is not repeated: a password typed first would be shown.
             return std::unexpected("unknown command; try 'zorvane-cli --help'");

@@ -167,7 +167,7 @@ constexpr std::array HelpSummary{
 };
 
 constexpr std::array Commands{
-    CommandSpec{
+    CommandDeclaration{
         .word = "hide",
         .command = Command::Hide,
         .operandNames = "SECRET CARRIER TARGET",
@@ -191,7 +191,7 @@ constexpr std::array Commands{
             "a determined attacker, who can read the secret and the password from the file.",
         .options = HideOptions,
     },
-    CommandSpec{
+    CommandDeclaration{
         .word = "unhide",
         .command = Command::Unhide,
         .operandNames = "CARRIER",
@@ -202,7 +202,7 @@ constexpr std::array Commands{
             "where --output says. CARRIER is not changed.",
         .options = UnhideOptions,
     },
-    CommandSpec{
+    CommandDeclaration{
         .word = "passwd",
         .command = Command::Passwd,
         .operandNames = "CARRIER",
@@ -218,7 +218,7 @@ constexpr std::array Commands{
             "to 12 characters.",
         .options = PasswdOptions,
     },
-    CommandSpec{
+    CommandDeclaration{
         .word = "clean",
         .command = Command::Clean,
         .operandNames = "CARRIER",
@@ -230,7 +230,7 @@ constexpr std::array Commands{
             "of CARRIER in place, so every name (hard link) of the file is cleaned.",
         .options = CleanOptions,
     },
-    CommandSpec{
+    CommandDeclaration{
         .word = "info",
         .command = Command::Info,
         .operandNames = "CARRIER",
@@ -244,7 +244,7 @@ constexpr std::array Commands{
             "nothing. Exits as unhide does.",
         .options = InfoOptions,
     },
-    CommandSpec{
+    CommandDeclaration{
         .word = "help",
         .command = Command::Help,
         .operandNames = "[COMMAND]",
@@ -260,7 +260,7 @@ std::span<const OptionSpec> AllOptions()
     return Options;
 }
 
-std::span<const CommandSpec> AllCommands()
+std::span<const CommandDeclaration> AllCommands()
 {
     return Commands;
 }
@@ -278,18 +278,18 @@ const OptionSpec& OptionFor(OptionId id)
     return *std::ranges::find(Options, id, &OptionSpec::id);
 }
 
-const CommandSpec* FindCommand(std::string_view word)
+const CommandDeclaration* FindCommand(std::string_view word)
 {
-    const auto found = std::ranges::find(Commands, word, &CommandSpec::word);
+    const auto found = std::ranges::find(Commands, word, &CommandDeclaration::word);
     return found == Commands.end() ? nullptr : &*found;
 }
 
-const CommandSpec& CommandFor(Command command)
+const CommandDeclaration& CommandFor(Command command)
 {
-    return *std::ranges::find(Commands, command, &CommandSpec::command);
+    return *std::ranges::find(Commands, command, &CommandDeclaration::command);
 }
 
-bool TakesOption(const CommandSpec& command, OptionId option)
+bool TakesOption(const CommandDeclaration& command, OptionId option)
 {
     return std::ranges::find(command.options, option, &CommandOption::id) != command.options.end();
 }
@@ -297,9 +297,11 @@ bool TakesOption(const CommandSpec& command, OptionId option)
 std::string CommandsTaking(OptionId option)
 {
     std::string words;
-    std::size_t remaining = std::ranges::count_if(
-        Commands, [option](const CommandSpec& command) { return TakesOption(command, option); });
-    for (const CommandSpec& command : Commands) {
+    std::size_t remaining =
+        std::ranges::count_if(Commands, [option](const CommandDeclaration& command) {
+            return TakesOption(command, option);
+        });
+    for (const CommandDeclaration& command : Commands) {
         if (!TakesOption(command, option)) {
             continue;
         }

@@ -67,7 +67,7 @@ struct CommandSummary
     std::string_view help;
 };
 
-struct CommandSpec
+struct CommandDeclaration
 {
     std::string_view word;
     Command command;
@@ -79,16 +79,16 @@ struct CommandSpec
 };
 
 [[nodiscard]] std::span<const OptionSpec> AllOptions();
-[[nodiscard]] std::span<const CommandSpec> AllCommands();
+[[nodiscard]] std::span<const CommandDeclaration> AllCommands();
 
 // By long or short name; nullptr when there is no such option.
 [[nodiscard]] const OptionSpec* FindOption(std::string_view name);
 [[nodiscard]] const OptionSpec& OptionFor(OptionId id);
 // By the word typed on the command line; nullptr when there is no such command.
-[[nodiscard]] const CommandSpec* FindCommand(std::string_view word);
-[[nodiscard]] const CommandSpec& CommandFor(Command command);
+[[nodiscard]] const CommandDeclaration* FindCommand(std::string_view word);
+[[nodiscard]] const CommandDeclaration& CommandFor(Command command);
 
-[[nodiscard]] bool TakesOption(const CommandSpec& command, OptionId option);
+[[nodiscard]] bool TakesOption(const CommandDeclaration& command, OptionId option);
 // The commands that take `option`, as "hide and unhide".
 [[nodiscard]] std::string CommandsTaking(OptionId option);
 

@@ -39,7 +39,7 @@ std::string OptionPattern(const std::function<bool(const OptionSpec&)>& select)
 
 bool TakenByEveryCommand(OptionId id)
 {
-    for (const CommandSpec& command : AllCommands()) {
+    for (const CommandDeclaration& command : AllCommands()) {
         if (!command.options.empty() && !TakesOption(command, id)) {
             return false;
         }
@@ -63,7 +63,7 @@ std::string CommonOptions()
 std::string CommandOptionCases()
 {
     std::string cases;
-    for (const CommandSpec& command : AllCommands()) {
+    for (const CommandDeclaration& command : AllCommands()) {
         std::string extra;
         for (const CommandOption& option : command.options) {
             if (!TakenByEveryCommand(option.id)) {
@@ -85,7 +85,7 @@ std::string CommandOptionCases()
 std::string CommandWords()
 {
     std::vector<std::string_view> words;
-    for (const CommandSpec& command : AllCommands()) {
+    for (const CommandDeclaration& command : AllCommands()) {
         words.push_back(command.word);
     }
     return Join(words, " ");

@@ -85,7 +85,7 @@ std::string HelpText()
 {
     std::string text(Introduction);
     text += "\nCommands:\n";
-    for (const CommandSpec& command : AllCommands()) {
+    for (const CommandDeclaration& command : AllCommands()) {
         for (const CommandSummary& entry : command.summary) {
             AppendEntry(text, entry.usage, entry.help, GeneralColumn);
         }
@@ -105,15 +105,15 @@ std::string CommandHelpText(Command command)
     if (command == Command::Help || command == Command::Version) {
         return HelpText();
     }
-    const CommandSpec& spec = CommandFor(command);
+    const CommandDeclaration& declared = CommandFor(command);
     std::string text = "Usage: zorvane-cli ";
-    text += spec.word;
+    text += declared.word;
     text += " [OPTIONS] ";
-    text += spec.operandNames;
+    text += declared.operandNames;
     text += "\n\n";
-    text += spec.description;
+    text += declared.description;
     text += "\n\nOptions:\n";
-    for (const CommandOption& option : spec.options) {
+    for (const CommandOption& option : declared.options) {
         AppendEntry(text, OptionUsage(OptionFor(option.id)), option.help, CommandColumn);
     }
     return text;

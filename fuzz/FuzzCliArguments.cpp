@@ -40,7 +40,7 @@ void CheckParsed(const CliArguments& parsed)
     if (parsed.command == Command::Version) {
         return;
     }
-    const CommandSpec& command = CommandFor(parsed.command);
+    const CommandDeclaration& command = CommandFor(parsed.command);
     Require(parsed.operands.size() == command.operandCount, "wrong number of operands");
     const auto takes = [&command](OptionId option) { return TakesOption(command, option); };
     Require(!parsed.ordinary || takes(OptionId::Ordinary), "--ordinary given where not taken");

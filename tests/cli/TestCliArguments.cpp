@@ -96,7 +96,7 @@ TEST(CliArgumentsTest, HelpAndVersionWinOverTheCommand)
 // options its usage lists.
 TEST(CliArgumentsTest, CommandsTakeExactlyTheOptionsTheirUsageLists)
 {
-    for (const CommandSpec& command : AllCommands()) {
+    for (const CommandDeclaration& command : AllCommands()) {
         if (command.options.empty()) {
             continue;
         }
