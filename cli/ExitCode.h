@@ -25,6 +25,7 @@ enum class ExitCode : int
     case ErrorKind::Damaged:
         return ExitCode::Damaged;
     case ErrorKind::Io:
+    case ErrorKind::Stopped:
         return ExitCode::FileError;
     }
     return ExitCode::FileError;

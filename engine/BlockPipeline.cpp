@@ -182,7 +182,11 @@ Status RunBlockPipeline(std::uint64_t blocks, std::size_t bufferSize, const Pipe
             static_cast<void>(io.finish());
             return transformed;
         }
-        operation.blockDone();
+        if (auto going = operation.blockDone(); !going) {
+            io.cancel();
+            static_cast<void>(io.finish());
+            return going;
+        }
         if (steps.write) {
             io.post([&steps, block = slot.block]() mutable { return steps.write(block); });
         }

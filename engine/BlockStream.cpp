@@ -25,7 +25,9 @@ Status StreamBlocks(const PosixFile& source, std::uint64_t offset, std::uint64_t
             return written;
         }
         position += count;
-        operation.blockDone();
+        if (auto going = operation.blockDone(); !going) {
+            return going;
+        }
     }
     return {};
 }

@@ -17,6 +17,8 @@ std::string_view DefaultAction(ErrorKind kind)
         return "Cannot process";
     case ErrorKind::Io:
         return "Cannot access";
+    case ErrorKind::Stopped:
+        return "Stopped before it was done:";
     }
     return "Cannot process";
 }

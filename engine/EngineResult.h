@@ -3,6 +3,7 @@
 
 #include "SealingLimits.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <expected>
@@ -19,6 +20,7 @@ enum class ErrorKind
     Damaged,  // a hidden block whose header is malformed or does not fit the file
     Refused,  // the input cannot be processed safely (checked before any work)
     Io,       // a file could not be opened, read, written, renamed or deleted
+    Stopped,  // the caller asked the operation to stop; nothing was changed
 };
 
 struct EngineError
@@ -28,6 +30,8 @@ struct EngineError
     std::string reason; // short human text, e.g. strerror() or what is malformed
     // What could not be done, e.g. "Cannot write"; empty gives a wording for the kind.
     std::string action{};
+    // NotFound for a file that does hold a sealed block: only the password was wrong.
+    bool sealedBlock = false;
 
     // One line for logs and message boxes, e.g.
     // Cannot write "/home/ann/cat.bmp": No space left on device
@@ -44,6 +48,10 @@ struct EngineContext
     // Called after every block of file work, on the thread that runs the operation;
     // zorvane-cli moves its progress line here.
     std::function<void()> onBlock;
+    // When set, the operation looks at it between blocks and, once it is true, stops:
+    // its output is removed, the old file stays as it was, and it returns Stopped. A
+    // front end sets it from another thread to let the user stop a long operation.
+    const std::atomic<bool>* stopRequested = nullptr;
     // Test seam: when set, every write fails once this many bytes have been written
     // by the operation, as a device that runs out of room would.
     std::optional<std::uint64_t> failWritesAfterBytes;

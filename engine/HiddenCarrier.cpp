@@ -99,6 +99,7 @@ Result<HiddenCarrier> HiddenCarrier::OpenSealed(const std::string& path, LockedF
     if (!envelope) {
         auto error = envelope.error();
         error.path = path;
+        error.sealedBlock = error.kind == ErrorKind::NotFound;
         return std::unexpected(std::move(error));
     }
     if (auto read = envelope->readMetadata(locked.file); !read) {
@@ -321,6 +322,10 @@ Status HiddenCarrier::clean(const EngineContext& context)
     if (!*writable) {
         // A file the process may not write, in a folder where it may replace it.
         return replaceCarrier(context, [](PosixFile&, OperationContext&) { return Status{}; });
+    }
+    // The cut is one step with no blocks: the last moment a stop can still be heeded.
+    if (auto going = OperationContext(context).checkStop(); !going) {
+        return going;
     }
     return cutInPlace(**writable);
 }

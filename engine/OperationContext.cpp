@@ -21,11 +21,20 @@ void OperationContext::recordWritten(std::size_t bytes)
     }
 }
 
-void OperationContext::blockDone() const
+Status OperationContext::blockDone() const
 {
     if (m_onBlock) {
         m_onBlock();
     }
+    return checkStop();
+}
+
+Status OperationContext::checkStop() const
+{
+    if (m_stopRequested != nullptr && m_stopRequested->load()) {
+        return std::unexpected(EngineError{ErrorKind::Stopped, {}, {}});
+    }
+    return {};
 }
 
 } // namespace zorvane

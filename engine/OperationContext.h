@@ -18,6 +18,7 @@ class OperationContext
 public:
     explicit OperationContext(const EngineContext& context)
         : m_onBlock(context.onBlock)
+        , m_stopRequested(context.stopRequested)
         , m_writeBudget(context.failWritesAfterBytes)
     {}
     OperationContext(const OperationContext&) = delete;
@@ -29,10 +30,16 @@ public:
     void recordWritten(std::size_t bytes);
 
     // Lets the caller keep its window alive; called after every block of file work.
-    void blockDone() const;
+    // Stopped once the caller asked the operation to stop; the caller then undoes what
+    // it began, as after any failure.
+    [[nodiscard]] Status blockDone() const;
+    // Stopped once the caller asked to stop, for a step that changes a file without
+    // working through blocks.
+    [[nodiscard]] Status checkStop() const;
 
 private:
     const std::function<void()>& m_onBlock;
+    const std::atomic<bool>* m_stopRequested;
     std::optional<std::uint64_t> m_writeBudget; // bytes left before writes fail
 };
 

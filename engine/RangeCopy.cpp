@@ -54,7 +54,9 @@ Status CopyRange(const PosixFile& source, std::uint64_t offset, std::uint64_t le
         }
         operation.recordWritten(static_cast<std::size_t>(copied));
         done += static_cast<std::uint64_t>(copied);
-        operation.blockDone();
+        if (auto going = operation.blockDone(); !going) {
+            return going;
+        }
     }
     return {};
 }

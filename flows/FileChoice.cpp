@@ -8,9 +8,29 @@
 #include "platform/DialogService.h"
 #include "settings/LastFolderRule.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace zorvane {
+namespace {
+
+SizeRule HiddenCarrierSize()
+{
+    return {MinCarrierSize, flowtexts::CarrierTooSmall, flowtexts::FileTooSmallLine};
+}
+
+std::optional<QString> AcceptHiddenCarrier(FlowServices& host, std::optional<QString> carrierPath)
+{
+    if (!carrierPath) {
+        return std::nullopt;
+    }
+    LastFolderRule::Apply(host.settingsFile());
+    host.report(flowtexts::SelectTheCarrierFile + pathtext::BareFileName(*carrierPath));
+    return carrierPath;
+}
+
+} // namespace
 
 std::optional<QString> ChooseExistingFile(FlowServices& host, const FileDialogRequest& request,
                                           const SizeRule& sizeRule)
@@ -28,6 +48,13 @@ std::optional<QString> CheckExistingFile(FlowServices& host, const QString& path
     // The dialog returns typed names as they are; a name of no file (or of a
     // folder) would otherwise reach the size check with nothing to measure.
     const QFileInfo file(path);
+    if (file.isDir()) {
+        static_cast<void>(host.dialogs().showMessage(
+            QStringLiteral("The file\n  ") + path + QStringLiteral("\nis a folder"),
+            MessageButtons::Ok, MessageIcon::Stop, flowtexts::MessageTitle));
+        host.report(QStringLiteral("--the file is a folder"));
+        return std::nullopt;
+    }
     if (!file.isFile()) {
         static_cast<void>(host.dialogs().showMessage(
             QStringLiteral("The file\n  ") + path + QStringLiteral("\ndoes not exist"),
@@ -44,23 +71,30 @@ std::optional<QString> CheckExistingFile(FlowServices& host, const QString& path
     return path;
 }
 
-std::optional<QString> ChooseHiddenCarrier(FlowServices& host, const QString& title)
+bool IsCarrierKind(const QString& path)
 {
+    static const QStringList Suffixes{QStringLiteral("bmp"), QStringLiteral("jpg"),
+                                      QStringLiteral("jpeg"), QStringLiteral("gif"),
+                                      QStringLiteral("wav")};
+    return Suffixes.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive);
+}
+
+std::optional<QString> ChooseHiddenCarrier(FlowServices& host, const QString& title,
+                                           const QString& presetPath)
+{
+    if (!presetPath.isEmpty()) {
+        // A file given beforehand (dropped on the Unhide step, or opened from a file
+        // manager) stands for the dialog's answer.
+        QDir::setCurrent(QFileInfo(presetPath).absolutePath());
+        return AcceptHiddenCarrier(host, CheckExistingFile(host, presetPath, HiddenCarrierSize()));
+    }
     FileDialogRequest request;
     request.kind = FileDialogKind::Open;
     request.filter = flowtexts::AllFilesFilter;
     request.title = title;
     request.initialFolder = host.initialFolder();
     request.flags = filedialogflags::OverwritePrompt | filedialogflags::HideReadOnly;
-    const SizeRule sizeRule{MinCarrierSize, flowtexts::CarrierTooSmall,
-                            flowtexts::FileTooSmallLine};
-    const auto carrierPath = ChooseExistingFile(host, request, sizeRule);
-    if (!carrierPath) {
-        return std::nullopt;
-    }
-    LastFolderRule::Apply(host.settingsFile());
-    host.report(flowtexts::SelectTheCarrierFile + pathtext::BareFileName(*carrierPath));
-    return carrierPath;
+    return AcceptHiddenCarrier(host, ChooseExistingFile(host, request, HiddenCarrierSize()));
 }
 
 } // namespace zorvane

@@ -30,8 +30,14 @@ ChooseExistingFile(FlowServices& host, const FileDialogRequest& request, const S
 [[nodiscard]] std::optional<QString> CheckExistingFile(FlowServices& host, const QString& path,
                                                        const SizeRule& sizeRule);
 
+// Whether the file is a picture or sound file by its name, as the carrier dialog
+// offers them; only such files are taken as carriers without the dialog.
+[[nodiscard]] bool IsCarrierKind(const QString& path);
+
 // The first steps of unhide, change password and clean: choose a file that holds
 // a hidden block (any name, at least 100 bytes), remember its folder and report it.
-[[nodiscard]] std::optional<QString> ChooseHiddenCarrier(FlowServices& host, const QString& title);
+// A `presetPath` is taken as the dialog's answer, with the same checks.
+[[nodiscard]] std::optional<QString> ChooseHiddenCarrier(FlowServices& host, const QString& title,
+                                                         const QString& presetPath = {});
 
 } // namespace zorvane

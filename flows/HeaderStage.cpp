@@ -13,7 +13,7 @@ namespace zorvane {
 
 std::optional<QString> AskForHiddenCarrier(FlowHost& host, const CarrierQuestions& questions)
 {
-    auto carrierPath = ChooseHiddenCarrier(host, questions.fileTitle);
+    auto carrierPath = ChooseHiddenCarrier(host, questions.fileTitle, questions.presetPath);
     if (!carrierPath) {
         return std::nullopt;
     }
@@ -40,6 +40,16 @@ std::optional<HiddenCarrier> ReadHeaderOrReport(FlowHost& host, const QString& c
         });
     if (header) {
         return std::move(*header);
+    }
+    if (header.error().kind == ErrorKind::NotFound && header.error().sealedBlock) {
+        // The outer header shows the block is there: the password alone is wrong.
+        const QString text = pathtext::BareFileName(carrierPath) +
+                             QStringLiteral(" is sealed, and the password is wrong");
+        host.report(QStringLiteral("--") + text);
+        static_cast<void>(host.dialogs().showMessage(
+            text, MessageButtons::Ok, MessageIcon::Exclamation, flowtexts::MessageTitle));
+        host.stopProgress();
+        return std::nullopt;
     }
     if (header.error().kind == ErrorKind::NotFound) {
         host.report(flowtexts::NoHiddenInformationLine1);

@@ -20,6 +20,8 @@ struct CarrierQuestions
     QString cancelledLine; // report line when the answer is No
     // Report line once the user said Yes, before the header check; none when empty.
     QString startLine = {};
+    // The carrier, when it was given beforehand; the file dialog is then skipped.
+    QString presetPath = {};
 };
 
 // A carrier whose header the password opened, and its path as the user chose it.

@@ -16,13 +16,16 @@ namespace zorvane {
 namespace {
 
 QString ConfirmationText(const QString& secretPath, const QString& carrierPath,
-                         const QString& targetPath)
+                         const QString& targetPath, HideFormat format)
 {
-    return QStringList{QStringLiteral("The secret file"),     QStringLiteral("  ") + secretPath,
-                       QStringLiteral("will be hidden in"),   QStringLiteral("  ") + carrierPath,
-                       QStringLiteral("and save as"),         QStringLiteral("  ") + targetPath,
-                       QStringLiteral("Are you sure to do? ")}
-        .join(QLatin1Char('\n'));
+    QStringList lines{QStringLiteral("The secret file"),   QStringLiteral("  ") + secretPath,
+                      QStringLiteral("will be hidden in"), QStringLiteral("  ") + carrierPath,
+                      QStringLiteral("and save as"),       QStringLiteral("  ") + targetPath};
+    if (format == HideFormat::Sealed) {
+        lines << SealedHideNote;
+    }
+    lines << QStringLiteral("Are you sure to do? ");
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -72,7 +75,7 @@ void HideFlow::run()
     }
     host_.setScrambledPassword(*key);
 
-    if (host_.dialogs().showMessage(ConfirmationText(secretPath, carrierPath, targetPath),
+    if (host_.dialogs().showMessage(ConfirmationText(secretPath, carrierPath, targetPath, format_),
                                     MessageButtons::YesNo, MessageIcon::Information,
                                     flowtexts::MessageTitle) == MessageAnswer::No) {
         host_.report(QStringLiteral("--Hide process is cancelled by user"));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QLatin1String>
+
 namespace zorvane {
 
 class FlowHost;
@@ -12,6 +14,9 @@ enum class HideFormat
     Ordinary,
     Sealed,
 };
+
+// Said wherever the window shows that the next hide will seal the secret.
+inline constexpr QLatin1String SealedHideNote{"The secret will be sealed with strong encryption."};
 
 // The third step of hiding: asks for the target file and the password, confirms,
 // and writes the target (the carrier followed by the hidden secret).

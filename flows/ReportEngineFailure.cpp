@@ -9,6 +9,11 @@ namespace zorvane {
 
 void ReportEngineFailure(FlowServices& host, const EngineError& error)
 {
+    if (error.kind == ErrorKind::Stopped) {
+        // The user asked for it and the files are as they were: a line says so, no box.
+        host.report(QStringLiteral("--stopped"));
+        return;
+    }
     const QString message = QString::fromStdString(error.message());
     if (error.kind == ErrorKind::Damaged) {
         host.report(QStringLiteral("--the hidden information in this file is damaged"));

@@ -8,7 +8,8 @@ namespace zorvane {
 class FlowServices;
 
 // Ends a flow whose engine call failed: a "--" report line that says what failed
-// and a stop box with the engine's message. The caller stops the progress display
+// and a stop box with the engine's message; a stop the user asked for gets the line
+// "--stopped" alone. The caller stops the progress display
 // first and lowers the busy flag after.
 void ReportEngineFailure(FlowServices& host, const EngineError& error);
 

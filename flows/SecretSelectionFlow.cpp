@@ -106,6 +106,16 @@ void SecretSelectionFlow::takeCarrierFile(const QString& path)
     if (host_.isBusy() || refusesCarrierWithoutSecret()) {
         return;
     }
+    // The dialog offers pictures and sounds only; a file that came another way is
+    // held to the same. A name of no file gets the dialog's own checks.
+    if (QFileInfo(path).isFile() && !IsCarrierKind(path)) {
+        static_cast<void>(host_.dialogs().showMessage(
+            QStringLiteral("The file\n  ") + path +
+                QStringLiteral("\nis not a picture or sound file (.bmp, .jpg, .gif, .wav)"),
+            MessageButtons::Ok, MessageIcon::Stop, flowtexts::MessageTitle));
+        host_.report(QStringLiteral("--the carrier file must be a picture or sound file"));
+        return;
+    }
     MoveToFolderOf(path);
     acceptCarrierFile(path);
 }

@@ -25,7 +25,7 @@ public:
     // A file that came without the dialog (dropped, or named on the command line)
     // is taken as if the user had picked it there: the same checks, report lines
     // and current folder. Without a chosen secret a carrier is refused with the
-    // carrier step's message.
+    // carrier step's message, and so is a carrier that is no picture or sound file.
     void takeSecretFile(const QString& path);
     void takeCarrierFile(const QString& path);
 

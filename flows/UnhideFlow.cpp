@@ -11,7 +11,7 @@
 
 namespace zorvane {
 
-void UnhideFlow::run()
+void UnhideFlow::run(const QString& carrierPath)
 {
     host_.resetStepPictures();
     if (host_.isBusy()) {
@@ -26,7 +26,8 @@ void UnhideFlow::run()
          .passwordTitle = QStringLiteral("Input Password"),
          .confirmation = QStringLiteral("Are you sure to Unhide?"),
          .cancelledLine = QStringLiteral("--Unhide process is cancelled by user"),
-         .startLine = QStringLiteral("--unhiding...")});
+         .startLine = QStringLiteral("--unhiding..."),
+         .presetPath = carrierPath});
     if (!opened) {
         return;
     }

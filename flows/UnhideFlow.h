@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QString>
+
 namespace zorvane {
 
 class FlowHost;
@@ -14,7 +16,8 @@ public:
         : host_(host)
     {}
 
-    void run();
+    // `carrierPath`, when given, is the file to unhide from, and its dialog is skipped.
+    void run(const QString& carrierPath = {});
 
 private:
     FlowHost& host_;

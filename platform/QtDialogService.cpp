@@ -126,6 +126,11 @@ QString QtDialogService::inputBox(const QString& prompt, const QString& title)
         const int margins = dialog.style()->pixelMetric(QStyle::PM_LayoutLeftMargin) +
                             dialog.style()->pixelMetric(QStyle::PM_LayoutRightMargin);
         field->setMinimumWidth(TitleFittingWidth(dialog, title) - margins);
+        // A password being set always comes with its rule as the prompt; one asked
+        // for an existing file comes with none.
+        field->setAccessibleName(prompt.isEmpty() ? QStringLiteral("Password")
+                                                  : QStringLiteral("New password"));
+        field->setAccessibleDescription(prompt.isEmpty() ? title : prompt);
     }
     if (dialog.exec() != QDialog::Accepted) {
         return {};

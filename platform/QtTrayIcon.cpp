@@ -40,6 +40,13 @@ void QtTrayIcon::remove()
     }
 }
 
+void QtTrayIcon::notify(const QString& title, const QString& text)
+{
+    if (isShown()) {
+        icon_->showMessage(title, text, QSystemTrayIcon::Information);
+    }
+}
+
 bool QtTrayIcon::isShown() const
 {
     return icon_ && icon_->isVisible();

@@ -19,6 +19,7 @@ public:
     [[nodiscard]] bool add(const QIcon& icon, const QString& tip) override;
     void remove() override;
     [[nodiscard]] bool isShown() const override;
+    void notify(const QString& title, const QString& text) override;
 
 private:
     // Made on the first add, so a program that never goes to the tray has no icon object.

@@ -22,6 +22,8 @@ public:
     // Takes the icon out of the notification area; nothing happens when it is not there.
     virtual void remove() = 0;
     [[nodiscard]] virtual bool isShown() const = 0;
+    // A short notification from the icon, while it is shown; nothing otherwise.
+    virtual void notify(const QString& title, const QString& text) = 0;
 
     void onLeftPress(std::function<void()> handler) { leftPress_ = std::move(handler); }
     void onRightPress(std::function<void()> handler) { rightPress_ = std::move(handler); }

@@ -33,6 +33,8 @@ AboutBox::AboutBox(UrlOpener& urlOpener, QWidget* parent)
     , urlOpener_(urlOpener)
 {
     setObjectName(QStringLiteral("aboutBox"));
+    // The box has no title bar; screen readers name it all the same.
+    setAccessibleName(QStringLiteral("About ") + ToQString(appinfo::Name));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(ClientSize);
     // Takes the keys while shown, so Escape and Enter reach it.
@@ -50,6 +52,7 @@ void AboutBox::buildControls()
 {
     picture_ = new QLabel(this);
     picture_->setObjectName(QStringLiteral("picture"));
+    picture_->setAccessibleName(ToQString(appinfo::Name) + QStringLiteral(" picture"));
     picture_->setGeometry(QRect(QPoint(0, 0), ClientSize));
     picture_->setPixmap(ImageList::rendered(QStringLiteral(":/pictures/about.svg"), ClientSize,
                                             devicePixelRatioF()));
@@ -72,6 +75,7 @@ void AboutBox::buildControls()
     }
     for (QLabel* link : {homePageLink_, mailLink_}) {
         link->setCursor(Qt::PointingHandCursor);
+        link->setAccessibleDescription(QStringLiteral("link"));
     }
     for (QWidget* child :
          {static_cast<QWidget*>(picture_), static_cast<QWidget*>(versionLabel_),

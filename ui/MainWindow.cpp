@@ -5,6 +5,7 @@
 #include "QtText.h"
 #include "Twips.h"
 #include "engine/AppInfo.h"
+#include "platform/DialogService.h"
 #include "settings/StartupSettings.h"
 
 #include <QAction>
@@ -30,6 +31,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/pictures/zorvane.svg")));
     buildControls();
     buildMenuBar();
+    createWindowShortcuts();
     // Nothing moves or scales: the window keeps the size of its contents.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     layout()->activate();
@@ -52,6 +54,7 @@ void MainWindow::loadStartupState()
     runOnTrayItem_->setChecked(startup.trayChecked);
     autoSaveReportItem_->setChecked(startup.saveMsgChecked);
     sealItem_->setChecked(startup.sealChecked);
+    describeSteps();
 
     setWindowTitle(ToQString(appinfo::Title));
     statusPanel_->setFixedWidth(TwipsToPixels(3100));
@@ -82,10 +85,33 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (refusesToClose()) {
         event->ignore();
+        offerToStop();
         return;
     }
     event->accept();
     services_.endProgram();
+}
+
+// Closing during an operation offers to stop it; the window closes once the
+// operation has undone what it began.
+void MainWindow::offerToStop()
+{
+    if (closeWhenStopped_) {
+        return;
+    }
+    if (services_.dialogs.showMessage(
+            QStringLiteral("An operation is running.\nStop it and close Zorvane?"),
+            MessageButtons::YesNo, MessageIcon::Exclamation,
+            ToQString(appinfo::Title)) != MessageAnswer::Yes) {
+        return;
+    }
+    if (!isBusy()) {
+        // It ended while the question was open.
+        close();
+        return;
+    }
+    closeWhenStopped_ = true;
+    stopOperation();
 }
 
 bool MainWindow::refusesToClose() const

@@ -10,9 +10,11 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <atomic>
 #include <string_view>
 
 class QAction;
+class QMimeData;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -43,9 +45,17 @@ public:
     explicit MainWindow(MainWindowServices services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Takes files as if they were dropped on the window: the first one is the
-    // secret (or the carrier once a secret is chosen), a second the carrier.
+    // Takes files as if they were dropped on the window's background: one file is
+    // the secret (or the carrier of a chosen secret when it is a picture or sound),
+    // two are the secret and the carrier.
     void takeFiles(const QStringList& paths);
+    // Takes files given on the command line or by a second start: one picture or
+    // sound is unhidden from, one other file is the secret, two are the secret and
+    // the carrier; of more, the first two are used and the user is told so.
+    void openFiles(const QStringList& paths);
+    // Files that a second start handed over: the window comes forward (out of the
+    // tray too) and opens them.
+    void receiveFiles(const QStringList& paths);
 
     // Size of the client area under the menu bar, in pixels.
     static constexpr QSize ClientSize{311, 326};
@@ -94,6 +104,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private slots:
@@ -149,10 +160,18 @@ private:
     void buildControls();
     // Files dropped on `target` (a step button, or anything else of the window).
     void takeFilesOn(const QStringList& paths, const QWidget* target);
+    void tellWhichFilesAreUsed(const QStringList& paths);
+    // The step a drop at `point` would go to; null for the rest of the window.
+    [[nodiscard]] StepButton* dropStepAt(QPoint point) const;
+    [[nodiscard]] bool takesDrop(const QStringList& paths, const StepButton* step) const;
+    // Highlights the step that would take the dragged files; false when none would.
+    bool followDrag(const QMimeData* data, QPoint point);
     void buildMenuBar();
+    void createWindowShortcuts();
     void loadStartupState();
     // True when the close request is to be cancelled.
     [[nodiscard]] bool refusesToClose() const;
+    void offerToStop();
 
     void fillStepPictures();
     void fillToolbarPictures();
@@ -177,15 +196,32 @@ private:
     // The busy flag and the step files: each setter runs its change handling
     // when the value really changes.
     void setBusy(bool busy);
+    // Asks the running operation to stop between two blocks (Escape).
+    void stopOperation();
+    // The busy flag came down: tells the tray and closes a window that was asked to.
+    void onOperationEnded();
     void showBusyPointer();
     void onSecretPathChanged();
     void onCarrierPathChanged();
+    // Accessible names and descriptions of the steps and markers, and the hide step's
+    // tool tip, after the chosen files or the sealing option changed.
+    void describeSteps();
 
     MainWindowServices services_;
     // The report file lives in the application folder.
     QString reportFolder_;
     QString initialFolder_;
     bool busy_ = false;
+    // A check off the window (before an operation) holds user input back.
+    bool holdingInput_ = false;
+    // Set to stop the running operation; the engine reads it from its thread.
+    std::atomic<bool> stopRequested_ = false;
+    // The user chose to stop the operation and close the window.
+    bool closeWhenStopped_ = false;
+    // The last line added to the Messages Report, without its time.
+    QString lastReportText_;
+    // Files a second start handed over during an operation, opened after it.
+    QStringList pendingFiles_;
     // The chosen secret and carrier, and the file that holds or receives the
     // hidden secret in the last operation.
     QString secretPath_;
@@ -221,8 +257,11 @@ private:
     // The toolbar's Back and Next buttons.
     QAction* backButton_ = nullptr;
     QAction* nextButton_ = nullptr;
-    QAction* backItem_ = nullptr;
-    QAction* nextItem_ = nullptr;
+    // Window shortcuts: Alt+Left and Alt+Right for Back and Next (they follow the
+    // toolbar buttons' availability), Escape to stop a running operation.
+    QAction* backShortcut_ = nullptr;
+    QAction* nextShortcut_ = nullptr;
+    QAction* stopShortcut_ = nullptr;
     // The popup menu of the tray icon; null when the menu bar has no menu.
     QMenu* trayMenu_ = nullptr;
 

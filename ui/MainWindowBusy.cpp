@@ -1,13 +1,24 @@
 // SPDX-License-Identifier: MIT
 #include "MainWindow.h"
+#include "QtText.h"
+#include "engine/AppInfo.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QEventLoop>
 #include <QProgressBar>
 #include <QThread>
 #include <QTimer>
 #include <memory>
+#include <utility>
 
 namespace zorvane {
+namespace {
+
+// How long a check off the window may take before the pointer says that it waits.
+constexpr std::chrono::milliseconds WaitPointerDelay{150};
+
+} // namespace
 
 bool MainWindow::isBusy() const
 {
@@ -30,8 +41,43 @@ void MainWindow::setBusy(bool busy)
         return;
     }
     busy_ = busy;
+    if (busy_) {
+        stopRequested_ = false;
+    }
+    stopShortcut_->setEnabled(busy_);
     showBusyPointer();
+    if (!busy_) {
+        onOperationEnded();
+    }
     emit busyChanged(busy_);
+}
+
+void MainWindow::stopOperation()
+{
+    if (!isBusy()) {
+        return;
+    }
+    // The engine looks at the flag between blocks; the flow then ends as after a failure.
+    stopRequested_ = true;
+}
+
+void MainWindow::onOperationEnded()
+{
+    // From the tray, the window cannot show how it went: the icon says it.
+    QString outcome = lastReportText_;
+    if (outcome.startsWith(QLatin1String("--"))) {
+        outcome.remove(0, 2);
+    }
+    services_.trayIcon->notify(ToQString(appinfo::Name), outcome);
+    if (closeWhenStopped_) {
+        closeWhenStopped_ = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    if (!pendingFiles_.isEmpty()) {
+        // After the flow that lowered the flag has finished.
+        QTimer::singleShot(0, this, [this] { openFiles(std::exchange(pendingFiles_, {})); });
+    }
 }
 
 void MainWindow::showBusyPointer()
@@ -50,12 +96,31 @@ void MainWindow::runOffWindow(const std::function<void()>& work)
     const std::unique_ptr<QThread> worker(QThread::create(work));
     QEventLoop waiting;
     connect(worker.get(), &QThread::finished, &waiting, &QEventLoop::quit);
-    worker->start();
     // With the flag down (the header check before an operation starts), a click must
     // not begin a second flow inside this one: input waits until the check is done.
-    waiting.exec(isBusy() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    // A check that takes long (a sealed file's key derivation) shows the wait pointer
+    // meanwhile; a quick one shows nothing.
+    const bool holdsInput = !isBusy();
+    bool waitPointerShown = false;
+    QTimer waitPointer;
+    waitPointer.setSingleShot(true);
+    waitPointer.setInterval(WaitPointerDelay);
+    connect(&waitPointer, &QTimer::timeout, this, [&waitPointerShown] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        waitPointerShown = true;
+    });
+    if (holdsInput) {
+        waitPointer.start();
+    }
+    worker->start();
+    holdingInput_ = holdsInput;
+    waiting.exec(holdsInput ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
+    holdingInput_ = false;
     // Ending the program also ends waiting loops; the work is finished all the same.
     worker->wait();
+    if (waitPointerShown) {
+        QApplication::restoreOverrideCursor();
+    }
 }
 
 void MainWindow::startProgress()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "MainWindow.h"
+#include "StepButton.h"
 #include "flows/ChangePasswordFlow.h"
 #include "flows/CleanFlow.h"
 #include "flows/HideFlow.h"
@@ -63,14 +64,23 @@ void MainWindow::goNext()
     }
 }
 
+// A chosen file moves the focus on to the next step, as a wizard's Next would.
 void MainWindow::onSecretPathChanged()
 {
     StepNavigation(*this).secretPathChanged();
+    describeSteps();
+    if (!secretPath().isEmpty()) {
+        carrierStep_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void MainWindow::onCarrierPathChanged()
 {
     StepNavigation(*this).carrierPathChanged();
+    describeSteps();
+    if (!carrierPath().isEmpty()) {
+        hideStep_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void MainWindow::changePassword()

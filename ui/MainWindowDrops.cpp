@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "MainWindow.h"
 #include "StepButton.h"
+#include "flows/FileChoice.h"
+#include "flows/FlowTexts.h"
+#include "flows/PathText.h"
 #include "flows/SecretSelectionFlow.h"
+#include "flows/UnhideFlow.h"
+#include "platform/DialogService.h"
 
 #include <QDragEnterEvent>
+#include <QDragLeaveEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTimer>
@@ -26,6 +32,9 @@ QStringList LocalFiles(const QMimeData* data)
     return paths;
 }
 
+// At most the secret and the carrier come in one go.
+constexpr qsizetype MostFilesTaken = 2;
+
 } // namespace
 
 void MainWindow::takeFiles(const QStringList& paths)
@@ -33,59 +42,148 @@ void MainWindow::takeFiles(const QStringList& paths)
     takeFilesOn(paths, nullptr);
 }
 
-// One file on a file step is that step's choice. Elsewhere the first file of a
-// drop goes where the user stands: the secret, then the carrier, then a new
-// secret; a second file is the carrier of the secret just taken.
+// From a file manager or the command line: a picture or sound alone is a file to
+// unhide from, any other file alone the secret; two are the secret and the carrier.
+// Of more, the first two are used, and the user is told which.
+void MainWindow::openFiles(const QStringList& paths)
+{
+    if (paths.isEmpty() || isBusy()) {
+        return;
+    }
+    if (paths.size() == 1) {
+        if (IsCarrierKind(paths.first())) {
+            UnhideFlow(*this).run(paths.first());
+        } else {
+            SecretSelectionFlow(*this).takeSecretFile(paths.first());
+        }
+        return;
+    }
+    if (paths.size() > MostFilesTaken) {
+        tellWhichFilesAreUsed(paths);
+    }
+    takeFilesOn(paths.first(MostFilesTaken), nullptr);
+}
+
+void MainWindow::tellWhichFilesAreUsed(const QStringList& paths)
+{
+    QStringList text{QStringLiteral("Zorvane takes two files at a time: the secret and the "
+                                    "carrier.\nUsed:")};
+    for (const QString& path : paths.first(MostFilesTaken)) {
+        text << QStringLiteral("  ") + path;
+    }
+    text << QStringLiteral("Not used:");
+    for (const QString& path : paths.sliced(MostFilesTaken)) {
+        text << QStringLiteral("  ") + path;
+    }
+    report(QStringLiteral("--only the first two of ") + QString::number(paths.size()) +
+           QStringLiteral(" files are used"));
+    static_cast<void>(services_.dialogs.showMessage(text.join(QLatin1Char('\n')),
+                                                    MessageButtons::Ok, MessageIcon::Information,
+                                                    flowtexts::MessageTitle));
+}
+
+// A file on a step is that step's choice; on the Unhide step it is the file to
+// unhide from. Elsewhere one file goes where the user stands: a picture or sound
+// becomes the carrier of a chosen secret, anything else the secret. Two files are
+// the secret and the carrier, wherever they land.
 void MainWindow::takeFilesOn(const QStringList& paths, const QWidget* target)
 {
     if (paths.isEmpty() || isBusy()) {
         return;
     }
     SecretSelectionFlow selection(*this);
-    if (target == secretStep_) {
-        selection.takeSecretFile(paths.first());
-    } else if (target == carrierStep_) {
-        selection.takeCarrierFile(paths.first());
-    } else if (paths.size() > 1) {
+    if (paths.size() > 1) {
         selection.takeSecretFile(paths[0]);
         if (!secretPath().isEmpty() && carrierPath().isEmpty()) {
             selection.takeCarrierFile(paths[1]);
         }
-    } else if (!secretPath().isEmpty() && carrierPath().isEmpty()) {
+    } else if (target == secretStep_) {
+        selection.takeSecretFile(paths.first());
+    } else if (target == carrierStep_) {
+        selection.takeCarrierFile(paths.first());
+    } else if (target == unhideStep_) {
+        UnhideFlow(*this).run(paths.first());
+    } else if (!secretPath().isEmpty() && carrierPath().isEmpty() && IsCarrierKind(paths.first())) {
         selection.takeCarrierFile(paths.first());
     } else {
         selection.takeSecretFile(paths.first());
     }
 }
 
+StepButton* MainWindow::dropStepAt(QPoint point) const
+{
+    QWidget* under = childAt(point);
+    for (StepButton* step : {secretStep_, carrierStep_, unhideStep_}) {
+        if (under == step) {
+            return step;
+        }
+    }
+    return nullptr;
+}
+
+bool MainWindow::takesDrop(const QStringList& paths, const StepButton* step) const
+{
+    // Nothing is taken while an operation runs or a header check holds the input.
+    if (paths.isEmpty() || paths.size() > MostFilesTaken || isBusy() || holdingInput_) {
+        return false;
+    }
+    if (step == carrierStep_ && paths.size() == 1) {
+        return IsCarrierKind(paths.first());
+    }
+    return true;
+}
+
+// The step that would take the drop shows its highlighted picture; a drop it would
+// refuse is refused before it is let go.
+bool MainWindow::followDrag(const QMimeData* data, QPoint point)
+{
+    const QStringList paths = LocalFiles(data);
+    StepButton* step = paths.size() == 1 ? dropStepAt(point) : nullptr;
+    const bool taken = takesDrop(paths, step);
+    resetStepPictures();
+    if (taken && step != nullptr) {
+        const int index = step == secretStep_ ? 0 : step == carrierStep_ ? 1 : 3;
+        highlightStepButton(index);
+    }
+    return taken;
+}
+
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!isBusy() && !LocalFiles(event->mimeData()).isEmpty()) {
+    if (followDrag(event->mimeData(), event->position().toPoint())) {
         event->acceptProposedAction();
     }
 }
 
 void MainWindow::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (!isBusy() && !LocalFiles(event->mimeData()).isEmpty()) {
+    if (followDrag(event->mimeData(), event->position().toPoint())) {
         event->acceptProposedAction();
     } else {
         event->ignore();
     }
 }
 
+void MainWindow::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    resetStepPictures();
+    event->accept();
+}
+
 void MainWindow::dropEvent(QDropEvent* event)
 {
     const QStringList paths = LocalFiles(event->mimeData());
-    if (isBusy() || paths.isEmpty()) {
+    const QPoint point = event->position().toPoint();
+    StepButton* step = paths.size() == 1 ? dropStepAt(point) : nullptr;
+    resetStepPictures();
+    if (!takesDrop(paths, step)) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
-    const QWidget* target = childAt(event->position().toPoint());
     // The checks may show message boxes: they come after the drop has ended, so
     // the program the file came from is not left waiting for it.
-    QTimer::singleShot(0, this, [this, paths, target] { takeFilesOn(paths, target); });
+    QTimer::singleShot(0, this, [this, paths, step] { takeFilesOn(paths, step); });
 }
 
 } // namespace zorvane

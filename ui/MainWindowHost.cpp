@@ -23,7 +23,9 @@ DialogService& MainWindow::dialogs()
 
 EngineContext MainWindow::engineContext() const
 {
-    return EngineContext{};
+    EngineContext context;
+    context.stopRequested = &stopRequested_;
+    return context;
 }
 
 QString MainWindow::secretPath() const
@@ -121,7 +123,7 @@ bool MainWindow::isBackAvailable() const
 void MainWindow::setBackAvailable(bool available)
 {
     backButton_->setEnabled(available);
-    backItem_->setEnabled(available);
+    backShortcut_->setEnabled(available);
 }
 
 bool MainWindow::isNextAvailable() const
@@ -132,7 +134,7 @@ bool MainWindow::isNextAvailable() const
 void MainWindow::setNextAvailable(bool available)
 {
     nextButton_->setEnabled(available);
-    nextItem_->setEnabled(available);
+    nextShortcut_->setEnabled(available);
 }
 
 qreal MainWindow::pictureRatio() const

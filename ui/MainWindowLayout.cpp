@@ -80,12 +80,14 @@ void MainWindow::buildControls()
     background_->setGeometry(QRect(QPoint(0, 0), ClientSize));
     background_->setPixmap(ImageList::rendered(QStringLiteral(":/pictures/background.svg"),
                                                ClientSize, pictureRatio()));
+    background_->setAccessibleName(QStringLiteral("Background picture"));
     background_->setMouseTracking(true);
     background_->installEventFilter(this);
 
     toolbar_ = new QToolBar(client_);
     toolbar_->setObjectName(QStringLiteral("toolbar"));
     toolbar_->setGeometry(TwipsToPixels(0, 0, 4665, 420));
+    toolbar_->setAccessibleName(QStringLiteral("Toolbar"));
     toolbar_->setMovable(false);
     toolbar_->setFloatable(false);
     toolbar_->setIconSize(ToolbarPictureSize);
@@ -113,19 +115,7 @@ void MainWindow::buildControls()
     // The tips of the two file steps show the chosen path once one is chosen.
     secretStep_->setToolTip(QLatin1String(StepHovers[0].hint));
     carrierStep_->setToolTip(QLatin1String(StepHovers[1].hint));
-    hideStep_->setToolTip(QStringLiteral("create the target file which will look like the original "
-                                         "carrier, but will have hidden information in it"));
     unhideStep_->setToolTip(QLatin1String(StepHovers[3].hint));
-    // Screen readers name the steps as the menu items that do the same, and read
-    // the status bar's hint as the description.
-    const std::pair<StepButton*, const char*> stepNames[] = {{secretStep_, "Select Secret File"},
-                                                             {carrierStep_, "Select Carrier File"},
-                                                             {hideStep_, "Hide"},
-                                                             {unhideStep_, "Unhide"}};
-    for (int step = 0; step < 4; ++step) {
-        stepNames[step].first->setAccessibleName(QLatin1String(stepNames[step].second));
-        stepNames[step].first->setAccessibleDescription(QLatin1String(StepHovers[step].hint));
-    }
 
     const auto makeMarker = [this](const char* name, QRect place) {
         auto* marker = new QLabel(client_);
@@ -140,6 +130,7 @@ void MainWindow::buildControls()
     divider->setObjectName(QStringLiteral("divider"));
     divider->setGeometry(TwipsToPixels(0, 2595, 4675, 130));
     divider->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    divider->setAccessibleName(QStringLiteral("Divider"));
 
     reportList_ = new QListWidget(client_);
     reportList_->setObjectName(QStringLiteral("reportList"));
@@ -161,6 +152,7 @@ void MainWindow::buildControls()
     statusBar_->setObjectName(QStringLiteral("statusBar"));
     statusBar_->setGeometry(TwipsToPixels(0, 4575, 4665, 315));
     statusBar_->setSizeGripEnabled(false);
+    statusBar_->setAccessibleName(QStringLiteral("Status bar"));
     statusBar_->setMouseTracking(true);
     statusBar_->installEventFilter(this);
     statusPanel_ = new QLabel(statusBar_);
@@ -173,6 +165,9 @@ void MainWindow::buildControls()
     progressBar_->setObjectName(QStringLiteral("progressBar"));
     progressBar_->setGeometry(TwipsToPixels(3180, 4600, 1470, 285));
     progressBar_->setTextVisible(false);
+    progressBar_->setAccessibleName(QStringLiteral("Operation in progress"));
+    progressBar_->setAccessibleDescription(
+        QStringLiteral("shows that an operation runs; Escape stops it"));
     progressBar_->hide();
 
     // Tab walks the steps in the order a hide takes them, then the report.
@@ -212,14 +207,6 @@ void MainWindow::buildMenuBar()
     addItem(filesMenu_, "Select &Carrier File", "chooseCarrierItem", &MainWindow::chooseCarrier);
     addItem(filesMenu_, "&Hide", "hideItem", &MainWindow::hideSecret);
     addItem(filesMenu_, "&Unhide", "unhideItem", &MainWindow::unhideFile);
-    // The toolbar's Back and Next, for the keyboard; they follow the toolbar
-    // buttons' availability.
-    addLine(filesMenu_, "stepsSeparator");
-    backItem_ = addItem(filesMenu_, "&Back", "backItem", &MainWindow::goBack);
-    backItem_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
-    nextItem_ = addItem(filesMenu_, "&Next", "nextItem", &MainWindow::goNext);
-    nextItem_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
-    addLine(filesMenu_, "exitSeparator");
     addItem(filesMenu_, "E&xit", "exitItem", &MainWindow::exitProgram);
 
     QMenu* tools = addMenu("&Tools", "toolsMenu");
@@ -250,6 +237,28 @@ void MainWindow::buildMenuBar()
     addLine(help, "homePageSeparator");
     addItem(help, "Ho&me Page", "homePageItem", &MainWindow::openHomePage);
     addItem(help, "A&bout", "aboutItem", &MainWindow::showAbout);
+}
+
+void MainWindow::createWindowShortcuts()
+{
+    const auto addShortcut = [this](QKeySequence keys, const char* name,
+                                    void (MainWindow::*handler)()) {
+        auto* shortcut = new QAction(this);
+        shortcut->setObjectName(QLatin1String(name));
+        shortcut->setShortcut(keys);
+        shortcut->setShortcutContext(Qt::WindowShortcut);
+        connect(shortcut, &QAction::triggered, this, handler);
+        addAction(shortcut);
+        return shortcut;
+    };
+    backShortcut_ =
+        addShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), "backShortcut", &MainWindow::goBack);
+    nextShortcut_ =
+        addShortcut(QKeySequence(Qt::ALT | Qt::Key_Right), "nextShortcut", &MainWindow::goNext);
+    // Only while an operation runs, so that Escape still reaches everything else.
+    stopShortcut_ =
+        addShortcut(QKeySequence(Qt::Key_Escape), "stopShortcut", &MainWindow::stopOperation);
+    stopShortcut_->setEnabled(false);
 }
 
 void MainWindow::fillStepPictures()

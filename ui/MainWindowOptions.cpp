@@ -20,6 +20,7 @@ bool MainWindow::storeCheckMark(const QAction& item, std::string_view key)
 void MainWindow::toggleSealing()
 {
     storeCheckMark(*sealItem_, settingkeys::SealKey);
+    describeSteps();
 }
 
 void MainWindow::toggleAutoSaveReport()

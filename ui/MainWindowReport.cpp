@@ -12,6 +12,7 @@ namespace zorvane {
 
 void MainWindow::report(const QString& text)
 {
+    lastReportText_ = text;
     std::optional<std::string> notice;
     if (autoSaveReportItem_->isChecked()) {
         const QString fileLine = timeText() + QLatin1Char(' ') + text;

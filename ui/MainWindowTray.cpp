@@ -49,6 +49,24 @@ void MainWindow::goToTray()
     });
 }
 
+void MainWindow::receiveFiles(const QStringList& paths)
+{
+    if (services_.trayIcon->isShown()) {
+        restoreFromTray();
+    } else {
+        showNormal();
+        raise();
+        activateWindow();
+    }
+    if (isBusy()) {
+        report(QStringLiteral("--the files of a second start wait: an operation is running"));
+        // Taken once the operation is over.
+        pendingFiles_ = paths;
+        return;
+    }
+    openFiles(paths);
+}
+
 void MainWindow::restoreFromTray()
 {
     services_.trayIcon->remove();

@@ -8,10 +8,14 @@
 
 namespace zorvane {
 
-bool SingleInstanceCheck::mayStart(SingleInstance& instance, DialogService& dialogs)
+bool SingleInstanceCheck::mayStart(SingleInstance& instance, DialogService& dialogs,
+                                   const std::function<bool()>& handOver)
 {
     if (instance.tryAcquire()) {
         return true;
+    }
+    if (handOver && handOver()) {
+        return false;
     }
     static_cast<void>(dialogs.showMessage(QStringLiteral("Zorvane is already running! "),
                                           MessageButtons::Ok, MessageIcon::Information,

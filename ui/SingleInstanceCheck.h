@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
+
 namespace zorvane {
 
 class DialogService;
@@ -10,9 +12,12 @@ class SingleInstance;
 class SingleInstanceCheck
 {
 public:
-    // Takes the lock, or tells the user that a copy is already running and
-    // returns false; the caller then ends at once without touching anything.
-    [[nodiscard]] static bool mayStart(SingleInstance& instance, DialogService& dialogs);
+    // Takes the lock, or returns false; the caller then ends at once without
+    // touching anything. When another copy runs, `handOver` is tried first (it
+    // gives that copy this start's files); unless it did, the user is told that a
+    // copy is already running.
+    [[nodiscard]] static bool mayStart(SingleInstance& instance, DialogService& dialogs,
+                                       const std::function<bool()>& handOver = {});
 };
 
 } // namespace zorvane

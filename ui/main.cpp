@@ -6,6 +6,7 @@
 #include "engine/CoreDumpGuard.h"
 #include "engine/LeftoverSweep.h"
 #include "platform/AppFolders.h"
+#include "platform/InstanceChannel.h"
 #include "platform/QtDialogService.h"
 #include "platform/SingleInstance.h"
 
@@ -17,7 +18,10 @@
 #include <QStringList>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <optional>
+#include <utility>
 
 using namespace zorvane;
 
@@ -25,6 +29,7 @@ namespace {
 
 constexpr const char* HelpText =
     R"(Usage: zorvane [OPTIONS] [SECRET [CARRIER]]
+       zorvane [OPTIONS] CARRIER
 
 Opens the Zorvane window, which hides one file (the secret) inside a picture or
 sound file (the carrier), and unhides, re-keys and cleans such files.
@@ -33,11 +38,46 @@ Options:
   -h, --help     show this text
   -v, --version  show the version
 
-SECRET and CARRIER are chosen in the window as if they were dropped on it, with
-the same checks. The command-line front end over the same engine is zorvane-cli.
+Two files are chosen as the secret and the carrier, with the checks of their
+steps. One picture or sound file (.bmp, .jpg, .gif, .wav) is a carrier to unhide
+from; any other single file is the secret. Of more files the first two are used.
+When Zorvane runs already, the files go to its window.
+
+The window needs a display; the command-line front end over the same engine,
+zorvane-cli, works without one.
 )";
 
-constexpr qsizetype MostFileArguments = 2;
+constexpr const char* NoDisplayLine =
+    "zorvane: cannot open a display, and the window needs one; zorvane-cli works without one\n";
+
+// Qt ends the program with a fatal message (and an abort) when no window system can
+// be reached. While the application starts, its messages are held back here, and a
+// fatal one gives the user one plain line and exit status 1 instead.
+QList<std::pair<QtMsgType, QString>> HeldStartMessages;
+
+void StartMessageHandler(QtMsgType type, const QMessageLogContext& /*context*/,
+                         const QString& message)
+{
+    if (type == QtFatalMsg) {
+        std::fputs(NoDisplayLine, stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    HeldStartMessages.append({type, message});
+}
+
+// Starts the application; a missing display ends the program in the handler above.
+// Messages held back meanwhile go out as usual once it started.
+std::unique_ptr<QApplication> StartApplication(int& argc, char* argv[])
+{
+    const QtMessageHandler previous = qInstallMessageHandler(StartMessageHandler);
+    auto app = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+    for (const auto& [type, message] : std::exchange(HeldStartMessages, {})) {
+        qt_message_output(type, QMessageLogContext(), message);
+    }
+    return app;
+}
 
 // Answers --help and --version before the window system is touched, so that both
 // work without a display. Other arguments, Qt's own ones included, are left to
@@ -81,12 +121,6 @@ std::optional<QStringList> FileArguments()
         return std::nullopt;
     }
     const QStringList files = parser.positionalArguments();
-    if (files.size() > MostFileArguments) {
-        std::fputs("zorvane: at most two files, the secret and the carrier\n"
-                   "Try 'zorvane --help'.\n",
-                   stderr);
-        return std::nullopt;
-    }
     QStringList paths;
     for (const QString& file : files) {
         paths.append(QFileInfo(file).absoluteFilePath());
@@ -104,7 +138,7 @@ int main(int argc, char* argv[])
     if (const std::optional<int> status = AnswerInformationOptions(argc, argv)) {
         return *status;
     }
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = StartApplication(argc, argv);
     // Also names the per-user application folder.
     QApplication::setApplicationName(QStringLiteral("zorvane"));
     // Ties the windows to the installed .desktop file (icon and name on Wayland).
@@ -119,7 +153,11 @@ int main(int argc, char* argv[])
     QtDialogService dialogs;
     const AppFolders folders = AppFolders::forCurrentUser();
     SingleInstance instance(folders.appFolder);
-    if (!SingleInstanceCheck::mayStart(instance, dialogs)) {
+    // A second start with files hands them to the running window, which comes forward.
+    const auto handOver = [&files, &folders] {
+        return !files->isEmpty() && InstanceChannel::send(folders.appFolder, *files);
+    };
+    if (!SingleInstanceCheck::mayStart(instance, dialogs, handOver)) {
         return 0;
     }
     // Killed runs of earlier versions left their work files here.
@@ -134,7 +172,10 @@ int main(int argc, char* argv[])
         window.move(frame.topLeft());
     }
     window.show();
+    InstanceChannel channel;
+    static_cast<void>(channel.listen(
+        folders.appFolder, [&window](const QStringList& paths) { window.receiveFiles(paths); }));
     // Once the window is up, so that the checks' message boxes show over it.
-    QTimer::singleShot(0, &window, [&window, &files] { window.takeFiles(*files); });
+    QTimer::singleShot(0, &window, [&window, &files] { window.openFiles(*files); });
     return QApplication::exec();
 }

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 
 namespace zorvane::testing {
@@ -154,12 +155,200 @@ TEST_F(FileDrops, DroppedFilesMeetTheDialogsChecks)
     }
 }
 
+// Where files go, by where they land or how the program was given them, and
+// what the user then sees.
+TEST_F(FileDrops, FilesGoWhereTheUserMeansThem)
+{
+    const QString other = makeFile("docs/other.txt", 300, 'o');
+    const QString textCarrier = makeFile("docs/long.txt", 3000, 't');
+    const QString folder = scratch("docs");
+    enum class Given
+    {
+        OnSecret,
+        OnCarrier,
+        OnUnhide,
+        OnBackground,
+        AsArguments,
+    };
+    struct Case
+    {
+        const char* name;
+        Given given;
+        QStringList files;
+        bool secretChosenFirst;
+        QString secretAfter; // bare names; "" when none
+        QString carrierAfter;
+        QString firstLine; // the first new report line
+        QString box;       // the start of the first message box, if any
+    };
+    const Case cases[] = {
+        {"secret step",
+         Given::OnSecret,
+         {secret},
+         false,
+         "notes.txt",
+         "",
+         "--select the source file   notes.txt ",
+         ""},
+        {"carrier step",
+         Given::OnCarrier,
+         {carrier},
+         true,
+         "notes.txt",
+         "cat.bmp",
+         "--select a carrier file   cat.bmp ",
+         ""},
+        {"unhide step: unhide from it, no dialog",
+         Given::OnUnhide,
+         {carrier},
+         true,
+         "",
+         "",
+         "--select the carrier file   cat.bmp",
+         ""},
+        {"two files anywhere",
+         Given::OnUnhide,
+         {secret, carrier},
+         false,
+         "notes.txt",
+         "cat.bmp",
+         "--select the source file   notes.txt ",
+         ""},
+        {"picture beside a chosen secret",
+         Given::OnBackground,
+         {carrier},
+         true,
+         "notes.txt",
+         "cat.bmp",
+         "--select a carrier file   cat.bmp ",
+         ""},
+        {"other file beside a chosen secret",
+         Given::OnBackground,
+         {other},
+         true,
+         "other.txt",
+         "",
+         "--select the source file   other.txt ",
+         ""},
+        {"argument: one picture",
+         Given::AsArguments,
+         {carrier},
+         false,
+         "",
+         "",
+         "--select the carrier file   cat.bmp",
+         ""},
+        {"argument: one other file",
+         Given::AsArguments,
+         {secret},
+         false,
+         "notes.txt",
+         "",
+         "--select the source file   notes.txt ",
+         ""},
+        {"arguments: secret and carrier",
+         Given::AsArguments,
+         {secret, carrier},
+         false,
+         "notes.txt",
+         "cat.bmp",
+         "--select the source file   notes.txt ",
+         ""},
+        {"arguments: three files",
+         Given::AsArguments,
+         {secret, carrier, other},
+         false,
+         "notes.txt",
+         "cat.bmp",
+         "--only the first two of 3 files are used",
+         "Zorvane takes two files at a time: the secret and the carrier.\nUsed:\n  " + secret},
+        {"arguments: text as carrier",
+         Given::AsArguments,
+         {secret, textCarrier},
+         false,
+         "notes.txt",
+         "",
+         "--select the source file   notes.txt ",
+         "The file\n  " + textCarrier + "\nis not a picture or sound file"},
+        {"argument: a folder",
+         Given::AsArguments,
+         {folder},
+         false,
+         "",
+         "",
+         "--the file is a folder",
+         "The file\n  " + folder + "\nis a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mainWindow->setSecretPath(c.secretChosenFirst ? secret : QString());
+        mainWindow->setCarrierPath(QString());
+        forgetSoFar();
+        switch (c.given) {
+        case Given::OnSecret:
+            EXPECT_TRUE(drop(c.files, stepButton(1)));
+            break;
+        case Given::OnCarrier:
+            EXPECT_TRUE(drop(c.files, stepButton(2)));
+            break;
+        case Given::OnUnhide:
+            EXPECT_TRUE(drop(c.files, stepButton(4)));
+            break;
+        case Given::OnBackground:
+            EXPECT_TRUE(drop(c.files));
+            break;
+        case Given::AsArguments:
+            mainWindow->openFiles(c.files);
+            break;
+        }
+        const auto bare = [](const QString& path) { return QFileInfo(path).fileName(); };
+        EXPECT_EQ(bare(mainWindow->secretPath()), c.secretAfter);
+        EXPECT_EQ(bare(mainWindow->carrierPath()), c.carrierAfter);
+        ASSERT_FALSE(newLines().isEmpty());
+        EXPECT_EQ(newLines().first(), c.firstLine);
+        if (c.box.isEmpty()) {
+            EXPECT_TRUE(messageBoxes().isEmpty());
+        } else {
+            ASSERT_FALSE(messageBoxes().isEmpty());
+            EXPECT_TRUE(messageBoxes().first().text.startsWith(c.box))
+                << messageBoxes().first().text.toStdString();
+        }
+        EXPECT_FALSE(std::ranges::any_of(dialogs.shown(), [](const ShownDialog& shown) {
+            return shown.kind == ShownDialog::Kind::FileOpen;
+        })) << "no file dialog";
+    }
+}
+
+TEST_F(FileDrops, StepUnderTheDragLightsUpWhenItWouldTakeTheFile)
+{
+    const QString text = makeFile("docs/long.txt", 3000, 't');
+    const std::unique_ptr<QMimeData> picture = filesData({carrier});
+    const std::unique_ptr<QMimeData> notPicture = filesData({text});
+    const auto drag = [this](QMimeData* data, int step) {
+        QDragEnterEvent enter(placeOf(stepButton(step)), Qt::CopyAction, data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(mainWindow.get(), &enter);
+        return enter.isAccepted();
+    };
+    EXPECT_TRUE(drag(picture.get(), 4));
+    EXPECT_EQ(stepPictures(), (QStringList{"secret1", "carrier1", "hide1", "unhide2"}));
+    EXPECT_TRUE(drag(picture.get(), 2));
+    EXPECT_EQ(stepPictures(), (QStringList{"secret1", "carrier2", "hide1", "unhide1"}));
+    EXPECT_FALSE(drag(notPicture.get(), 2)) << "the carrier step takes pictures and sounds only";
+    EXPECT_EQ(stepPictures(), (QStringList{"secret1", "carrier1", "hide1", "unhide1"}));
+    QDragLeaveEvent leave;
+    EXPECT_TRUE(drag(picture.get(), 1));
+    QApplication::sendEvent(mainWindow.get(), &leave);
+    EXPECT_EQ(stepPictures(), (QStringList{"secret1", "carrier1", "hide1", "unhide1"}));
+}
+
 TEST_F(FileDrops, DropWhileBusyIsRefused)
 {
     // Busy from before the drag, and busy since the drag entered.
     mainWindow->raiseBusyFlag();
     EXPECT_FALSE(offered({secret}));
     mainWindow->takeFiles({secret, carrier});
+    mainWindow->openFiles({secret, carrier});
     mainWindow->lowerBusyFlag();
     EXPECT_FALSE(drop({secret}, stepButton(1), true));
 

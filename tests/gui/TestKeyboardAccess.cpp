@@ -46,10 +46,8 @@ TEST_F(KeyboardAccess, HideWithTheKeyboardAlone)
 
     EXPECT_EQ(QApplication::focusWidget(), stepButton(1)) << "the secret step takes the focus";
     press(Qt::Key_Return);
-    press(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), stepButton(2));
+    EXPECT_EQ(QApplication::focusWidget(), stepButton(2)) << "a chosen file moves the focus on";
     press(Qt::Key_Space);
-    press(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), stepButton(3));
     press(Qt::Key_Enter);
 
@@ -68,11 +66,11 @@ TEST_F(KeyboardAccess, AltLeftAndAltRightAreBackAndNext)
 
     press(Qt::Key_Left, Qt::AltModifier);
     EXPECT_TRUE(mainWindow->carrierPath().isEmpty());
-    EXPECT_TRUE(child<QAction>("nextItem")->isEnabled());
+    EXPECT_TRUE(child<QAction>("nextShortcut")->isEnabled());
 
     press(Qt::Key_Right, Qt::AltModifier);
     EXPECT_EQ(mainWindow->carrierPath(), carrier);
-    EXPECT_FALSE(child<QAction>("nextItem")->isEnabled()) << "follows the toolbar's Next";
+    EXPECT_FALSE(child<QAction>("nextShortcut")->isEnabled()) << "follows the toolbar's Next";
 }
 
 TEST_F(KeyboardAccess, ScreenReadersFindANameOnEveryButton)
@@ -94,10 +92,57 @@ TEST_F(KeyboardAccess, ScreenReadersFindANameOnEveryButton)
         EXPECT_EQ(accessible->role(), QAccessible::Button) << button->objectName().toStdString();
         names.append(accessible->text(QAccessible::Name));
     }
-    EXPECT_EQ(names, (QStringList{"Select Secret File", "Select Carrier File", "Hide", "Unhide",
-                                  "Hide", "Unhide", "Back", "Next"}));
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(stepButton(1))->text(QAccessible::Description),
-              "select the source file need to be hidden");
+    EXPECT_EQ(names, (QStringList{"Secret: no file chosen", "Carrier: no file chosen", "Hide",
+                                  "Unhide", "Hide", "Unhide", "Back", "Next"}));
+
+    QStringList others;
+    for (const char* name : {"background", "toolbar", "divider", "reportList", "statusBar",
+                             "progressBar", "secretMarker", "carrierMarker"}) {
+        others.append(child<QWidget>(name)->accessibleName());
+    }
+    EXPECT_EQ(others, (QStringList{"Background picture", "Toolbar", "Divider", "Messages Report",
+                                   "Status bar", "Operation in progress", "Secret: no file chosen",
+                                   "Carrier: no file chosen"}));
+}
+
+// What a screen reader hears of each step, before and after the files are chosen
+// and with sealing on.
+TEST_F(KeyboardAccess, StepsSayWhetherTheirFileIsChosen)
+{
+    const auto heard = [this] {
+        QStringList texts;
+        for (int step = 1; step <= 4; ++step) {
+            QAccessibleInterface* accessible =
+                QAccessible::queryAccessibleInterface(stepButton(step));
+            texts.append(accessible->text(QAccessible::Name) + " | " +
+                         accessible->text(QAccessible::Description));
+        }
+        return texts;
+    };
+    const QStringList before{
+        "Secret: no file chosen | select the source file need to be hidden",
+        "Carrier: no file chosen | select a carrier file",
+        "Hide | create the target file",
+        "Unhide | unhide and decrypt file from a carrier file",
+    };
+    EXPECT_EQ(heard(), before);
+
+    chooseFiles(makeFile("docs/notes.txt", 500), makeFile("pics/cat.bmp", 3000));
+    trigger("sealItem");
+    EXPECT_EQ(heard(), (QStringList{
+                           "Secret: notes.txt chosen | select the source file need to be hidden",
+                           "Carrier: cat.bmp chosen | select a carrier file",
+                           "Hide | create the target file. The secret will be sealed with "
+                           "strong encryption.",
+                           "Unhide | unhide and decrypt file from a carrier file",
+                       }));
+    EXPECT_TRUE(
+        stepButton(3)->toolTip().endsWith("\nThe secret will be sealed with strong encryption."));
+
+    trigger("sealItem");
+    press(Qt::Key_Left, Qt::AltModifier);
+    press(Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(heard(), before) << "Back takes the choices back";
 }
 
 TEST_F(KeyboardAccess, EscapeClosesTheSmallWindows)

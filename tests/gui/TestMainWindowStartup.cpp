@@ -169,7 +169,6 @@ TEST_F(MainWindowStartup, MenuBarHasEveryItemInOrder)
         {"filesMenu",
          {"&Files", "chooseSecretItem:Select &Secret File",
           "chooseCarrierItem:Select &Carrier File", "hideItem:&Hide", "unhideItem:&Unhide",
-          "-stepsSeparator", "backItem:&Back", "nextItem:&Next", "-exitSeparator",
           "exitItem:E&xit"}},
         {"toolsMenu",
          {"&Tools", "changePasswordItem:Chan&ge Password", "cleanFileItem:Cl&eanFile",
@@ -201,8 +200,10 @@ TEST_F(MainWindowStartup, MenuBarHasEveryItemInOrder)
     }
 
     EXPECT_EQ(child<QAction>("helpItem")->shortcut(), QKeySequence(Qt::Key_F1));
-    EXPECT_EQ(child<QAction>("backItem")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Left));
-    EXPECT_EQ(child<QAction>("nextItem")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Right));
+    // Back and Next keep their keys as window shortcuts, in no menu.
+    EXPECT_EQ(child<QAction>("backShortcut")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Left));
+    EXPECT_EQ(child<QAction>("nextShortcut")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Right));
+    EXPECT_TRUE(child<QAction>("backShortcut")->associatedObjects().contains(mainWindow.get()));
     QStringList checkItems;
     for (QAction* item : mainWindow->menuBar()->findChildren<QAction*>()) {
         if (item->isCheckable()) {

@@ -125,21 +125,27 @@ TEST_F(SecretSelection, TypedNameOfNoFileIsRefusedAndThePreviousChoiceStays)
     const QString carrier = makeFile("pics/cat.bmp", 300);
     chooseFiles(secret, carrier);
 
-    const std::pair<const char*, QString> typed[] = {
-        {"chooseSecret", scratch("docs/typo.txt")},
-        {"chooseCarrier", scratch("pics/typo.bmp")},
-        {"chooseCarrier", scratch("pics")}, // a folder is no file either
+    struct Typed
+    {
+        const char* handler;
+        QString path;
+        const char* why;
     };
-    for (const auto& [handler, path] : typed) {
+    const Typed typed[] = {
+        {"chooseSecret", scratch("docs/typo.txt"), "does not exist"},
+        {"chooseCarrier", scratch("pics/typo.bmp"), "does not exist"},
+        {"chooseCarrier", scratch("pics"), "is a folder"}, // no file either
+    };
+    for (const auto& [handler, path, why] : typed) {
         forgetSoFar();
         dialogs.queueFileAnswer(path);
         invoke(handler);
         EXPECT_EQ(mainWindow->secretPath(), secret);
         EXPECT_EQ(mainWindow->carrierPath(), carrier);
         ASSERT_EQ(messageBoxes().size(), 1);
-        EXPECT_EQ(messageBoxes()[0].text, "The file\n  " + path + "\ndoes not exist");
+        EXPECT_EQ(messageBoxes()[0].text, "The file\n  " + path + "\n" + why);
         EXPECT_EQ(messageBoxes()[0].icon, MessageIcon::Stop);
-        EXPECT_EQ(newLines(), QStringList{"--the file does not exist"});
+        EXPECT_EQ(newLines(), QStringList{QString("--the file ") + why});
     }
 }
 

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include "FlowFixture.h"
 #include "platform/AppFolders.h"
+#include "platform/InstanceChannel.h"
 #include "platform/SingleInstance.h"
 #include "tests/support/ScriptedDialogService.h"
 #include "ui/SingleInstanceCheck.h"
@@ -8,6 +10,8 @@
 #include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <QTest>
+#include <future>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -77,6 +81,38 @@ TEST_F(SingleCopy, LockOfACrashedCopyIsTakenOver)
 
     SingleInstance next(appFolder());
     EXPECT_TRUE(next.tryAcquire());
+}
+
+using SecondStart = FlowFixture;
+
+TEST_F(SecondStart, FilesOfASecondStartGoToTheRunningWindow)
+{
+    start();
+    InstanceChannel channel;
+    ASSERT_TRUE(channel.listen(
+        appFolder(), [this](const QStringList& paths) { mainWindow->receiveFiles(paths); }));
+    const QString secret = makeFile("docs/notes.txt", 500);
+    const QString carrier = makeFile("pics/cat.bmp", 3000);
+
+    // The second start: the lock is taken, so the files go over the socket instead of
+    // the message.
+    SingleInstance first(appFolder());
+    ASSERT_TRUE(first.tryAcquire());
+    SingleInstance second(appFolder());
+    ScriptedDialogService secondDialogs;
+    std::future<bool> started = std::async(std::launch::async, [&] {
+        return SingleInstanceCheck::mayStart(second, secondDialogs, [&] {
+            return InstanceChannel::send(appFolder(), {secret, carrier});
+        });
+    });
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !mainWindow->carrierPath().isEmpty(); }));
+    EXPECT_FALSE(started.get()) << "the second start ends";
+    EXPECT_TRUE(secondDialogs.shown().isEmpty()) << "and says nothing";
+
+    EXPECT_EQ(mainWindow->secretPath(), secret);
+    EXPECT_EQ(mainWindow->carrierPath(), carrier);
+    EXPECT_TRUE(mainWindow->isVisible()) << "the window comes forward";
+    EXPECT_FALSE(InstanceChannel::send(scratch("nobody/"), {secret})) << "no copy listens there";
 }
 
 } // namespace

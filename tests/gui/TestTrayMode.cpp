@@ -128,6 +128,22 @@ TEST_F(TrayMode, ExitFromThePopupEndsTheProgramUnlessBusy)
     EXPECT_EQ(endProgramCalls, 1);
 }
 
+TEST_F(TrayMode, IconTellsWhenAnOperationEndsInTheTray)
+{
+    startShown();
+    mainWindow->raiseBusyFlag();
+    mainWindow->report("--done.");
+    mainWindow->lowerBusyFlag();
+    EXPECT_TRUE(tray->notifications().isEmpty()) << "the window shows it";
+
+    trigger("runOnTrayItem");
+    settle();
+    mainWindow->raiseBusyFlag();
+    mainWindow->report("--stopped");
+    mainWindow->lowerBusyFlag();
+    EXPECT_EQ(tray->notifications(), QStringList{"Zorvane: stopped"});
+}
+
 TEST_F(TrayMode, WithoutNotificationAreaTheWindowStaysMinimized)
 {
     tray->setAvailable(false);

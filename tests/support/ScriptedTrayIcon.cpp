@@ -15,6 +15,13 @@ bool ScriptedTrayIcon::add(const QIcon& icon, const QString& tip)
     return true;
 }
 
+void ScriptedTrayIcon::notify(const QString& title, const QString& text)
+{
+    if (shown_) {
+        notifications_.append(title + QStringLiteral(": ") + text);
+    }
+}
+
 void ScriptedTrayIcon::remove()
 {
     shown_ = false;

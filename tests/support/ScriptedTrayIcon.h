@@ -5,6 +5,7 @@
 
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
 namespace zorvane {
 
@@ -18,6 +19,9 @@ public:
     [[nodiscard]] bool add(const QIcon& icon, const QString& tip) override;
     void remove() override;
     [[nodiscard]] bool isShown() const override { return shown_; }
+    void notify(const QString& title, const QString& text) override;
+    // The notifications shown, as "title: text".
+    [[nodiscard]] const QStringList& notifications() const { return notifications_; }
 
     [[nodiscard]] const QIcon& icon() const { return icon_; }
     [[nodiscard]] const QString& tip() const { return tip_; }
@@ -33,6 +37,7 @@ private:
     QIcon icon_;
     QString tip_;
     int addCount_ = 0;
+    QStringList notifications_;
 };
 
 } // namespace zorvane
