@@ -68,8 +68,10 @@ int main(int argc, char** argv)
     const double mib = static_cast<double>(std::filesystem::file_size(secret)) / (1024.0 * 1024.0);
 
     const Stopwatch hiding;
-    const auto hide = mode == "sealed" ? HideSealedSecret : HideSecret;
-    if (auto hidden = hide(secret, carrier, target, key, context); !hidden) {
+    const bool seal = mode == "sealed";
+    if (auto hidden = seal ? HideSealedSecret(secret, carrier, target, key, context)
+                           : HideSecret(secret, carrier, target, key, context);
+        !hidden) {
         return Report(hidden.error());
     }
     hiding.print(mode.c_str(), "hide  ", mib);

@@ -3,7 +3,6 @@
 
 #include "engine/DisplayText.h"
 #include "engine/Operations.h"
-#include "engine/PasswordScramble.h"
 
 #include <cerrno>
 #include <cstring>
@@ -71,8 +70,7 @@ CliResult<HiddenCarrier> UnlockCarrier(CommandSession& session, std::string_view
     if (!password) {
         return std::unexpected(password.error());
     }
-    auto carrier = HiddenCarrier::Open(carrierPath, PasswordScramble(password->text()),
-                                       EngineContext{}, damaged);
+    auto carrier = HiddenCarrier::Open(carrierPath, *password, EngineContext{}, damaged);
     if (carrier) {
         return std::move(*carrier);
     }

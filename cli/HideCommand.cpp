@@ -7,7 +7,6 @@
 #include "engine/HideTarget.h"
 #include "engine/Operations.h"
 #include "engine/PasswordRules.h"
-#include "engine/PasswordScramble.h"
 #include "engine/SealedEnvelope.h"
 #include "engine/TargetExtension.h"
 
@@ -125,9 +124,10 @@ CliResult<std::string> RunHideCommand(CommandSession& session)
 
     ProgressLine progress("hiding...", secret->input.size + *carrierSize);
     const EngineContext context = MakeEngineContext(progress);
-    const auto hide = seal ? HideOpenSealedSecret : HideOpenSecret;
-    if (auto hidden = hide(secret->input, secret->name, carrierPath, targetPath,
-                           PasswordScramble(password->text()), context);
+    if (auto hidden = seal ? HideOpenSealedSecret(secret->input, secret->name, carrierPath,
+                                                  targetPath, *password, context)
+                           : HideOpenSecret(secret->input, secret->name, carrierPath, targetPath,
+                                            *password, context);
         !hidden) {
         return std::unexpected(CliFailure::fromEngine(hidden.error()));
     }

@@ -4,7 +4,6 @@
 #include "CommandSupport.h"
 #include "engine/DisplayText.h"
 #include "engine/PasswordRules.h"
-#include "engine/PasswordScramble.h"
 
 namespace zorvane::cli {
 
@@ -23,9 +22,7 @@ CliResult<std::string> RunPasswdCommand(CommandSession& session)
     }
 
     ProgressLine progress("changing...", carrier->size());
-    if (auto rekeyed =
-            carrier->rekey(PasswordScramble(newPassword->text()), MakeEngineContext(progress));
-        !rekeyed) {
+    if (auto rekeyed = carrier->rekey(*newPassword, MakeEngineContext(progress)); !rekeyed) {
         return std::unexpected(CliFailure::fromEngine(rekeyed.error()));
     }
     return "The password has been changed for " + DisplayText(carrier->path());

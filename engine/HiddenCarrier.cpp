@@ -39,8 +39,22 @@ bool NamesFile(const std::string& path, const FileIdentity& file)
 Result<HiddenCarrier> HiddenCarrier::Open(const std::string& path, std::string_view key,
                                           const EngineContext& context, DamagedSealedBlock damaged)
 {
-    if (auto keyGiven = RequireKey(key, path); !keyGiven) {
+    const auto password = PasswordFromScramble(key);
+    if (!password) {
+        return std::unexpected(password.error());
+    }
+    return Open(path, *password, context, damaged);
+}
+
+Result<HiddenCarrier> HiddenCarrier::Open(const std::string& path, const GuardedPassword& password,
+                                          const EngineContext& context, DamagedSealedBlock damaged)
+{
+    if (auto keyGiven = RequireKey(password.text(), path); !keyGiven) {
         return std::unexpected(keyGiven.error());
+    }
+    auto key = GuardedPasswordScramble(password);
+    if (!key) {
+        return std::unexpected(key.error());
     }
     auto locked = OpenLocked(path, context.lockWait);
     if (!locked) {
@@ -55,15 +69,15 @@ Result<HiddenCarrier> HiddenCarrier::Open(const std::string& path, std::string_v
         return std::unexpected(read.error());
     }
     HideHeaderBytes plain = stored;
-    RepeatingKeyXor(key).apply(plain, 0);
+    RepeatingKeyXor(key->view()).apply(plain, 0);
     auto header = ParseHideHeader(plain, length - HideHeaderSize);
     if (header) {
         const std::uint64_t secretSize = header->secretSize;
-        return HiddenCarrier(path, std::move(*locked), std::string(key), std::move(*header), stored,
+        return HiddenCarrier(path, std::move(*locked), std::move(*key), std::move(*header), stored,
                              secretSize, std::nullopt);
     }
     if (header.error().kind == ErrorKind::NotFound) {
-        return OpenSealed(path, std::move(*locked), key, stored, damaged);
+        return OpenSealed(path, std::move(*locked), password, stored, damaged);
     }
     auto error = header.error();
     error.path = path;
@@ -73,7 +87,8 @@ Result<HiddenCarrier> HiddenCarrier::Open(const std::string& path, std::string_v
 // A sealed block's outer header is read with the public key; only then does the
 // password, through Argon2id, have to unwrap the envelope's file key.
 Result<HiddenCarrier> HiddenCarrier::OpenSealed(const std::string& path, LockedFile locked,
-                                                std::string_view key, const HideHeaderBytes& stored,
+                                                const GuardedPassword& password,
+                                                const HideHeaderBytes& stored,
                                                 DamagedSealedBlock damaged)
 {
     const std::uint64_t length = locked.identity.size;
@@ -89,13 +104,9 @@ Result<HiddenCarrier> HiddenCarrier::OpenSealed(const std::string& path, LockedF
         return std::unexpected(std::move(error));
     }
     const std::uint64_t envelopeSize = header->secretSize;
-    const auto password = PasswordFromScramble(key);
-    if (!password) {
-        return std::unexpected(password.error());
-    }
     auto envelope =
         UnlockedEnvelope::UnwrapKey(locked.file, length - HideHeaderSize - envelopeSize,
-                                    envelopeSize, password->text(), SealedBlockTransform());
+                                    envelopeSize, password.text(), SealedBlockTransform());
     if (!envelope) {
         auto error = envelope.error();
         error.path = path;
@@ -109,18 +120,18 @@ Result<HiddenCarrier> HiddenCarrier::OpenSealed(const std::string& path, LockedF
             return std::unexpected(std::move(error));
         }
         // The password is proven: the key unwrapped. Only clean may go on.
-        HiddenCarrier carrier(path, std::move(locked), std::string(key),
+        HiddenCarrier carrier(path, std::move(locked), SodiumBuffer{},
                               HideHeader{std::string(SealedBlockName), 0, true}, stored,
                               envelopeSize, std::move(*envelope));
         carrier.m_sealedDamage = std::move(error);
         return carrier;
     }
     HideHeader sealedHeader{envelope->secretName(), envelope->secretSize(), true};
-    return HiddenCarrier(path, std::move(locked), std::string(key), std::move(sealedHeader), stored,
+    return HiddenCarrier(path, std::move(locked), SodiumBuffer{}, std::move(sealedHeader), stored,
                          envelopeSize, std::move(*envelope));
 }
 
-HiddenCarrier::HiddenCarrier(std::string path, LockedFile file, std::string key, HideHeader header,
+HiddenCarrier::HiddenCarrier(std::string path, LockedFile file, SodiumBuffer key, HideHeader header,
                              HideHeaderBytes storedHeader, std::uint64_t blockSecretSize,
                              std::optional<UnlockedEnvelope> envelope)
     : m_path(std::move(path))
@@ -170,14 +181,14 @@ Status HiddenCarrier::writeExtracted(PosixFile& output, OperationContext& operat
     if (m_envelope) {
         return m_envelope->writeSecret(m_file.file, output, operation);
     }
-    const RepeatingKeyXor cipher(m_key);
+    const RepeatingKeyXor cipher(m_key.view());
     return StreamBlocks(m_file.file, bodySize(), m_header.secretSize, output, operation,
                         [&cipher](std::span<char> block, std::uint64_t position) {
                             cipher.apply(block, position);
                         });
 }
 
-Status HiddenCarrier::writeRekeyedBlock(std::string_view newKey, PosixFile& output,
+Status HiddenCarrier::writeRekeyedBlock(const GuardedPassword& newPassword, PosixFile& output,
                                         const EngineContext& context,
                                         OperationContext& operation) const
 {
@@ -194,12 +205,8 @@ Status HiddenCarrier::writeRekeyedBlock(std::string_view newKey, PosixFile& outp
         }
         RepeatingKeyXor(SealedBlockKey()).apply(*outerHeader, 0);
         const SealingLimits limits = LargerLimits(m_envelope->limits(), context.sealingLimits);
-        const auto newPassword = PasswordFromScramble(newKey);
-        if (!newPassword) {
-            return std::unexpected(newPassword.error());
-        }
         if (auto resealed =
-                m_envelope->reseal(m_file.file, newPassword->text(), limits, output, operation);
+                m_envelope->reseal(m_file.file, newPassword.text(), limits, output, operation);
             !resealed) {
             auto error = resealed.error();
             error.path = m_path;
@@ -208,8 +215,12 @@ Status HiddenCarrier::writeRekeyedBlock(std::string_view newKey, PosixFile& outp
         return output.write(*outerHeader, operation);
     }
     // Deciphered and enciphered again block by block: the plain bytes stay in memory.
-    const RepeatingKeyXor oldCipher(m_key);
-    const RepeatingKeyXor newCipher(newKey);
+    const auto newKey = GuardedPasswordScramble(newPassword);
+    if (!newKey) {
+        return std::unexpected(newKey.error());
+    }
+    const RepeatingKeyXor oldCipher(m_key.view());
+    const RepeatingKeyXor newCipher(newKey->view());
     if (auto rekeyed = StreamBlocks(m_file.file, bodySize(), m_header.secretSize, output, operation,
                                     [&](std::span<char> block, std::uint64_t position) {
                                         oldCipher.apply(block, position);
@@ -300,14 +311,23 @@ Status HiddenCarrier::extractToStream(PosixFile& output, const EngineContext& co
     return writeExtracted(output, operation);
 }
 
-Status HiddenCarrier::rekey(std::string_view newKey, const EngineContext& context)
+Status HiddenCarrier::rekey(const GuardedPassword& newPassword, const EngineContext& context)
 {
-    if (auto keyGiven = RequireKey(newKey, m_path); !keyGiven) {
+    if (auto keyGiven = RequireKey(newPassword.text(), m_path); !keyGiven) {
         return keyGiven;
     }
     return replaceCarrier(context, [&](PosixFile& output, OperationContext& operation) {
-        return writeRekeyedBlock(newKey, output, context, operation);
+        return writeRekeyedBlock(newPassword, output, context, operation);
     });
+}
+
+Status HiddenCarrier::rekey(std::string_view newKey, const EngineContext& context)
+{
+    const auto newPassword = PasswordFromScramble(newKey);
+    if (!newPassword) {
+        return std::unexpected(newPassword.error());
+    }
+    return rekey(*newPassword, context);
 }
 
 Status HiddenCarrier::clean(const EngineContext& context)

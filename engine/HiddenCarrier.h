@@ -3,9 +3,11 @@
 
 #include "AtomicReplace.h"
 #include "EngineResult.h"
+#include "GuardedPassword.h"
 #include "HideHeader.h"
 #include "LockedFile.h"
 #include "SealedEnvelope.h"
+#include "SodiumBuffer.h"
 
 #include <cstdint>
 #include <functional>
@@ -40,10 +42,16 @@ public:
     };
 
     // Opens and locks the carrier (waiting up to context.lockWait for another
-    // operation) and deciphers its header with `key`. When that finds no block, a
-    // sealed block is looked for and opened with the password whose scramble is `key`.
+    // operation) and deciphers its header with the password's scramble, made in guarded
+    // memory and kept there for the ordinary format. When that finds no block, a sealed
+    // block is looked for and opened with `password`.
     // NotFound when there is no hidden block or the password is wrong; Damaged for a
     // malformed header or a sealed block that fails authentication.
+    [[nodiscard]] static Result<HiddenCarrier>
+    Open(const std::string& path, const GuardedPassword& password, const EngineContext& context,
+         DamagedSealedBlock damaged = DamagedSealedBlock::Refuse);
+    // The same given the password's scramble (PasswordScramble), as tests, benchmarks
+    // and the desktop program's flows hold it.
     [[nodiscard]] static Result<HiddenCarrier>
     Open(const std::string& path, std::string_view key, const EngineContext& context,
          DamagedSealedBlock damaged = DamagedSealedBlock::Refuse);
@@ -71,10 +79,13 @@ public:
     // its errors name it as `output` does.
     [[nodiscard]] Status extractToStream(PosixFile& output, const EngineContext& context);
 
-    // Re-enciphers the hidden secret and header under `newKey`; the carrier is
+    // Re-enciphers the hidden secret and header under `newPassword`; the carrier is
     // replaced atomically. The ordinary format keeps its length. A sealed block is
     // sealed anew in the current format, with a fresh file key and stream, at limits no
     // lower than it had; nothing is replaced unless every old chunk authenticates.
+    [[nodiscard]] Status rekey(const GuardedPassword& newPassword, const EngineContext& context);
+    // The same given the new password's scramble, as tests, benchmarks and the desktop
+    // program's flows hold it.
     [[nodiscard]] Status rekey(std::string_view newKey, const EngineContext& context);
 
     // Strips the hidden block, leaving exactly the carrier's bytes from before hiding.
@@ -84,14 +95,13 @@ public:
     [[nodiscard]] Status clean(const EngineContext& context);
 
 private:
-    HiddenCarrier(std::string path, LockedFile file, std::string key, HideHeader header,
+    HiddenCarrier(std::string path, LockedFile file, SodiumBuffer key, HideHeader header,
                   HideHeaderBytes storedHeader, std::uint64_t blockSecretSize,
                   std::optional<UnlockedEnvelope> envelope);
 
-    [[nodiscard]] static Result<HiddenCarrier> OpenSealed(const std::string& path,
-                                                          LockedFile locked, std::string_view key,
-                                                          const HideHeaderBytes& stored,
-                                                          DamagedSealedBlock damaged);
+    [[nodiscard]] static Result<HiddenCarrier>
+    OpenSealed(const std::string& path, LockedFile locked, const GuardedPassword& password,
+               const HideHeaderBytes& stored, DamagedSealedBlock damaged);
     [[nodiscard]] Result<std::string> extractInto(const std::string& destination,
                                                   AtomicReplace::Links links,
                                                   const EngineContext& context);
@@ -102,7 +112,7 @@ private:
     replaceCarrier(const EngineContext& context,
                    const std::function<Status(PosixFile&, OperationContext&)>& writeBlock);
     [[nodiscard]] Status cutInPlace(PosixFile& writable);
-    [[nodiscard]] Status writeRekeyedBlock(std::string_view newKey, PosixFile& output,
+    [[nodiscard]] Status writeRekeyedBlock(const GuardedPassword& newPassword, PosixFile& output,
                                            const EngineContext& context,
                                            OperationContext& operation) const;
 
@@ -115,7 +125,7 @@ private:
 
     std::string m_path;
     LockedFile m_file;
-    std::string m_key;
+    SodiumBuffer m_key; // the ordinary format's scramble; empty for a sealed block
     HideHeader m_header;
     HideHeaderBytes m_storedHeader{}; // the last 90 bytes as stored
     // Bytes between the carrier body and the header: the hidden secret, or the envelope.

@@ -37,10 +37,10 @@ Result<std::uint64_t> CheckSecretForSealing(const std::string& secretPath)
 
 Status HideOpenSealedSecret(SecretInput& secret, std::string_view secretName,
                             const std::string& carrierPath, const std::string& targetPath,
-                            std::string_view key, const EngineContext& context)
+                            const GuardedPassword& password, const EngineContext& context)
 {
     OperationContext operation(context);
-    if (auto keyGiven = RequireKey(key, targetPath); !keyGiven) {
+    if (auto keyGiven = RequireKey(password.text(), targetPath); !keyGiven) {
         return keyGiven;
     }
     if (auto named = CheckSealedName(secretName, std::string(secretName)); !named) {
@@ -51,15 +51,11 @@ Status HideOpenSealedSecret(SecretInput& secret, std::string_view secretName,
     if (!header) {
         return std::unexpected(header.error());
     }
-    const auto password = PasswordFromScramble(key);
-    if (!password) {
-        return std::unexpected(password.error());
-    }
     return WriteHidingTarget(carrierPath, targetPath, context, operation,
                              [&](PosixFile& target, OperationContext& targetOperation) -> Status {
                                  if (auto sealedSecret =
                                          SealSecret(secret.file, secret.size, secretName,
-                                                    password->text(), context.sealingLimits, target,
+                                                    password.text(), context.sealingLimits, target,
                                                     targetOperation, SealedBlockTransform());
                                      !sealedSecret) {
                                      return sealedSecret;
@@ -71,10 +67,10 @@ Status HideOpenSealedSecret(SecretInput& secret, std::string_view secretName,
 }
 
 Status HideSealedSecret(const std::string& secretPath, const std::string& carrierPath,
-                        const std::string& targetPath, std::string_view key,
+                        const std::string& targetPath, const GuardedPassword& password,
                         const EngineContext& context)
 {
-    if (auto keyGiven = RequireKey(key, targetPath); !keyGiven) {
+    if (auto keyGiven = RequireKey(password.text(), targetPath); !keyGiven) {
         return keyGiven;
     }
     auto secret = OpenSecretInput(secretPath);
@@ -84,8 +80,30 @@ Status HideSealedSecret(const std::string& secretPath, const std::string& carrie
     if (auto named = CheckSealedName(FileNameOf(secretPath), secretPath); !named) {
         return named;
     }
-    return HideOpenSealedSecret(*secret, FileNameOf(secretPath), carrierPath, targetPath, key,
+    return HideOpenSealedSecret(*secret, FileNameOf(secretPath), carrierPath, targetPath, password,
                                 context);
+}
+
+Status HideOpenSealedSecret(SecretInput& secret, std::string_view secretName,
+                            const std::string& carrierPath, const std::string& targetPath,
+                            std::string_view key, const EngineContext& context)
+{
+    const auto password = PasswordFromScramble(key);
+    if (!password) {
+        return std::unexpected(password.error());
+    }
+    return HideOpenSealedSecret(secret, secretName, carrierPath, targetPath, *password, context);
+}
+
+Status HideSealedSecret(const std::string& secretPath, const std::string& carrierPath,
+                        const std::string& targetPath, std::string_view key,
+                        const EngineContext& context)
+{
+    const auto password = PasswordFromScramble(key);
+    if (!password) {
+        return std::unexpected(password.error());
+    }
+    return HideSealedSecret(secretPath, carrierPath, targetPath, *password, context);
 }
 
 } // namespace zorvane

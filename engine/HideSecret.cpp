@@ -4,6 +4,7 @@
 #include "OperationContext.h"
 #include "OperationInputs.h"
 #include "Operations.h"
+#include "PasswordScramble.h"
 #include "RepeatingKeyXor.h"
 
 namespace zorvane {
@@ -34,17 +35,21 @@ Result<std::uint64_t> CheckSecretForHiding(const std::string& secretPath)
 
 Status HideOpenSecret(SecretInput& secret, std::string_view secretName,
                       const std::string& carrierPath, const std::string& targetPath,
-                      std::string_view key, const EngineContext& context)
+                      const GuardedPassword& password, const EngineContext& context)
 {
     OperationContext operation(context);
-    if (auto keyGiven = RequireKey(key, targetPath); !keyGiven) {
+    if (auto keyGiven = RequireKey(password.text(), targetPath); !keyGiven) {
         return keyGiven;
     }
     const auto header = BuildHideHeader(secretName, secret.size);
     if (!header) {
         return std::unexpected(header.error());
     }
-    const RepeatingKeyXor cipher(key);
+    const auto key = GuardedPasswordScramble(password);
+    if (!key) {
+        return std::unexpected(key.error());
+    }
+    const RepeatingKeyXor cipher(key->view());
     return WriteHidingTarget(carrierPath, targetPath, context, operation,
                              [&](PosixFile& target, OperationContext& targetOperation) -> Status {
                                  // Exactly the bytes the header announces, so a secret
@@ -66,21 +71,43 @@ Status HideOpenSecret(SecretInput& secret, std::string_view secretName,
 }
 
 Status HideSecret(const std::string& secretPath, const std::string& carrierPath,
-                  const std::string& targetPath, std::string_view key, const EngineContext& context)
+                  const std::string& targetPath, const GuardedPassword& password,
+                  const EngineContext& context)
 {
-    if (auto keyGiven = RequireKey(key, targetPath); !keyGiven) {
+    if (auto keyGiven = RequireKey(password.text(), targetPath); !keyGiven) {
         return keyGiven;
     }
     auto secret = OpenSecretInput(secretPath);
     if (!secret) {
         return std::unexpected(secret.error());
     }
-    if (auto hidden =
-            HideOpenSecret(*secret, FileNameOf(secretPath), carrierPath, targetPath, key, context);
+    if (auto hidden = HideOpenSecret(*secret, FileNameOf(secretPath), carrierPath, targetPath,
+                                     password, context);
         !hidden) {
         return std::unexpected(NamingSecret(hidden.error(), secretPath));
     }
     return {};
+}
+
+Status HideOpenSecret(SecretInput& secret, std::string_view secretName,
+                      const std::string& carrierPath, const std::string& targetPath,
+                      std::string_view key, const EngineContext& context)
+{
+    const auto password = PasswordFromScramble(key);
+    if (!password) {
+        return std::unexpected(password.error());
+    }
+    return HideOpenSecret(secret, secretName, carrierPath, targetPath, *password, context);
+}
+
+Status HideSecret(const std::string& secretPath, const std::string& carrierPath,
+                  const std::string& targetPath, std::string_view key, const EngineContext& context)
+{
+    const auto password = PasswordFromScramble(key);
+    if (!password) {
+        return std::unexpected(password.error());
+    }
+    return HideSecret(secretPath, carrierPath, targetPath, *password, context);
 }
 
 } // namespace zorvane

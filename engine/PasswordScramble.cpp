@@ -12,6 +12,24 @@ std::string PasswordScramble(std::string_view password)
     return scrambled;
 }
 
+Result<SodiumBuffer> GuardedPasswordScramble(const GuardedPassword& password)
+{
+    if (password.empty()) {
+        return SodiumBuffer{};
+    }
+    SodiumBuffer scrambled(password.size());
+    if (!scrambled.valid()) {
+        return std::unexpected(
+            EngineError{ErrorKind::Refused, {}, "no locked memory for the password"});
+    }
+    const std::string_view typed = password.text();
+    scrambled.data()[0] = typed[0];
+    for (std::size_t i = 1; i < typed.size(); ++i) {
+        scrambled.data()[i] = static_cast<char>(scrambled.data()[i - 1] ^ typed[i]);
+    }
+    return scrambled;
+}
+
 Result<GuardedPassword> PasswordFromScramble(std::string_view scrambled)
 {
     auto password = GuardedPassword::Copy(scrambled);

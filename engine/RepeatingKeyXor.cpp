@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sodium.h>
 
 namespace zorvane {
 
@@ -46,6 +47,11 @@ RepeatingKeyXor::RepeatingKeyXor(std::string_view key)
     for (std::size_t i = 0; i < m_pattern.size(); ++i) {
         m_pattern[i] = static_cast<unsigned char>(key[i % m_keySize]);
     }
+}
+
+RepeatingKeyXor::~RepeatingKeyXor()
+{
+    sodium_memzero(m_pattern.data(), m_pattern.size());
 }
 
 void RepeatingKeyXor::apply(std::span<char> data, std::uint64_t offset) const

@@ -17,6 +17,10 @@ class RepeatingKeyXor
 {
 public:
     explicit RepeatingKeyXor(std::string_view key);
+    RepeatingKeyXor(const RepeatingKeyXor&) = delete;
+    RepeatingKeyXor& operator=(const RepeatingKeyXor&) = delete;
+    // The pattern is the key many times over: wiped, as the key is.
+    ~RepeatingKeyXor();
 
     // `data[0]` is byte `offset` of the whole piece. An empty key changes nothing.
     void apply(std::span<char> data, std::uint64_t offset) const;

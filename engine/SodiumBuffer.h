@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string_view>
 
 namespace zorvane {
 
@@ -12,6 +13,7 @@ namespace zorvane {
 class SodiumBuffer
 {
 public:
+    SodiumBuffer() = default; // holds nothing
     explicit SodiumBuffer(std::size_t size);
     SodiumBuffer(SodiumBuffer&& other) noexcept;
     SodiumBuffer& operator=(SodiumBuffer&& other) noexcept;
@@ -23,6 +25,7 @@ public:
     [[nodiscard]] char* data() const { return m_data; }
     [[nodiscard]] std::size_t size() const { return m_size; }
     [[nodiscard]] std::span<char> span() const { return {m_data, m_size}; }
+    [[nodiscard]] std::string_view view() const { return {m_data, m_size}; }
 
 private:
     char* m_data = nullptr;

@@ -84,13 +84,13 @@ void HideFlow::run()
 
     host_.report(QStringLiteral("--hiding..."));
     OperationScope operation(host_);
-    const auto hide = seal ? HideSealedSecret : HideSecret;
     const auto hidden =
-        RunOffWindow(host_, [hide, secret = pathtext::EnginePath(secretPath),
+        RunOffWindow(host_, [seal, secret = pathtext::EnginePath(secretPath),
                              carrier = pathtext::EnginePath(carrierPath),
                              target = pathtext::EnginePath(targetPath),
                              key = host_.scrambledPassword(), context = host_.engineContext()] {
-            return hide(secret, carrier, target, key, context);
+            return seal ? HideSealedSecret(secret, carrier, target, key, context)
+                        : HideSecret(secret, carrier, target, key, context);
         });
     operation.stopProgress();
     if (!hidden) {
