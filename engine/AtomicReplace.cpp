@@ -124,11 +124,15 @@ void TakeOverIdentity(int descriptor, const struct stat& old)
     struct stat now
     {};
     if (::fstat(descriptor, &now) == 0) {
+        // Owner and group are kept where the process may set them; elsewhere the new
+        // file is the user's own, which is no failure.
         if (now.st_uid != old.st_uid) {
-            static_cast<void>(::fchown(descriptor, old.st_uid, static_cast<gid_t>(-1)));
+            [[maybe_unused]] const int kept =
+                ::fchown(descriptor, old.st_uid, static_cast<gid_t>(-1));
         }
         if (now.st_gid != old.st_gid) {
-            static_cast<void>(::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid));
+            [[maybe_unused]] const int kept =
+                ::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid);
         }
     }
     static_cast<void>(::fchmod(descriptor, old.st_mode & 07777));

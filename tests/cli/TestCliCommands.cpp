@@ -416,7 +416,7 @@ TEST_P(CliFileErrorTest, LeavesEverythingAsItWas)
     hideWithP();
     const std::string locked = files.makeFolder("locked");
     const Snapshot before = snapshot();
-    std::optional<zorvane::testsupport::LockedFolder> lock;
+    std::optional<zorvane::test::LockedFolder> lock;
     if (c.locksFolder) {
         lock.emplace(locked);
         if (!lock->locked()) {

@@ -373,7 +373,7 @@ TEST_F(CarrierSafetyTest, AKilledOperationLeavesTheOldOrTheNewFileAndNothingElse
             const pid_t child = ::fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
-                const zorvane::testsupport::PermissionChecks asAnyUser;
+                const zorvane::test::PermissionChecks asAnyUser;
                 ::_exit(run.operation() ? 0 : 1);
             }
             std::this_thread::sleep_for(delay);

@@ -98,7 +98,7 @@ TEST_F(CleanCarrierTest, CutsInPlaceWhereItMayWriteAndReplacesOnlyAReadOnlyFile)
 
         Status cleaned;
         {
-            const zorvane::testsupport::PermissionChecks asAnyUser;
+            const zorvane::test::PermissionChecks asAnyUser;
             auto opened = HiddenCarrier::Open(carrier, key, context());
             ASSERT_TRUE(opened) << opened.error().message();
             cleaned = opened->clean(context());

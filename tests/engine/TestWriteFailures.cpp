@@ -114,7 +114,7 @@ protected:
             // Cutting a file in place writes nothing; a read-only carrier is replaced,
             // by writes that can fail.
             EXPECT_EQ(::chmod(m_hidden.c_str(), 0444), 0);
-            const zorvane::testsupport::PermissionChecks asAnyUser;
+            const zorvane::test::PermissionChecks asAnyUser;
             return CleanHiddenBlock(m_hidden, key, context);
         }
         }

@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
-namespace zorvane::testing {
+namespace zorvane::test {
 
 MainWindow& DesktopFixture::startDesktopWindow()
 {
@@ -31,4 +31,4 @@ void DesktopFixture::settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-} // namespace zorvane::testing
+} // namespace zorvane::test

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace zorvane::testing {
+namespace zorvane::test {
 
 // The main window with stand-ins for the desktop around it: a scripted
 // notification area, a recorder of opened web and mail addresses, and a folder
@@ -33,4 +33,4 @@ protected:
     std::shared_ptr<RecordingUrlOpener> urls = std::make_shared<RecordingUrlOpener>();
 };
 
-} // namespace zorvane::testing
+} // namespace zorvane::test

@@ -12,7 +12,7 @@
 #include <QStatusBar>
 #include <QTest>
 
-namespace zorvane::testing {
+namespace zorvane::test {
 namespace {} // namespace
 
 MainWindow& FlowFixture::start()
@@ -123,14 +123,14 @@ void FlowFixture::queueHide(const QString& typedTarget, const QString& password)
 bool FlowFixture::lockFolder(const QString& folder)
 {
     lockedFolders_.push_back(
-        std::make_unique<testsupport::LockedFolder>(QFile::encodeName(folder).toStdString()));
+        std::make_unique<test::LockedFolder>(QFile::encodeName(folder).toStdString()));
     return lockedFolders_.back()->locked();
 }
 
 bool FlowFixture::lockFile(const QString& file)
 {
     lockedFiles_.push_back(
-        std::make_unique<testsupport::UnwritableFile>(QFile::encodeName(file).toStdString()));
+        std::make_unique<test::UnwritableFile>(QFile::encodeName(file).toStdString()));
     return lockedFiles_.back()->locked();
 }
 
@@ -199,4 +199,4 @@ void FlowFixture::click(int stepNumber)
     QTest::mouseClick(stepButton(stepNumber), Qt::LeftButton);
 }
 
-} // namespace zorvane::testing
+} // namespace zorvane::test

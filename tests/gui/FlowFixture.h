@@ -18,7 +18,7 @@ inline void PrintTo(const QString& text, std::ostream* out)
     *out << '"' << text.toStdString() << '"';
 }
 
-namespace zorvane::testing {
+namespace zorvane::test {
 
 // A started main window for driving the operation flows on real files, with
 // helpers to prepare files, read what the user saw and simulate the pointer.
@@ -81,10 +81,10 @@ protected:
 private:
     void unlockFolders();
 
-    std::vector<std::unique_ptr<testsupport::LockedFolder>> lockedFolders_;
-    std::vector<std::unique_ptr<testsupport::UnwritableFile>> lockedFiles_;
+    std::vector<std::unique_ptr<test::LockedFolder>> lockedFolders_;
+    std::vector<std::unique_ptr<test::UnwritableFile>> lockedFiles_;
     qsizetype linesAtMark_ = 0;
     qsizetype dialogsAtMark_ = 0;
 };
 
-} // namespace zorvane::testing
+} // namespace zorvane::test

@@ -8,7 +8,7 @@
 #include <QListWidget>
 #include <QMetaObject>
 
-namespace zorvane::testing {
+namespace zorvane::test {
 
 const QDateTime MainWindowFixture::Now{QDate(2024, 3, 5), QTime(14, 5, 9)};
 
@@ -106,4 +106,4 @@ void MainWindowFixture::trigger(const char* actionName)
     action->trigger();
 }
 
-} // namespace zorvane::testing
+} // namespace zorvane::test

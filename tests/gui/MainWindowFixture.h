@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace zorvane::testing {
+namespace zorvane::test {
 
 // A fresh main window per test: temporary application and home folders, scripted
 // dialogs, a fixed clock, and a recorder in place of ending the program.
@@ -63,4 +63,4 @@ private:
     QString previousCurrentFolder_;
 };
 
-} // namespace zorvane::testing
+} // namespace zorvane::test

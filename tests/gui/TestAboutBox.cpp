@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QTest>
 
-namespace zorvane::testing {
+namespace zorvane::test {
 namespace {
 
 class AboutBox : public DesktopFixture
@@ -129,4 +129,4 @@ TEST_F(AboutBox, SecondAboutLeavesASingleBox)
 }
 
 } // namespace
-} // namespace zorvane::testing
+} // namespace zorvane::test

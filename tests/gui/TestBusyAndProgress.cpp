@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
-namespace zorvane::testing {
+namespace zorvane::test {
 namespace {
 
 class PaintCounter : public QObject
@@ -158,4 +158,4 @@ TEST_F(BusyAndProgress, EngineContextTouchesNoWidget)
 }
 
 } // namespace
-} // namespace zorvane::testing
+} // namespace zorvane::test

@@ -6,7 +6,7 @@
 #include <QProgressBar>
 #include <algorithm>
 
-namespace zorvane::testing {
+namespace zorvane::test {
 namespace {
 
 class ChangePasswordFlow : public FlowFixture
@@ -135,4 +135,4 @@ TEST_F(ChangePasswordFlow, RefusedNewPasswordLeavesTheFileAsItWas)
 }
 
 } // namespace
-} // namespace zorvane::testing
+} // namespace zorvane::test

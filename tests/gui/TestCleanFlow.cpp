@@ -3,7 +3,7 @@
 
 #include <QProgressBar>
 
-namespace zorvane::testing {
+namespace zorvane::test {
 namespace {
 
 using CleanFlow = FlowFixture;
@@ -40,4 +40,4 @@ TEST_F(CleanFlow, CleanedFileHoldsTheCarrierFromBeforeHiding)
 }
 
 } // namespace
-} // namespace zorvane::testing
+} // namespace zorvane::test

@@ -10,7 +10,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-namespace zorvane::testing {
+namespace zorvane::test {
 namespace {
 
 class ConfigurationDialog : public DesktopFixture
@@ -227,4 +227,4 @@ TEST_F(ConfigurationDialog, OkThatCannotStoreTheChoiceSaysSo)
 }
 
 } // namespace
-} // namespace zorvane::testing
+} // namespace zorvane::test

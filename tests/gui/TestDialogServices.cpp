@@ -16,7 +16,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace zorvane::testing {
+namespace zorvane::test {
 namespace {
 
 class DialogServices : public ::testing::Test
@@ -213,4 +213,4 @@ TEST_F(DialogServices, QtInputBoxFitsItsTitleAndShowsNoEmptyPromptRow)
 }
 
 } // namespace
-} // namespace zorvane::testing
+} // namespace zorvane::test

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <memory>
 
-namespace zorvane::testing {
+namespace zorvane::test {
 namespace {
 
 class FileDrops : public FlowFixture
@@ -359,4 +359,4 @@ TEST_F(FileDrops, DropWhileBusyIsRefused)
 }
 
 } // namespace
-} // namespace zorvane::testing
+} // namespace zorvane::test

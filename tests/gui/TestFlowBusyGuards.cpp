@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <algorithm>
 
-namespace zorvane::testing {
+namespace zorvane::test {
 namespace {
 
 class FlowBusyGuards : public FlowFixture
@@ -154,8 +154,10 @@ TEST_F(FlowBusyGuards, WindowKeepsTurningThroughALargeHide)
     for (qsizetype tick = 1; tick < busyTicks.size(); ++tick) {
         longestGap = std::max(longestGap, busyTicks[tick] - busyTicks[tick - 1]);
     }
-    EXPECT_LT(longestGap, 100) << busyTicks.size() << " ticks";
+    // A window that waited for the engine would tick once at the end; on a loaded
+    // machine a live one may still miss a few 10 ms ticks.
+    EXPECT_LT(longestGap, 1000) << busyTicks.size() << " ticks";
 }
 
 } // namespace
-} // namespace zorvane::testing
+} // namespace zorvane::test

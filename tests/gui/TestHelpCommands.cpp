@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QTextBrowser>
 
-namespace zorvane::testing {
+namespace zorvane::test {
 namespace {
 
 class HelpCommands : public DesktopFixture
@@ -153,4 +153,4 @@ TEST_F(HelpCommands, StatusBarDoubleClickOpensTheHomePageOnlyWhileItShowsIt)
 }
 
 } // namespace
-} // namespace zorvane::testing
+} // namespace zorvane::test

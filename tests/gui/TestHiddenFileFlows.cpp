@@ -10,7 +10,7 @@
 
 // What unhide, change password and clean share: choosing a file with a hidden
 // block, its password, the confirmation and the header check, and their refusals.
-namespace zorvane::testing {
+namespace zorvane::test {
 namespace {
 
 struct HiddenFileFlow
@@ -289,4 +289,4 @@ INSTANTIATE_TEST_SUITE_P(Flows, HiddenFileFlowKinds,
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace zorvane::testing
+} // namespace zorvane::test

@@ -8,7 +8,7 @@
 #include <QScopeGuard>
 #include <algorithm>
 
-namespace zorvane::testing {
+namespace zorvane::test {
 namespace {
 
 class HideFlow : public FlowFixture
@@ -402,4 +402,4 @@ TEST_F(HideFlow, FailedWriteEndsCleanlyWithItsReason)
 }
 
 } // namespace
-} // namespace zorvane::testing
+} // namespace zorvane::test

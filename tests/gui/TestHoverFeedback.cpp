@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QToolBar>
 
-namespace zorvane::testing {
+namespace zorvane::test {
 namespace {
 
 const QString Caption = "zorvane.example.org";
@@ -117,4 +117,4 @@ TEST_F(HoverFeedback, LosingTheFocusBringsTheWindowToRest)
 }
 
 } // namespace
-} // namespace zorvane::testing
+} // namespace zorvane::test

@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QToolBar>
 
-namespace zorvane::testing {
+namespace zorvane::test {
 namespace {
 
 class KeyboardAccess : public FlowFixture
@@ -195,4 +195,4 @@ TEST_F(KeyboardAccess, ReportListIsReadableUnderADarkPalette)
 }
 
 } // namespace
-} // namespace zorvane::testing
+} // namespace zorvane::test

@@ -18,7 +18,7 @@
 #include <QToolBar>
 #include <algorithm>
 
-namespace zorvane::testing {
+namespace zorvane::test {
 namespace {
 
 using MainWindowStartup = MainWindowFixture;
@@ -246,4 +246,4 @@ TEST_F(MainWindowStartup, OptionsComeFromTheSettingsFile)
 }
 
 } // namespace
-} // namespace zorvane::testing
+} // namespace zorvane::test

@@ -8,7 +8,7 @@
 #include <QListWidget>
 #include <QTest>
 
-namespace zorvane::testing {
+namespace zorvane::test {
 namespace {
 
 using MessagesReport = MainWindowFixture;
@@ -192,4 +192,4 @@ TEST_F(MessagesReport, UnwritableReportFileIsToldOnceAndTheProgramGoesOn)
 }
 
 } // namespace
-} // namespace zorvane::testing
+} // namespace zorvane::test

@@ -6,7 +6,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
-namespace zorvane::testing {
+namespace zorvane::test {
 namespace {
 
 class ReportViewer : public DesktopFixture
@@ -126,4 +126,4 @@ TEST_F(ReportViewer, TextBoxFillsTheWindowAtAnySize)
 }
 
 } // namespace
-} // namespace zorvane::testing
+} // namespace zorvane::test

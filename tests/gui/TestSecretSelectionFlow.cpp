@@ -4,7 +4,7 @@
 
 #include <QFileInfo>
 
-namespace zorvane::testing {
+namespace zorvane::test {
 namespace {
 
 class SecretSelection : public FlowFixture
@@ -202,4 +202,4 @@ TEST_F(SecretSelection, AcceptedFilesFolderIsRememberedOnlyInLastOpenMode)
 }
 
 } // namespace
-} // namespace zorvane::testing
+} // namespace zorvane::test

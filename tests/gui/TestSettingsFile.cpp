@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-namespace zorvane::testing {
+namespace zorvane::test {
 namespace {
 
 class SettingsFile : public ::testing::Test
@@ -270,4 +270,4 @@ TEST_F(SettingsFile, LastFolderRuleStoresTheChosenFilesFolderOnlyInLastOpenMode)
 }
 
 } // namespace
-} // namespace zorvane::testing
+} // namespace zorvane::test

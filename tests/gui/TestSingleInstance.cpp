@@ -17,7 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace zorvane::testing {
+namespace zorvane::test {
 namespace {
 
 class SingleCopy : public ::testing::Test
@@ -116,4 +116,4 @@ TEST_F(SecondStart, FilesOfASecondStartGoToTheRunningWindow)
 }
 
 } // namespace
-} // namespace zorvane::testing
+} // namespace zorvane::test

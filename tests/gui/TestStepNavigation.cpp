@@ -3,7 +3,7 @@
 
 #include <QLabel>
 
-namespace zorvane::testing {
+namespace zorvane::test {
 namespace {
 
 class StepNavigation : public FlowFixture
@@ -150,4 +150,4 @@ TEST_F(StepNavigation, FilesMenuAndToolbarRunTheStepHandlers)
 }
 
 } // namespace
-} // namespace zorvane::testing
+} // namespace zorvane::test

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <functional>
 
-namespace zorvane::testing {
+namespace zorvane::test {
 namespace {
 
 // Escape while an operation runs: the engine stops between two blocks, the files
@@ -129,4 +129,4 @@ TEST_F(StoppingOperations, ClosingDuringAnOperationOffersToStopIt)
 }
 
 } // namespace
-} // namespace zorvane::testing
+} // namespace zorvane::test

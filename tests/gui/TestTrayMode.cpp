@@ -8,7 +8,7 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
-namespace zorvane::testing {
+namespace zorvane::test {
 namespace {
 
 class TrayMode : public DesktopFixture
@@ -189,4 +189,4 @@ TEST(QtTrayIconTest, AddReportsWhetherTheIconIsShown)
 }
 
 } // namespace
-} // namespace zorvane::testing
+} // namespace zorvane::test

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QProgressBar>
 
-namespace zorvane::testing {
+namespace zorvane::test {
 namespace {
 
 class UnhideFlow : public FlowFixture
@@ -96,4 +96,4 @@ TEST_F(UnhideFlow, RefusesToReplaceTheCarrierItself)
 }
 
 } // namespace
-} // namespace zorvane::testing
+} // namespace zorvane::test

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace zorvane::testsupport {
+namespace zorvane::test {
 namespace {
 
 bool AcceptsNewFiles(const std::string& folder)
@@ -93,4 +93,4 @@ UnwritableFile::~UnwritableFile()
     ::chmod(path_.c_str(), static_cast<mode_t>(mode_));
 }
 
-} // namespace zorvane::testsupport
+} // namespace zorvane::test

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace zorvane::testsupport {
+namespace zorvane::test {
 
 // Makes a folder refuse new files and removals for as long as the object lives,
 // for root too: by the folder's mode, and where that does not stop the caller
@@ -46,4 +46,4 @@ private:
     bool locked_ = false;
 };
 
-} // namespace zorvane::testsupport
+} // namespace zorvane::test

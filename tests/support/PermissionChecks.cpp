@@ -5,7 +5,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-namespace zorvane::testsupport {
+namespace zorvane::test {
 namespace {
 
 constexpr unsigned OverrideBit = 1U << CAP_DAC_OVERRIDE; // in the first 32 capabilities
@@ -40,4 +40,4 @@ PermissionChecks::~PermissionChecks()
     }
 }
 
-} // namespace zorvane::testsupport
+} // namespace zorvane::test

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-namespace zorvane::testsupport {
+namespace zorvane::test {
 
 // Makes the calling thread obey file permissions for as long as the object lives, for
 // root too: root's right to write any file (CAP_DAC_OVERRIDE) is dropped from the
@@ -20,4 +20,4 @@ private:
     bool dropped_ = false;
 };
 
-} // namespace zorvane::testsupport
+} // namespace zorvane::test
