@@ -142,6 +142,10 @@ void MainWindow::buildControls()
     QPalette listPalette = reportList_->palette();
     listPalette.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
     listPalette.setColor(QPalette::Text, Qt::black);
+    // The current line and the focus show in a colour chosen against that grey, not
+    // the desktop's, which a dark scheme makes near-black or near-white.
+    listPalette.setColor(QPalette::Highlight, QColor(0x14, 0x67, 0x6F));
+    listPalette.setColor(QPalette::HighlightedText, Qt::white);
     reportList_->setPalette(listPalette);
     reportList_->installEventFilter(this);
     reportList_->viewport()->setMouseTracking(true);
@@ -158,6 +162,11 @@ void MainWindow::buildControls()
     statusPanel_ = new QLabel(statusBar_);
     statusPanel_->setObjectName(QStringLiteral("statusPanel"));
     statusPanel_->setMouseTracking(true);
+    // The panel lies on the background picture's pale foot: its text is dark in every
+    // colour scheme (contrast above 10:1 there).
+    QPalette panelPalette = statusPanel_->palette();
+    panelPalette.setColor(QPalette::WindowText, QColor(0x1E, 0x2A, 0x3A));
+    statusPanel_->setPalette(panelPalette);
     statusPanel_->installEventFilter(this);
     statusBar_->addWidget(statusPanel_);
 
