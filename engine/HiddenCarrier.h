@@ -50,8 +50,8 @@ public:
     [[nodiscard]] static Result<HiddenCarrier>
     Open(const std::string& path, const GuardedPassword& password, const EngineContext& context,
          DamagedSealedBlock damaged = DamagedSealedBlock::Refuse);
-    // The same given the password's scramble (PasswordScramble), as tests, benchmarks
-    // and the desktop program's flows hold it.
+    // The same given the password's scramble (PasswordScramble), as tests and
+    // benchmarks hold it.
     [[nodiscard]] static Result<HiddenCarrier>
     Open(const std::string& path, std::string_view key, const EngineContext& context,
          DamagedSealedBlock damaged = DamagedSealedBlock::Refuse);
@@ -84,8 +84,7 @@ public:
     // sealed anew in the current format, with a fresh file key and stream, at limits no
     // lower than it had; nothing is replaced unless every old chunk authenticates.
     [[nodiscard]] Status rekey(const GuardedPassword& newPassword, const EngineContext& context);
-    // The same given the new password's scramble, as tests, benchmarks and the desktop
-    // program's flows hold it.
+    // The same given the new password's scramble, as tests and benchmarks hold it.
     [[nodiscard]] Status rekey(std::string_view newKey, const EngineContext& context);
 
     // Strips the hidden block, leaving exactly the carrier's bytes from before hiding.

@@ -52,8 +52,8 @@ inline constexpr std::uint64_t MinCarrierSize = 100;
                                           const GuardedPassword& password,
                                           const EngineContext& context);
 
-// The four hides given the password's scramble (PasswordScramble) instead, as tests,
-// benchmarks and the desktop program's flows hold it; the password is recovered into
+// The four hides given the password's scramble (PasswordScramble) instead, as tests
+// and benchmarks hold it; the password is recovered into
 // guarded memory and the forms above do the work.
 [[nodiscard]] Status HideSecret(const std::string& secretPath, const std::string& carrierPath,
                                 const std::string& targetPath, std::string_view key,

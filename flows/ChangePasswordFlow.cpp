@@ -13,7 +13,7 @@ void ChangePasswordFlow::run()
     if (host_.isBusy()) {
         return;
     }
-    const ScrambledPasswordScope forgetPassword(host_);
+    const PasswordScope forgetPassword(host_);
     // The old password is checked before the new one is asked for; the carrier stays
     // locked meanwhile.
     auto opened = OpenHiddenCarrier(
@@ -25,17 +25,17 @@ void ChangePasswordFlow::run()
     if (!opened) {
         return;
     }
-    const auto newKey = AskNewPassword(
+    const auto newPassword = AskNewPassword(
         host_, QStringLiteral("Input the new Password"), QStringLiteral("Retype the new Password"),
         opened->carrier.header().sealed ? NewPasswordRule::Sealed : NewPasswordRule::Ordinary);
-    if (!newKey) {
+    if (!newPassword) {
         return;
     }
 
     host_.report(QStringLiteral("--changing..."));
     const auto rekeyed =
-        RunCarrierOperation(host_, [&opened, &newKey](const EngineContext& context) {
-            return opened->carrier.rekey(*newKey, context);
+        RunCarrierOperation(host_, [&opened, &newPassword](const EngineContext& context) {
+            return opened->carrier.rekey(*newPassword, context);
         });
     if (!rekeyed) {
         return;

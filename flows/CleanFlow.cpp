@@ -13,7 +13,7 @@ void CleanFlow::run()
     if (host_.isBusy()) {
         return;
     }
-    const ScrambledPasswordScope forgetPassword(host_);
+    const PasswordScope forgetPassword(host_);
     auto opened = OpenHiddenCarrier(
         host_, {.fileTitle = QStringLiteral("select the carrier file you want to clean"),
                 .passwordTitle = QStringLiteral("Input Password"),

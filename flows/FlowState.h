@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "engine/GuardedPassword.h"
+
 #include <QString>
-#include <string>
+#include <optional>
 
 namespace zorvane {
 
@@ -41,9 +43,10 @@ public:
         setCarrierPath(QString());
     }
 
-    // The scrambled password of the current operation, as the key bytes.
-    [[nodiscard]] virtual std::string scrambledPassword() const = 0;
-    virtual void setScrambledPassword(std::string key) = 0;
+    // The password of the current operation, in guarded memory; null when there is
+    // none. Setting a new one (or none) wipes the old one.
+    [[nodiscard]] virtual const GuardedPassword* password() const = 0;
+    virtual void setPassword(std::optional<GuardedPassword> password) = 0;
 };
 
 } // namespace zorvane

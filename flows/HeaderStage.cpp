@@ -17,11 +17,11 @@ std::optional<QString> AskForHiddenCarrier(FlowHost& host, const CarrierQuestion
     if (!carrierPath) {
         return std::nullopt;
     }
-    const auto key = AskPassword(host, questions.passwordTitle);
-    if (!key) {
+    auto password = AskPassword(host, questions.passwordTitle);
+    if (!password) {
         return std::nullopt;
     }
-    host.setScrambledPassword(*key);
+    host.setPassword(std::move(password));
     if (host.dialogs().showMessage(questions.confirmation, MessageButtons::YesNo,
                                    MessageIcon::Information,
                                    flowtexts::MessageTitle) == MessageAnswer::No) {
@@ -32,12 +32,12 @@ std::optional<QString> AskForHiddenCarrier(FlowHost& host, const CarrierQuestion
 }
 
 std::optional<HiddenCarrier> ReadHeaderOrReport(FlowHost& host, const QString& carrierPath,
-                                                const std::string& key)
+                                                const GuardedPassword& password)
 {
-    auto header = RunOffWindow(
-        host, [path = pathtext::EnginePath(carrierPath), &key, context = host.engineContext()] {
-            return HiddenCarrier::Open(path, key, context);
-        });
+    auto header = RunOffWindow(host, [path = pathtext::EnginePath(carrierPath), &password,
+                                      context = host.engineContext()] {
+        return HiddenCarrier::Open(path, password, context);
+    });
     if (header) {
         return std::move(*header);
     }
@@ -74,7 +74,7 @@ std::optional<OpenedCarrier> OpenHiddenCarrier(FlowHost& host, const CarrierQues
     if (!questions.startLine.isEmpty()) {
         host.report(questions.startLine);
     }
-    auto carrier = ReadHeaderOrReport(host, *carrierPath, host.scrambledPassword());
+    auto carrier = ReadHeaderOrReport(host, *carrierPath, *host.password());
     if (!carrier) {
         return std::nullopt;
     }

@@ -44,7 +44,7 @@ struct OpenedCarrier
 // a damaged block, a file in use by another operation, or one that cannot be read. The progress
 // display is stopped on a refusal, harmless since it never started.
 [[nodiscard]] std::optional<HiddenCarrier>
-ReadHeaderOrReport(FlowHost& host, const QString& carrierPath, const std::string& key);
+ReadHeaderOrReport(FlowHost& host, const QString& carrierPath, const GuardedPassword& password);
 
 // The header stage that unhide, change password and clean start with: the questions
 // of AskForHiddenCarrier, the start line, and the header check with the password just

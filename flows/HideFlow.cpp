@@ -36,7 +36,7 @@ void HideFlow::run()
     if (host_.isBusy()) {
         return;
     }
-    const ScrambledPasswordScope forgetPassword(host_);
+    const PasswordScope forgetPassword(host_);
     if (!bothFilesChosen()) {
         return;
     }
@@ -67,13 +67,13 @@ void HideFlow::run()
                  QLatin1Char(' '));
 
     const bool seal = format_ == HideFormat::Sealed;
-    const auto key =
+    auto password =
         AskNewPassword(host_, QStringLiteral("Input Password"), QStringLiteral("Retype Password"),
                        seal ? NewPasswordRule::Sealed : NewPasswordRule::Ordinary);
-    if (!key) {
+    if (!password) {
         return;
     }
-    host_.setScrambledPassword(*key);
+    host_.setPassword(std::move(password));
 
     if (host_.dialogs().showMessage(ConfirmationText(secretPath, carrierPath, targetPath, format_),
                                     MessageButtons::YesNo, MessageIcon::Information,
@@ -88,9 +88,9 @@ void HideFlow::run()
         RunOffWindow(host_, [seal, secret = pathtext::EnginePath(secretPath),
                              carrier = pathtext::EnginePath(carrierPath),
                              target = pathtext::EnginePath(targetPath),
-                             key = host_.scrambledPassword(), context = host_.engineContext()] {
-            return seal ? HideSealedSecret(secret, carrier, target, key, context)
-                        : HideSecret(secret, carrier, target, key, context);
+                             &password = *host_.password(), context = host_.engineContext()] {
+            return seal ? HideSealedSecret(secret, carrier, target, password, context)
+                        : HideSecret(secret, carrier, target, password, context);
         });
     operation.stopProgress();
     if (!hidden) {

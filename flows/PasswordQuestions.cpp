@@ -5,15 +5,22 @@
 #include "FlowTexts.h"
 #include "engine/GeneratedPassphrase.h"
 #include "engine/PasswordRules.h"
-#include "engine/PasswordScramble.h"
 #include "platform/DialogService.h"
 
 namespace zorvane {
 namespace {
 
-std::string KeyOf(const QString& password)
+// The typed password in guarded memory; its UTF-8 copy is wiped on the way. Nothing
+// (after a report line) when guarded memory could not be had.
+std::optional<GuardedPassword> Guarded(FlowServices& host, const QString& password)
 {
-    return PasswordScramble(password.toStdString());
+    QByteArray utf8 = password.toUtf8();
+    auto guarded = GuardedPassword::Copy(std::string_view(utf8.constData(), utf8.size()));
+    utf8.fill('\0');
+    if (!guarded) {
+        host.report(QStringLiteral("--no protected memory for the password"));
+    }
+    return guarded;
 }
 
 // Tells the user when `password` holds a character that cannot be used.
@@ -53,7 +60,7 @@ bool RefusedAsGuessable(FlowServices& host, const QString& password)
 
 } // namespace
 
-std::optional<std::string> AskPassword(FlowServices& host, const QString& title)
+std::optional<GuardedPassword> AskPassword(FlowServices& host, const QString& title)
 {
     const QString password = host.dialogs().inputBox(QString(), title);
     if (password.isEmpty()) {
@@ -63,11 +70,11 @@ std::optional<std::string> AskPassword(FlowServices& host, const QString& title)
     if (RefusedForControlCharacters(host, password)) {
         return std::nullopt;
     }
-    return KeyOf(password);
+    return Guarded(host, password);
 }
 
-std::optional<std::string> AskNewPassword(FlowServices& host, const QString& title,
-                                          const QString& retypeTitle, NewPasswordRule rule)
+std::optional<GuardedPassword> AskNewPassword(FlowServices& host, const QString& title,
+                                              const QString& retypeTitle, NewPasswordRule rule)
 {
     const bool sealed = rule == NewPasswordRule::Sealed;
     // A sealed file's box can also generate a passphrase, which it shows, so that one
@@ -96,7 +103,7 @@ std::optional<std::string> AskNewPassword(FlowServices& host, const QString& tit
         return std::nullopt;
     }
     if (answer.generated) {
-        return KeyOf(password);
+        return Guarded(host, password);
     }
     const QString retyped = host.dialogs().inputBox(flowtexts::RetypePrompt, retypeTitle);
     if (retyped.isEmpty()) {
@@ -110,7 +117,7 @@ std::optional<std::string> AskNewPassword(FlowServices& host, const QString& tit
                                                      flowtexts::MessageTitle));
         return std::nullopt;
     }
-    return KeyOf(password);
+    return Guarded(host, password);
 }
 
 } // namespace zorvane

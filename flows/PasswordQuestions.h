@@ -6,40 +6,39 @@
 
 #include <QString>
 #include <optional>
-#include <string>
 
 namespace zorvane {
 
 class FlowServices;
 
-// The input boxes mask what is typed; only the key (the scramble of the password's
-// UTF-8 bytes) leaves these functions, never the typed text.
+// The input boxes mask what is typed; the password leaves these functions only in
+// guarded memory, and the engine makes the key from it.
 
-// Asks for the password of an existing hidden block, of any length. Returns its
-// key, or nothing after the line "--have not input password" when the answer is
+// Asks for the password of an existing hidden block, of any length. Returns it,
+// or nothing after the line "--have not input password" when the answer is
 // empty or Cancel.
-[[nodiscard]] std::optional<std::string> AskPassword(FlowServices& host, const QString& title);
+[[nodiscard]] std::optional<GuardedPassword> AskPassword(FlowServices& host, const QString& title);
 
-// Asks for a password that is being set: 5 to 12 characters (5 to 256 under the sealed
+// Asks for a password that is being set: 5 to 12 characters (13 to 256 under the sealed
 // rule), and typed a second time, since a masked typo would lock the user out of the
-// hidden file. Returns its key, or nothing after the refusal's report lines and message
+// hidden file. Returns it, or nothing after the refusal's report lines and message
 // box.
-[[nodiscard]] std::optional<std::string>
+[[nodiscard]] std::optional<GuardedPassword>
 AskNewPassword(FlowServices& host, const QString& title, const QString& retypeTitle,
                NewPasswordRule rule = NewPasswordRule::Ordinary);
 
-// Wipes the window's scrambled password when the flow that asked for it ends, so that
+// Wipes the window's password when the flow that asked for it ends, so that
 // nothing keeps it between flows; the next flow asks again. Made after the busy check,
 // which returns while another flow still needs it.
-class ScrambledPasswordScope
+class PasswordScope
 {
 public:
-    explicit ScrambledPasswordScope(FlowState& state)
+    explicit PasswordScope(FlowState& state)
         : state_(state)
     {}
-    ScrambledPasswordScope(const ScrambledPasswordScope&) = delete;
-    ScrambledPasswordScope& operator=(const ScrambledPasswordScope&) = delete;
-    ~ScrambledPasswordScope() { state_.setScrambledPassword({}); }
+    PasswordScope(const PasswordScope&) = delete;
+    PasswordScope& operator=(const PasswordScope&) = delete;
+    ~PasswordScope() { state_.setPassword(std::nullopt); }
 
 private:
     FlowState& state_;

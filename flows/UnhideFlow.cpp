@@ -17,7 +17,7 @@ void UnhideFlow::run(const QString& carrierPath)
     if (host_.isBusy()) {
         return;
     }
-    const ScrambledPasswordScope forgetPassword(host_);
+    const PasswordScope forgetPassword(host_);
     // Unhiding starts afresh: the hide steps' choices are dropped.
     host_.forgetChosenFiles();
     auto opened = OpenHiddenCarrier(

@@ -82,8 +82,8 @@ public:
     void setSavedSecretPath(const QString& path) override;
     [[nodiscard]] QString savedCarrierPath() const override;
     void setSavedCarrierPath(const QString& path) override;
-    [[nodiscard]] std::string scrambledPassword() const override;
-    void setScrambledPassword(std::string key) override;
+    [[nodiscard]] const GuardedPassword* password() const override;
+    void setPassword(std::optional<GuardedPassword> password) override;
     [[nodiscard]] QString initialFolder() const override;
     [[nodiscard]] std::string settingsFile() const override;
     void resetStepPictures() override;
@@ -228,7 +228,7 @@ private:
     QString carrierPath_;
     QString savedSecretPath_;
     QString savedCarrierPath_;
-    std::string scrambledPassword_;
+    std::optional<GuardedPassword> password_;
     ReportFile reportFile_;
     ReportFailureNotice reportFailureNotice_;
 

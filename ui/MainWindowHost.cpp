@@ -76,15 +76,14 @@ void MainWindow::setSavedCarrierPath(const QString& path)
     savedCarrierPath_ = path;
 }
 
-std::string MainWindow::scrambledPassword() const
+const GuardedPassword* MainWindow::password() const
 {
-    return scrambledPassword_;
+    return password_ ? &*password_ : nullptr;
 }
 
-void MainWindow::setScrambledPassword(std::string key)
+void MainWindow::setPassword(std::optional<GuardedPassword> password)
 {
-    WipeString(scrambledPassword_);
-    scrambledPassword_ = std::move(key);
+    password_ = std::move(password);
 }
 
 QString MainWindow::initialFolder() const

@@ -83,7 +83,7 @@ TEST_F(HideFlow, CompletedHideWritesTheTargetReportsEachStepAndStartsAfresh)
     EXPECT_EQ(header->secretSize, 500u);
     expectInputsUntouched();
     // The flow that used the password has ended: the window keeps nothing of it.
-    EXPECT_TRUE(mainWindow->scrambledPassword().empty());
+    EXPECT_EQ(mainWindow->password(), nullptr);
 
     EXPECT_EQ(mainWindow->secretPath(), "");
     EXPECT_EQ(mainWindow->carrierPath(), "");
