@@ -47,6 +47,8 @@ expect "clean help hide info passwd unhide" zorvane-cli ""
 expect "--password-fd --password-file --password-stdin" zorvane-cli unhide --pass
 expect "--new-password-file" zorvane-cli passwd x.bmp --new
 expect "--seal" zorvane-cli hide --se
+expect "--ordinary" zorvane-cli hide --or
+expect "" zorvane-cli unhide --or
 expect "--force" zorvane-cli unhide x.bmp --f
 expect "--output" zorvane-cli unhide --o
 expect "--force" zorvane-cli hide --f
