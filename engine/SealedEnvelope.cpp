@@ -275,6 +275,13 @@ ChunkProblem DecryptBlock(StreamState& state, const StreamShape& shape, std::uin
     return ChunkProblem::None;
 }
 
+// Why a block with `problem` is refused.
+std::string ChunkProblemReason(ChunkProblem problem)
+{
+    return problem == ChunkProblem::OutOfOrder ? "the sealed secret's chunks are out of order"
+                                               : "the sealed secret fails its integrity check";
+}
+
 // A fresh header of the current version: new file key, stream header, salt and nonce,
 // the key wrapped under `password` at `limits`; `state` ready to encrypt the stream.
 Status StartEnvelope(std::string_view password, const SealingLimits& limits,
@@ -523,14 +530,10 @@ Status UnlockedEnvelope::decryptStream(
                             block.input.first(block.inputSize));
     };
     steps.transform = [&](PipelineBlock& block) -> Status {
-        switch (DecryptBlock(state, shape, block.index, block.input.data(), block.output.data(),
-                             m_header)) {
-        case ChunkProblem::Forged:
-            return std::unexpected(damaged("the sealed secret fails its integrity check"));
-        case ChunkProblem::OutOfOrder:
-            return std::unexpected(damaged("the sealed secret's chunks are out of order"));
-        case ChunkProblem::None:
-            break;
+        if (const ChunkProblem problem = DecryptBlock(state, shape, block.index, block.input.data(),
+                                                      block.output.data(), m_header);
+            problem != ChunkProblem::None) {
+            return std::unexpected(damaged(ChunkProblemReason(problem)));
         }
         block.outputSize = shape.plainBytes(block.index);
         return {};
@@ -614,14 +617,10 @@ Status UnlockedEnvelope::reseal(const PosixFile& source, std::string_view newPas
     steps.transform = [&](PipelineBlock& block) -> Status {
         std::size_t kept = 0;
         if (block.index < oldShape.blocks()) {
-            switch (DecryptBlock(oldState, oldShape, block.index, block.input.data(), plain.data(),
-                                 m_header)) {
-            case ChunkProblem::Forged:
-                return std::unexpected(damaged("the sealed secret fails its integrity check"));
-            case ChunkProblem::OutOfOrder:
-                return std::unexpected(damaged("the sealed secret's chunks are out of order"));
-            case ChunkProblem::None:
-                break;
+            if (const ChunkProblem problem = DecryptBlock(
+                    oldState, oldShape, block.index, block.input.data(), plain.data(), m_header);
+                problem != ChunkProblem::None) {
+                return std::unexpected(damaged(ChunkProblemReason(problem)));
             }
             const std::uint64_t start = oldShape.plainStart(block.index);
             kept = static_cast<std::size_t>(std::clamp<std::uint64_t>(
