@@ -188,9 +188,13 @@ int main(int argc, char** argv)
     const std::string unsealedPath = folder + "unsealed";
     WriteRandomFile(secretPath, size);
 
-    const std::vector<char> plainIn = ReadFile(secretPath);
-    std::vector<char> cipher(size + (size / Chunk + 1) * Overhead);
-    std::vector<char> plainOut(size);
+    // The raw side moves as many bytes as the envelope's stream carries: the secret
+    // with its name and size in front and the padding behind, so that both sides do
+    // the same cipher work.
+    std::vector<char> plainIn = ReadFile(secretPath);
+    plainIn.resize(sealed::StreamPlainSize(size));
+    std::vector<char> cipher(sealed::StreamSize(plainIn.size()));
+    std::vector<char> plainOut(plainIn.size());
     unsigned char header[crypto_secretstream_xchacha20poly1305_HEADERBYTES];
     unsigned char fileKey[32];
     crypto_secretstream_xchacha20poly1305_keygen(fileKey);
@@ -236,7 +240,7 @@ int main(int argc, char** argv)
                 Check(output->close(), "close");
             }));
         }
-        if (ReadFile(unsealedPath) != plainIn || plainOut != plainIn) {
+        if (ReadFile(unsealedPath) != ReadFile(secretPath) || plainOut != plainIn) {
             Fail("an unsealed copy differs from the secret");
         }
         PrintRow(("seal" + label).c_str(), sizeLabel, Median(engineSeal), Median(rawSeal));
@@ -252,9 +256,10 @@ int main(int argc, char** argv)
     const std::string target = folder + "target.bmp";
     WriteRandomFile(passwdSecret, PasswdSize);
     std::ofstream(carrier, std::ios::binary) << std::string(100 * 1024, 'c');
-    const std::vector<char> passwdPlain = ReadFile(passwdSecret);
-    std::vector<char> passwdCipher(PasswdSize + (PasswdSize / Chunk + 1) * Overhead);
-    std::vector<char> passwdOut(PasswdSize);
+    std::vector<char> passwdPlain = ReadFile(passwdSecret);
+    passwdPlain.resize(sealed::StreamPlainSize(PasswdSize));
+    std::vector<char> passwdCipher(sealed::StreamSize(passwdPlain.size()));
+    std::vector<char> passwdOut(passwdPlain.size());
     RawSeal(passwdPlain, passwdCipher, header, fileKey, DefaultSealingLimits);
     std::string key = PasswordScramble(Password);
     Check(HideSealedSecret(passwdSecret, carrier, target, key, context), "hide");

@@ -124,6 +124,32 @@ Status PosixFile::write(std::span<const char> data, OperationContext& operation)
     return {};
 }
 
+Status PosixFile::overwriteAt(std::uint64_t offset, std::span<const char> data)
+{
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t put = ::pwrite(m_descriptor, data.data() + done, data.size() - done,
+                                     static_cast<off_t>(offset + done));
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put < 0) {
+            return std::unexpected(errorFromErrno("Cannot write", errno));
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    return {};
+}
+
+Result<std::uint64_t> PosixFile::position() const
+{
+    const off_t at = ::lseek(m_descriptor, 0, SEEK_CUR);
+    if (at < 0) {
+        return std::unexpected(errorFromErrno("Cannot write", errno));
+    }
+    return static_cast<std::uint64_t>(at);
+}
+
 Status PosixFile::truncate(std::uint64_t length)
 {
     while (::ftruncate(m_descriptor, static_cast<off_t>(length)) != 0) {

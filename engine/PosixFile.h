@@ -46,6 +46,11 @@ public:
     // Appends all of `data`, retrying short writes; counted against the operation's
     // write budget.
     [[nodiscard]] Status write(std::span<const char> data, OperationContext& operation);
+    // Replaces `data.size()` bytes written before, from `offset`. Takes no new room, so
+    // nothing is counted against the write budget.
+    [[nodiscard]] Status overwriteAt(std::uint64_t offset, std::span<const char> data);
+    // Where the next write() goes.
+    [[nodiscard]] Result<std::uint64_t> position() const;
     // Cuts the file to its first `length` bytes, in one step of the file system.
     [[nodiscard]] Status truncate(std::uint64_t length);
     [[nodiscard]] Status sync();

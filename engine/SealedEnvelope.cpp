@@ -2,6 +2,7 @@
 #include "SealedEnvelope.h"
 
 #include "BlockPipeline.h"
+#include "ConcurrentTask.h"
 #include "SecretNameRules.h"
 #include "SodiumBuffer.h"
 #include "SodiumLibrary.h"
@@ -107,10 +108,11 @@ WrapAdditionalData(const SealedHeaderBytes& header)
 
 // The first chunk authenticates the fields that no password change touches, so that a
 // re-wrapped header leaves every chunk valid.
-std::array<unsigned char, OpsLimitOffset + StreamHeaderSize>
-FirstChunkAdditionalData(const SealedHeaderBytes& header)
+using FirstChunkData = std::array<unsigned char, OpsLimitOffset + StreamHeaderSize>;
+
+FirstChunkData FirstChunkAdditionalData(const SealedHeaderBytes& header)
 {
-    std::array<unsigned char, OpsLimitOffset + StreamHeaderSize> data{};
+    FirstChunkData data{};
     std::memcpy(data.data(), header.data(), OpsLimitOffset);
     std::memcpy(data.data() + OpsLimitOffset, header.data() + StreamHeaderOffset, StreamHeaderSize);
     return data;
@@ -221,9 +223,8 @@ struct StreamShape
 
 // Encrypts the chunks of `block` from `plain` into `cipher`; returns the bytes written.
 std::size_t EncryptBlock(StreamState& state, const StreamShape& shape, std::uint64_t block,
-                         const char* plain, char* cipher, const SealedHeaderBytes& header)
+                         const char* plain, char* cipher, const FirstChunkData& firstAdditional)
 {
-    const auto firstAdditional = FirstChunkAdditionalData(header);
     std::size_t written = 0;
     for (std::uint64_t chunk = shape.firstChunk(block); chunk < shape.endChunk(block); ++chunk) {
         const std::size_t count = shape.chunkPlainSize(chunk);
@@ -250,9 +251,8 @@ enum class ChunkProblem
 // Decrypts the chunks of `block` from `cipher` into `plain`, checking that the final
 // tag is on the last chunk and nowhere else.
 ChunkProblem DecryptBlock(StreamState& state, const StreamShape& shape, std::uint64_t block,
-                          const char* cipher, char* plain, const SealedHeaderBytes& header)
+                          const char* cipher, char* plain, const FirstChunkData& firstAdditional)
 {
-    const auto firstAdditional = FirstChunkAdditionalData(header);
     for (std::uint64_t chunk = shape.firstChunk(block); chunk < shape.endChunk(block); ++chunk) {
         const std::size_t count = shape.chunkPlainSize(chunk);
         const bool first = chunk == 0;
@@ -282,10 +282,9 @@ std::string ChunkProblemReason(ChunkProblem problem)
                                                : "the sealed secret fails its integrity check";
 }
 
-// A fresh header of the current version: new file key, stream header, salt and nonce,
-// the key wrapped under `password` at `limits`; `state` ready to encrypt the stream.
-Status StartEnvelope(std::string_view password, const SealingLimits& limits,
-                     SealedHeaderBytes& header, StreamState& state)
+// Starts a fresh header of the current version with a new file key and stream header,
+// and `state` ready to encrypt the stream; WrapFileKey fills in the rest.
+SecretKey StartStream(SealedHeaderBytes& header, StreamState& state)
 {
     header = {};
     std::ranges::copy(Magic, header.begin());
@@ -294,16 +293,47 @@ Status StartEnvelope(std::string_view password, const SealingLimits& limits,
     crypto_secretstream_xchacha20poly1305_keygen(fileKey.data());
     crypto_secretstream_xchacha20poly1305_init_push(
         &state, Bytes(header.data() + StreamHeaderOffset), fileKey.data());
-    return WrapFileKey(fileKey, password, limits, header);
+    return fileKey;
 }
 
-Status WriteHeader(SealedHeaderBytes header, const BlockTransform& outerTransform,
-                   PosixFile& output, OperationContext& operation)
+using StreamWriter =
+    std::function<Status(StreamState& state, const FirstChunkData& firstAdditional)>;
+
+// Writes a new envelope to `output`: a stand-in for the header, the stream that
+// `writeStream` encrypts with `state`, then the real header over the stand-in. The
+// stream needs only the file key, so its wrap under the password runs on a thread of
+// its own meanwhile: the password hashing takes about a second, which the stream's
+// work now fills instead of waiting for it.
+Status WriteNewEnvelope(std::string_view password, const SealingLimits& limits,
+                        const BlockTransform& outerTransform, PosixFile& output,
+                        OperationContext& operation, const StreamWriter& writeStream)
 {
+    SealedHeaderBytes header{};
+    StreamState state{};
+    const WipeOnExit wipeState(&state, sizeof state);
+    const SecretKey fileKey = StartStream(header, state);
+    const FirstChunkData firstAdditional = FirstChunkAdditionalData(header);
+    const auto headerPosition = output.position();
+    if (!headerPosition) {
+        return std::unexpected(headerPosition.error());
+    }
+    if (auto placed = output.write(SealedHeaderBytes{}, operation); !placed) {
+        return placed;
+    }
+    // From here on only the wrap touches `header`, until wait() returns.
+    ConcurrentTask wrap([&] { return WrapFileKey(fileKey, password, limits, header); });
+    const Status streamed = writeStream(state, firstAdditional);
+    const Status wrapped = wrap.wait();
+    if (!streamed) {
+        return streamed;
+    }
+    if (!wrapped) {
+        return wrapped;
+    }
     if (outerTransform) {
         outerTransform(header, 0);
     }
-    return output.write(header, operation);
+    return output.overwriteAt(*headerPosition, header);
 }
 
 // The pipeline's write step for a new envelope's stream.
@@ -353,16 +383,6 @@ Status SealSecret(const PosixFile& secret, std::uint64_t secretSize, std::string
                                            std::string(problem), "Cannot hide"});
     }
 
-    SealedHeaderBytes header{};
-    StreamState state{};
-    const WipeOnExit wipeState(&state, sizeof state);
-    if (auto started = StartEnvelope(password, limits, header, state); !started) {
-        return started;
-    }
-    if (auto written = WriteHeader(header, outerTransform, output, operation); !written) {
-        return written;
-    }
-
     Metadata metadata = BuildMetadata(secretName, secretSize);
     const WipeOnExit wipeMetadata(metadata.data(), metadata.size());
     const StreamShape shape{StreamPlainSize(secretSize)};
@@ -391,13 +411,17 @@ Status SealSecret(const PosixFile& secret, std::uint64_t secretSize, std::string
         block.inputSize = count;
         return {};
     };
-    steps.transform = [&](PipelineBlock& block) -> Status {
-        block.outputSize = EncryptBlock(state, shape, block.index, block.input.data(),
-                                        block.output.data(), header);
-        return {};
-    };
     steps.write = WriteEnvelopeBlock(shape, outerTransform, output, operation);
-    return RunBlockPipeline(shape.blocks(), BlockBufferSize, steps, operation);
+    return WriteNewEnvelope(
+        password, limits, outerTransform, output, operation,
+        [&](StreamState& state, const FirstChunkData& firstAdditional) {
+            steps.transform = [&](PipelineBlock& block) -> Status {
+                block.outputSize = EncryptBlock(state, shape, block.index, block.input.data(),
+                                                block.output.data(), firstAdditional);
+                return {};
+            };
+            return RunBlockPipeline(shape.blocks(), BlockBufferSize, steps, operation);
+        });
 }
 
 Result<UnlockedEnvelope> UnlockedEnvelope::Unlock(const PosixFile& source, std::uint64_t offset,
@@ -523,6 +547,7 @@ Status UnlockedEnvelope::decryptStream(
         return std::unexpected(damaged("the sealed secret fails its integrity check"));
     }
     const StreamShape shape{StreamPlainSize(m_secretSize, version())};
+    const FirstChunkData firstAdditional = FirstChunkAdditionalData(m_header);
     PipelineSteps steps;
     steps.read = [&](PipelineBlock& block) -> Status {
         block.inputSize = shape.cipherBytes(block.index);
@@ -531,7 +556,7 @@ Status UnlockedEnvelope::decryptStream(
     };
     steps.transform = [&](PipelineBlock& block) -> Status {
         if (const ChunkProblem problem = DecryptBlock(state, shape, block.index, block.input.data(),
-                                                      block.output.data(), m_header);
+                                                      block.output.data(), firstAdditional);
             problem != ChunkProblem::None) {
             return std::unexpected(damaged(ChunkProblemReason(problem)));
         }
@@ -586,24 +611,16 @@ Status UnlockedEnvelope::reseal(const PosixFile& source, std::string_view newPas
             &oldState, Bytes(m_header.data() + StreamHeaderOffset), m_fileKey.data()) != 0) {
         return std::unexpected(damaged("the sealed secret fails its integrity check"));
     }
-    SealedHeaderBytes header{};
-    StreamState newState{};
-    const WipeOnExit wipeNewState(&newState, sizeof newState);
-    if (auto started = StartEnvelope(newPassword, limits, header, newState); !started) {
-        return started;
-    }
     SodiumBuffer plain(BlockPlainSize);
     if (!plain.valid()) {
         return OutOfMemory();
-    }
-    if (auto written = WriteHeader(header, m_outerTransform, output, operation); !written) {
-        return written;
     }
 
     // Both streams hold the metadata and the secret at the same positions, and the
     // new one is at least as long (its padding): block b of one is block b of the other.
     const StreamShape oldShape{StreamPlainSize(m_secretSize, version())};
     const StreamShape newShape{StreamPlainSize(m_secretSize)};
+    const FirstChunkData oldFirstAdditional = FirstChunkAdditionalData(m_header);
     const std::uint64_t secretEnd = MetadataSize + m_secretSize;
     PipelineSteps steps;
     steps.read = [&](PipelineBlock& block) -> Status {
@@ -614,26 +631,32 @@ Status UnlockedEnvelope::reseal(const PosixFile& source, std::string_view newPas
         return readEnvelope(source, oldShape.cipherStart(block.index),
                             block.input.first(block.inputSize));
     };
-    steps.transform = [&](PipelineBlock& block) -> Status {
-        std::size_t kept = 0;
-        if (block.index < oldShape.blocks()) {
-            if (const ChunkProblem problem = DecryptBlock(
-                    oldState, oldShape, block.index, block.input.data(), plain.data(), m_header);
-                problem != ChunkProblem::None) {
-                return std::unexpected(damaged(ChunkProblemReason(problem)));
-            }
-            const std::uint64_t start = oldShape.plainStart(block.index);
-            kept = static_cast<std::size_t>(std::clamp<std::uint64_t>(
-                secretEnd - std::min(secretEnd, start), 0, oldShape.plainBytes(block.index)));
-        }
-        std::fill(plain.data() + kept, plain.data() + plain.size(), '\0'); // new padding
-        block.outputSize = EncryptBlock(newState, newShape, block.index, plain.data(),
-                                        block.output.data(), header);
-        return {};
-    };
     steps.write = WriteEnvelopeBlock(newShape, m_outerTransform, output, operation);
-    return RunBlockPipeline(std::max(oldShape.blocks(), newShape.blocks()), BlockBufferSize, steps,
-                            operation);
+    return WriteNewEnvelope(
+        newPassword, limits, m_outerTransform, output, operation,
+        [&](StreamState& newState, const FirstChunkData& newFirstAdditional) {
+            steps.transform = [&](PipelineBlock& block) -> Status {
+                std::size_t kept = 0;
+                if (block.index < oldShape.blocks()) {
+                    if (const ChunkProblem problem =
+                            DecryptBlock(oldState, oldShape, block.index, block.input.data(),
+                                         plain.data(), oldFirstAdditional);
+                        problem != ChunkProblem::None) {
+                        return std::unexpected(damaged(ChunkProblemReason(problem)));
+                    }
+                    const std::uint64_t start = oldShape.plainStart(block.index);
+                    kept = static_cast<std::size_t>(
+                        std::clamp<std::uint64_t>(secretEnd - std::min(secretEnd, start), 0,
+                                                  oldShape.plainBytes(block.index)));
+                }
+                std::fill(plain.data() + kept, plain.data() + plain.size(), '\0'); // new padding
+                block.outputSize = EncryptBlock(newState, newShape, block.index, plain.data(),
+                                                block.output.data(), newFirstAdditional);
+                return {};
+            };
+            return RunBlockPipeline(std::max(oldShape.blocks(), newShape.blocks()), BlockBufferSize,
+                                    steps, operation);
+        });
 }
 
 Status UnlockedEnvelope::readEnvelope(const PosixFile& source, std::uint64_t position,

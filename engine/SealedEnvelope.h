@@ -31,7 +31,9 @@ using SealedHeaderBytes = std::array<char, sealed::HeaderSize>;
 // block passed through `outerTransform` (given its position in the envelope) before it
 // is written. Refused for a name that cannot be stored or written back, or for limits
 // out of range. Reads and writes blocks of 1 MiB on a second thread while this one
-// encrypts; memory use is a few such blocks whatever the size of the secret.
+// encrypts, and hashes the password on a third meanwhile (the header goes in last);
+// memory use is a few such blocks besides the password hashing's, whatever the size
+// of the secret. On failure `output` holds a part and must be discarded.
 [[nodiscard]] Status SealSecret(const PosixFile& secret, std::uint64_t secretSize,
                                 std::string_view secretName, std::string_view password,
                                 const SealingLimits& limits, PosixFile& output,
@@ -80,8 +82,9 @@ public:
     // Appends to `output` a new envelope of the same secret in the current format: a
     // fresh file key and stream, wrapped under `newPassword` at `limits`, each block
     // passed through the outer transform this envelope was read with. Every chunk of
-    // this envelope is decrypted and authenticated on the way; Damaged when one fails,
-    // and `output` then holds a part and must be discarded.
+    // this envelope is decrypted and authenticated on the way, while the new password
+    // is hashed beside it; Damaged when one fails, and `output` then holds a part and
+    // must be discarded.
     [[nodiscard]] Status reseal(const PosixFile& source, std::string_view newPassword,
                                 const SealingLimits& limits, PosixFile& output,
                                 OperationContext& operation) const;

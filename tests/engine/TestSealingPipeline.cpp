@@ -119,12 +119,15 @@ std::string PlainLoopEnvelope(std::string_view secret, std::string_view name,
 class SealingPipelineTest : public EngineTest
 {
 protected:
-    std::string sealThroughEngine(const std::string& secretPath, std::uint64_t size)
+    // Seals behind `carrierPart`, which is written to the output first.
+    std::string sealThroughEngine(const std::string& secretPath, std::uint64_t size,
+                                  std::string_view carrierPart = {})
     {
         auto secret = PosixFile::OpenForReading(secretPath, PosixFile::Links::Refuse);
         auto output = PosixFile::OpenOrCreateForWriting(file("envelope"));
         EXPECT_TRUE(secret && output);
         OperationContext operation(m_context);
+        EXPECT_TRUE(output->write(carrierPart, operation));
         const auto sealedSecret = SealSecret(*secret, size, "plan.doc", "correct horse",
                                              LowestSealingLimits, *output, operation);
         EXPECT_TRUE(sealedSecret) << sealedSecret.error().message();
@@ -186,6 +189,21 @@ TEST_F(SealingPipelineTest, GivesTheBytesOfThePlainLoop)
 
         EXPECT_EQ(unsealThroughEngine(write("plain-loop", plainLoop)), secret);
     }
+}
+
+// The header is written last, over a stand-in, once the password hashing that runs
+// beside the stream is done: it must land where the envelope starts, after whatever
+// the file held before.
+TEST_F(SealingPipelineTest, PutsTheHeaderWhereTheEnvelopeStarts)
+{
+    const std::string secret = PatternBytes(3 * ChunkSize, 5);
+    const std::string carrierPart = PatternBytes(4099, 9);
+    const std::string secretPath = write("secret", secret);
+    RepeatableRandom::reset();
+    const std::string sealedFile = sealThroughEngine(secretPath, secret.size(), carrierPart);
+    RepeatableRandom::reset();
+    EXPECT_EQ(sealedFile, carrierPart + PlainLoopEnvelope(secret, "plan.doc", "correct horse",
+                                                          LowestSealingLimits));
 }
 
 } // namespace
