@@ -1,15 +1,26 @@
 // SPDX-License-Identifier: MIT
 #include "BlockStream.h"
 
+#include "SodiumBuffer.h"
+
 #include <algorithm>
-#include <vector>
 
 namespace zorvane {
 
 Status StreamBlocks(const PosixFile& source, std::uint64_t offset, std::uint64_t length,
                     PosixFile& output, OperationContext& operation, const BlockTransform& transform)
 {
-    std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(length, BlockSize)));
+    if (length == 0) {
+        return {};
+    }
+    // The blocks are often a secret's plain bytes: guarded memory, wiped when freed.
+    // Locking it also brings its pages in with one call rather than a fault per page,
+    // which is most of what a small operation costs beyond its reads and writes.
+    const SodiumBuffer buffer(static_cast<std::size_t>(std::min<std::uint64_t>(length, BlockSize)));
+    if (!buffer.valid()) {
+        return std::unexpected(
+            EngineError{ErrorKind::Refused, {}, "not enough memory for the stream's buffers"});
+    }
     std::uint64_t position = 0;
     while (position < length) {
         const auto count =

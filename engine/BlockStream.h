@@ -13,7 +13,8 @@
 namespace zorvane {
 
 // Size of the one buffer every copy and cipher pass moves data through, so memory use
-// stays the same whatever the size of the files.
+// stays the same whatever the size of the files. It is guarded memory, since it often
+// holds a secret's plain bytes.
 inline constexpr std::size_t BlockSize = 256 * 1024;
 
 // Changes a block in place; `position` is where the block's first byte stands in the
