@@ -201,7 +201,7 @@ int main(int argc, char** argv)
     EngineContext context;
 
     std::printf("| step | secret | engine wall (s) | raw wall (s) | ratio | engine calling "
-                "thread CPU (s) | raw CPU (s) | ratio | engine second thread CPU (s) |\n");
+                "thread CPU (s) | raw CPU (s) | ratio | engine's other threads CPU (s) |\n");
     std::printf("| --- | --- | --- | --- | --- | --- | --- | --- | --- |\n");
     const std::string sizeLabel = std::to_string(mib) + " MiB";
     // With the lowest limits the derivation takes no time: the stream alone.
