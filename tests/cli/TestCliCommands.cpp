@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "CliCommandsFixture.h"
+#include "engine/AppInfo.h"
 #include "engine/HideHeader.h"
 #include "engine/PasswordScramble.h"
 #include "engine/RepeatingKeyXor.h"
@@ -471,7 +472,7 @@ TEST_F(CliCommandsTest, HelpAndVersion)
 {
     const CliOutcome version = run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, "zorvane-cli 1.1.0\n");
+    EXPECT_EQ(version.out, "zorvane-cli " + std::string(appinfo::Version) + "\n");
     const CliOutcome help = run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("Exit status:"), std::string::npos);

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "MainWindowFixture.h"
+#include "engine/AppInfo.h"
 #include "engine/HideHeader.h"
 #include "tests/support/LockedFolder.h"
+#include "ui/QtText.h"
 #include "ui/StepButton.h"
 
 #include <QList>
@@ -25,7 +27,7 @@ namespace zorvane::test {
 class FlowFixture : public MainWindowFixture
 {
 protected:
-    static constexpr const char* Title = "Zorvane 1.1.0";
+    static inline const QString Title = ToQString(appinfo::Title);
 
     // Starts the window; report lines and dialogs from then on count as new.
     MainWindow& start();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "DesktopFixture.h"
+#include "engine/AppInfo.h"
 #include "ui/AboutBox.h"
+#include "ui/QtText.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -39,9 +41,9 @@ TEST_F(AboutBox, ShowsVersionHomePageAndMailAtTheirPlaces)
         QRect place;
     };
     const Label labels[] = {
-        {"versionLabel", "V1.1.0", {0, 0, 331, 17}},
-        {"homePageLink", "zorvane.example.org", {208, 0, 127, 17}},
-        {"mailLink", "support@zorvane.example.org", {0, 185, 345, 17}},
+        {"versionLabel", "V" + ToQString(appinfo::Version), {0, 0, 331, 17}},
+        {"homePageLink", ToQString(appinfo::HomePageCaption), {208, 0, 127, 17}},
+        {"mailLink", ToQString(appinfo::SupportMailAddress), {0, 185, 345, 17}},
     };
     for (const Label& l : labels) {
         SCOPED_TRACE(l.name);
@@ -65,8 +67,8 @@ TEST_F(AboutBox, EveryClickClosesTheBoxAndTheLinksOpenTheirAddress)
     const Case cases[] = {
         {"picture", {170, 100}, {}},
         {"version", {10, 8}, {}},
-        {"home page", {250, 8}, {"https://zorvane.example.org/"}},
-        {"mail address", {40, 193}, {"mailto:support@zorvane.example.org"}},
+        {"home page", {250, 8}, {ToQString(appinfo::HomePageAddress)}},
+        {"mail address", {40, 193}, {"mailto:" + ToQString(appinfo::SupportMailAddress)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

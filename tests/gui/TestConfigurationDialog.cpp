@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "DesktopFixture.h"
+#include "engine/AppInfo.h"
 #include "settings/IniSettings.h"
 #include "ui/ConfigurationDialog.h"
+#include "ui/QtText.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -222,7 +224,7 @@ TEST_F(ConfigurationDialog, OkThatCannotStoreTheChoiceSaysSo)
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.shown()[0].text, "The configuration could not be saved in " + settings);
     EXPECT_EQ(dialogs.shown()[0].icon, MessageIcon::Exclamation);
-    EXPECT_EQ(dialogs.shown()[0].title, "Zorvane 1.1.0");
+    EXPECT_EQ(dialogs.shown()[0].title, ToQString(appinfo::Title));
     EXPECT_TRUE(dialog.isNull()) << "closes all the same";
 }
 

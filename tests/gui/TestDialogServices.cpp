@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "engine/AppInfo.h"
 #include "platform/QtDialogService.h"
 #include "tests/support/ScriptedDialogService.h"
+#include "ui/QtText.h"
 
 #include <QApplication>
 #include <QDir>
@@ -150,14 +152,14 @@ TEST_F(DialogServices, QtMessageBoxShowsPlainTextWithItsIconAndButtons)
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->text(), text);
         EXPECT_EQ(box->textFormat(), Qt::PlainText);
-        EXPECT_EQ(box->windowTitle(), "Zorvane 1.1.0");
+        EXPECT_EQ(box->windowTitle(), ToQString(appinfo::Title));
         EXPECT_EQ(box->icon(), QMessageBox::Information);
         ASSERT_NE(box->button(QMessageBox::No), nullptr);
         box->button(QMessageBox::No)->click();
     });
-    EXPECT_EQ(
-        dialogs.showMessage(text, MessageButtons::YesNo, MessageIcon::Information, "Zorvane 1.1.0"),
-        MessageAnswer::No);
+    EXPECT_EQ(dialogs.showMessage(text, MessageButtons::YesNo, MessageIcon::Information,
+                                  ToQString(appinfo::Title)),
+              MessageAnswer::No);
 
     answerNextDialog([](QWidget* widget) {
         auto* box = qobject_cast<QMessageBox*>(widget);

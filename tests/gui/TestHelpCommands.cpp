@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "DesktopFixture.h"
+#include "engine/AppInfo.h"
 #include "ui/HelpWindow.h"
+#include "ui/QtText.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,11 +18,10 @@ class HelpCommands : public DesktopFixture
 protected:
     void writeDocuments()
     {
-        writeFile(
-            helpFolder() + "zrvhelp.html",
-            "<html><head><title>Help fixture</title></head><body>"
-            "<a href=\"#end\">to the end</a> <a href=\"https://zorvane.example.org/\">home</a>"
-            "<p style=\"margin-top: 3000px\"><a name=\"end\"></a>end</p></body></html>");
+        writeFile(helpFolder() + "zrvhelp.html",
+                  "<html><head><title>Help fixture</title></head><body>"
+                  "<a href=\"#end\">to the end</a> <a href=\"https://example.net/\">a web page</a>"
+                  "<p style=\"margin-top: 3000px\"><a name=\"end\"></a>end</p></body></html>");
         writeFile(helpFolder() + "zrvlicense.html",
                   "<html><head><title>Licence fixture</title></head><body>terms</body></html>");
     }
@@ -117,10 +118,9 @@ TEST_F(HelpCommands, WebLinksGoToTheBrowserAndAnchorsStayInTheWindow)
     EXPECT_EQ(browser->source().adjusted(QUrl::RemoveFragment), page);
     EXPECT_TRUE(urls->opened().isEmpty());
 
-    emit browser->anchorClicked(QUrl("https://zorvane.example.org/"));
-    emit browser->anchorClicked(QUrl("mailto:support@zorvane.example.org"));
-    EXPECT_EQ(urls->opened(),
-              (QStringList{"https://zorvane.example.org/", "mailto:support@zorvane.example.org"}));
+    emit browser->anchorClicked(QUrl("https://example.net/"));
+    emit browser->anchorClicked(QUrl("mailto:someone@example.net"));
+    EXPECT_EQ(urls->opened(), (QStringList{"https://example.net/", "mailto:someone@example.net"}));
     EXPECT_EQ(browser->source().adjusted(QUrl::RemoveFragment), page);
 }
 
@@ -131,7 +131,7 @@ TEST_F(HelpCommands, HomePageOpensAlsoWhileBusy)
 
     trigger("homePageItem");
 
-    EXPECT_EQ(urls->opened(), QStringList{"https://zorvane.example.org/"});
+    EXPECT_EQ(urls->opened(), QStringList{ToQString(appinfo::HomePageAddress)});
     EXPECT_TRUE(mainWindow->isBusy());
 }
 
@@ -142,14 +142,14 @@ TEST_F(HelpCommands, StatusBarDoubleClickOpensTheHomePageOnlyWhileItShowsIt)
     auto* panel = child<QLabel>("statusPanel");
 
     invoke("onHoverSecretStep");
-    ASSERT_NE(panel->text(), "zorvane.example.org");
+    ASSERT_NE(panel->text(), ToQString(appinfo::HomePageCaption));
     QTest::mouseDClick(panel, Qt::LeftButton);
     EXPECT_TRUE(urls->opened().isEmpty()) << "a step button's hint is no link";
 
     invoke("onHoverBackground");
-    ASSERT_EQ(panel->text(), "zorvane.example.org");
+    ASSERT_EQ(panel->text(), ToQString(appinfo::HomePageCaption));
     QTest::mouseDClick(panel, Qt::LeftButton);
-    EXPECT_EQ(urls->opened(), QStringList{"https://zorvane.example.org/"});
+    EXPECT_EQ(urls->opened(), QStringList{ToQString(appinfo::HomePageAddress)});
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "FlowFixture.h"
+#include "engine/AppInfo.h"
+#include "ui/QtText.h"
 #include "ui/StepButton.h"
 
 #include <QApplication>
@@ -13,7 +15,7 @@
 namespace zorvane::test {
 namespace {
 
-const QString Caption = "zorvane.example.org";
+const QString Caption = ToQString(appinfo::HomePageCaption);
 const QString SecretHint = "select the source file need to be hidden";
 const QString CarrierHint = "select a carrier file";
 const QString HideHint = "create the target file";

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "MainWindowFixture.h"
+#include "engine/AppInfo.h"
+#include "ui/QtText.h"
 #include "ui/StepButton.h"
 
 #include <QAction>
@@ -44,8 +46,8 @@ TEST_F(MainWindowStartup, FirstStartWritesTheSettingsFileAndOpensTheReport)
     EXPECT_EQ(mainWindow->initialFolder(), homeFolder());
 
     const QString date = QLocale::system().toString(Now.date(), QLocale::ShortFormat);
-    EXPECT_EQ(reportLines(),
-              (QStringList{line("--  start  Zorvane 1.1.0"), line("--  Messages-  " + date)}));
+    EXPECT_EQ(reportLines(), (QStringList{line("--  start  " + ToQString(appinfo::Title)),
+                                          line("--  Messages-  " + date)}));
     EXPECT_EQ(child<QListWidget>("reportList")->currentRow(), 1);
     EXPECT_FALSE(QFile::exists(reportPath())) << "auto-save is off";
 }
@@ -54,7 +56,7 @@ TEST_F(MainWindowStartup, WindowIsAtRestAfterLoading)
 {
     startMainWindow();
 
-    EXPECT_EQ(mainWindow->windowTitle(), "Zorvane 1.1.0");
+    EXPECT_EQ(mainWindow->windowTitle(), ToQString(appinfo::Title));
     EXPECT_FALSE(mainWindow->isBackAvailable());
     EXPECT_FALSE(mainWindow->isNextAvailable());
     EXPECT_FALSE(mainWindow->isBusy());
@@ -87,7 +89,7 @@ TEST_F(MainWindowStartup, WindowIsAtRestAfterLoading)
     auto* timer = child<QTimer>("progressTimer");
     EXPECT_FALSE(timer->isActive());
     EXPECT_EQ(timer->interval(), 1000);
-    EXPECT_EQ(child<QLabel>("statusPanel")->text(), "zorvane.example.org");
+    EXPECT_EQ(child<QLabel>("statusPanel")->text(), ToQString(appinfo::HomePageCaption));
     EXPECT_EQ(child<QLabel>("statusPanel")->width(), 207);
 }
 
@@ -118,8 +120,9 @@ TEST_F(MainWindowStartup, ControlsSitAtTheirPlaces)
 // application font's size, at which the home page caption and every hint fit.
 TEST_F(MainWindowStartup, EveryStatusTextFitsTheStatusPanelAtAnyApplicationFont)
 {
-    const QStringList texts{"zorvane.example.org", "select the source file need to be hidden",
-                            "select a carrier file", "create the target file",
+    const QStringList texts{ToQString(appinfo::HomePageCaption),
+                            "select the source file need to be hidden", "select a carrier file",
+                            "create the target file",
                             "unhide and decrypt file from a carrier file"};
     const auto allFit = [&texts](const QFont& font, int room) {
         const QFontMetrics metrics(font);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "MainWindowFixture.h"
+#include "engine/AppInfo.h"
 #include "settings/IniSettings.h"
+#include "ui/QtText.h"
 #include "ui/ReportTime.h"
 
 #include <QDir>
@@ -131,7 +133,7 @@ TEST_F(MessagesReport, DoubleClickAndEnterShowTheLineItself)
     ASSERT_EQ(dialogs.shown().size(), 1);
     const ShownDialog& box = dialogs.shown().first();
     EXPECT_EQ(box.kind, ShownDialog::Kind::Message);
-    EXPECT_EQ(box.text, line("--  start  Zorvane 1.1.0"));
+    EXPECT_EQ(box.text, line("--  start  " + ToQString(appinfo::Title)));
     EXPECT_EQ(box.title, "Zorvane Message");
     EXPECT_EQ(box.icon, MessageIcon::None);
     EXPECT_EQ(box.buttons, MessageButtons::Ok);
@@ -140,7 +142,7 @@ TEST_F(MessagesReport, DoubleClickAndEnterShowTheLineItself)
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Return);
     ASSERT_EQ(dialogs.shown().size(), 2);
-    EXPECT_EQ(dialogs.shown().last().text, line("--  start  Zorvane 1.1.0"));
+    EXPECT_EQ(dialogs.shown().last().text, line("--  start  " + ToQString(appinfo::Title)));
 }
 
 TEST(ReportTime, FollowsTheLocalesTimeFormatWithoutTheTimeZone)
@@ -184,7 +186,7 @@ TEST_F(MessagesReport, UnwritableReportFileIsToldOnceAndTheProgramGoesOn)
     const QString notice = line("--cannot save the Messages Report to " + reportPath() + ": ");
     const QStringList lines = reportLines();
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines[0], line("--  start  Zorvane 1.1.0"));
+    EXPECT_EQ(lines[0], line("--  start  " + ToQString(appinfo::Title)));
     EXPECT_TRUE(lines[1].startsWith(notice)) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith(line("--  Messages-  ")));
     EXPECT_EQ(lines[3], line("--later"));

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "FlowFixture.h"
+#include "engine/AppInfo.h"
 #include "platform/AppFolders.h"
 #include "platform/InstanceChannel.h"
 #include "platform/SingleInstance.h"
 #include "tests/support/ScriptedDialogService.h"
+#include "ui/QtText.h"
 #include "ui/SingleInstanceCheck.h"
 
 #include <QDir>
@@ -57,7 +59,7 @@ TEST_F(SingleCopy, SecondCopyIsToldAndStops)
     ASSERT_EQ(dialogs.shown().size(), 1);
     const ShownDialog& box = dialogs.shown().first();
     EXPECT_EQ(box.text, "Zorvane is already running! ");
-    EXPECT_EQ(box.title, "Zorvane 1.1.0");
+    EXPECT_EQ(box.title, ToQString(appinfo::Title));
     EXPECT_EQ(box.icon, MessageIcon::Information);
     EXPECT_EQ(box.buttons, MessageButtons::Ok);
     EXPECT_EQ(QDir(appFolder()).entryList(QDir::Files), QStringList{"zorvane.lock"})
