@@ -7,6 +7,7 @@
 #include "engine/SealedBlock.h"
 #include "engine/SealedEnvelopeLayout.h"
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 
@@ -365,6 +366,32 @@ TEST_F(SealedOperationsTest, FailedWriteLeavesTheTargetAsItWas)
     ASSERT_FALSE(hidden);
     EXPECT_EQ(hidden.error().kind, ErrorKind::Io);
     EXPECT_EQ(ReadWholeFile(target), "the old target");
+}
+
+// A stop asked for during the stream ends the operation at the next block: the password
+// hashing that runs beside the stream is waited for, and nothing is written.
+TEST_F(SealedOperationsTest, StopDuringTheStreamLeavesTheTargetAsItWas)
+{
+    const std::string carrier = sealedCarrier();
+    const std::string sealedBytes = ReadWholeFile(carrier);
+    const std::string secret = write("big.bin", PatternBytes(3 * 1024 * 1024 + 7, 52));
+    const std::string target = write("target.bmp", "the old target");
+    std::atomic<bool> stop = false;
+    EngineContext stopping = sealingContext();
+    stopping.stopRequested = &stop;
+    stopping.onBlock = [&stop] { stop = true; };
+
+    const auto hidden = HideSealedSecret(secret, carrier, target, key, stopping);
+    ASSERT_FALSE(hidden);
+    EXPECT_EQ(hidden.error().kind, ErrorKind::Stopped);
+    EXPECT_EQ(ReadWholeFile(target), "the old target");
+
+    stop = false;
+    const auto rekeyed =
+        ChangeCarrierPassword(carrier, key, PasswordScramble("another horse battery"), stopping);
+    ASSERT_FALSE(rekeyed);
+    EXPECT_EQ(rekeyed.error().kind, ErrorKind::Stopped);
+    EXPECT_EQ(ReadWholeFile(carrier), sealedBytes);
 }
 
 TEST_F(SealedOperationsTest, RefusesNamesThatCannotBeSealed)
