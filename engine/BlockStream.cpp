@@ -14,8 +14,6 @@ Status StreamBlocks(const PosixFile& source, std::uint64_t offset, std::uint64_t
         return {};
     }
     // The blocks are often a secret's plain bytes: guarded memory, wiped when freed.
-    // Locking it also brings its pages in with one call rather than a fault per page,
-    // which is most of what a small operation costs beyond its reads and writes.
     const SodiumBuffer buffer(static_cast<std::size_t>(std::min<std::uint64_t>(length, BlockSize)));
     if (!buffer.valid()) {
         return std::unexpected(
