@@ -28,6 +28,14 @@ MainWindow& FlowFixture::start()
     return *mainWindow;
 }
 
+void FlowFixture::startActiveWindow()
+{
+    start();
+    mainWindow->show();
+    mainWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow.get()));
+}
+
 void FlowFixture::forgetSoFar()
 {
     linesAtMark_ = reportLines().size();

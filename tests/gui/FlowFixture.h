@@ -31,6 +31,9 @@ protected:
 
     // Starts the window; report lines and dialogs from then on count as new.
     MainWindow& start();
+    // start(), then shows the window and waits until it is active, for tests that
+    // send it keys. Fails the test when the window never becomes active.
+    void startActiveWindow();
 
     // The texts (time prefix removed) of the report lines added since start() or
     // the last forgetSoFar(), and the dialogs shown since.

@@ -21,10 +21,7 @@ protected:
     void SetUp() override
     {
         FlowFixture::SetUp();
-        start();
-        mainWindow->show();
-        mainWindow->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow.get()));
+        startActiveWindow();
     }
 
     static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)

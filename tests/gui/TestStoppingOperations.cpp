@@ -18,10 +18,10 @@ protected:
     void SetUp() override
     {
         FlowFixture::SetUp();
-        start();
-        mainWindow->show();
-        mainWindow->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow.get()));
+        startActiveWindow();
+        if (HasFatalFailure()) {
+            return;
+        }
         secret = makeFile("docs/notes.txt", 500, 's');
         plain = makeFile("pics/plain.bmp", 300000, 'c');
         hidden = scratch("pics/cat.bmp");
