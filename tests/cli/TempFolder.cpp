@@ -77,15 +77,4 @@ std::string ReadWholeFile(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string PatternBytes(std::size_t length, unsigned seed)
-{
-    std::string bytes(length, '\0');
-    unsigned state = seed * 2654435761u + 1;
-    for (char& byte : bytes) {
-        state = state * 1103515245u + 12345u;
-        byte = static_cast<char>(state >> 16);
-    }
-    return bytes;
-}
-
 } // namespace zorvane::cli::test

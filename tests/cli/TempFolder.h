@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "tests/support/PatternBytes.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +33,6 @@ private:
 
 [[nodiscard]] std::string ReadWholeFile(const std::string& path);
 
-// Deterministic, non-text bytes of the given length.
-[[nodiscard]] std::string PatternBytes(std::size_t length, unsigned seed);
+using zorvane::test::PatternBytes;
 
 } // namespace zorvane::cli::test

@@ -3,6 +3,7 @@
 
 #include "engine/EngineResult.h"
 #include "engine/HideHeader.h"
+#include "tests/support/PatternBytes.h"
 
 #include <cstddef>
 #include <gtest/gtest.h>
@@ -45,9 +46,6 @@ void WriteWholeFile(const std::string& path, std::string_view bytes);
 [[nodiscard]] mode_t PermissionsOf(const std::string& path);
 // Permission bits a newly created file gets: 0666 without the process's umask.
 [[nodiscard]] mode_t NewFilePermissions();
-
-// Deterministic bytes of every value 0..255, different per seed.
-[[nodiscard]] std::string PatternBytes(std::size_t length, unsigned seed);
 
 // Reference cipher, byte by byte: out[i] = in[i] ^ key[i % key.size()].
 [[nodiscard]] std::string XorReference(std::string_view data, std::string_view key);
