@@ -69,7 +69,8 @@ void HideFlow::run()
     const bool seal = format_ == HideFormat::Sealed;
     auto password =
         AskNewPassword(host_, QStringLiteral("Input Password"), QStringLiteral("Retype Password"),
-                       seal ? NewPasswordRule::Sealed : NewPasswordRule::Ordinary);
+                       seal ? NewPasswordRule::Sealed : NewPasswordRule::Ordinary,
+                       pathtext::BareFileName(targetPath));
     if (!password) {
         return;
     }
