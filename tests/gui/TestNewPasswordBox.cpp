@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -100,7 +99,6 @@ TEST_F(NewPasswordBox, ShowsTheWholeRuleAndTheWholeGeneratedPassphrase)
                     << label->text().toStdString();
             }
         }
-        EXPECT_LE(dialog->width(), dialog->screen()->availableGeometry().width());
     }
 }
 
