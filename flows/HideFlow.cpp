@@ -115,7 +115,7 @@ bool HideFlow::bothFilesChosen()
             QStringLiteral("select the secret file need to be hidden first  "), MessageButtons::Ok,
             MessageIcon::Exclamation, flowtexts::MessageTitle));
         host_.report(QStringLiteral("--not select the source file"));
-        SecretSelectionFlow(host_).chooseSecretFile();
+        SecretSelectionFlow(host_, format_).chooseSecretFile();
         return false;
     }
     if (host_.carrierPath().isEmpty()) {
@@ -123,7 +123,7 @@ bool HideFlow::bothFilesChosen()
             QStringLiteral("select a carrier file first  "), MessageButtons::Ok,
             MessageIcon::Exclamation, flowtexts::MessageTitle));
         host_.report(QStringLiteral("--not select the carrier file"));
-        SecretSelectionFlow(host_).chooseCarrierFile();
+        SecretSelectionFlow(host_, format_).chooseCarrierFile();
         return false;
     }
     return true;

@@ -63,7 +63,10 @@ void SecretSelectionFlow::acceptSecretFile(const QString& path)
     }
     // A name the header cannot hold, or cannot give back, is refused now, before
     // the user has typed a password for it.
-    if (const auto storable = CheckSecretForHiding(pathtext::EnginePath(*secretPath)); !storable) {
+    const std::string enginePath = pathtext::EnginePath(*secretPath);
+    if (const auto storable = format_ == HideFormat::Sealed ? CheckSecretForSealing(enginePath)
+                                                            : CheckSecretForHiding(enginePath);
+        !storable) {
         static_cast<void>(host_.dialogs().showMessage(
             QString::fromStdString(storable.error().message()), MessageButtons::Ok,
             MessageIcon::Stop, flowtexts::MessageTitle));
@@ -111,7 +114,8 @@ void SecretSelectionFlow::takeCarrierFile(const QString& path)
     if (QFileInfo(path).isFile() && !IsCarrierKind(path)) {
         static_cast<void>(host_.dialogs().showMessage(
             QStringLiteral("The file\n  ") + path +
-                QStringLiteral("\nis not a picture or sound file (.bmp, .jpg, .gif, .wav)"),
+                QStringLiteral(
+                    "\nis not a picture or sound file (.bmp, .jpg or .jpeg, .gif, .wav)"),
             MessageButtons::Ok, MessageIcon::Stop, flowtexts::MessageTitle));
         host_.report(QStringLiteral("--the carrier file must be a picture or sound file"));
         return;

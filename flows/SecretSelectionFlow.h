@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "HideFormat.h"
+
 class QString;
 
 namespace zorvane {
@@ -9,12 +11,14 @@ class FlowHost;
 
 // The first two steps of hiding: choosing the secret file and the carrier file.
 // The chosen paths go into the window's secret and carrier paths, whose change handling marks
-// the step as done and reports the choice.
+// the step as done and reports the choice. The secret's name must fit the header of
+// `format`, the format of the next hide: the sealed one holds longer names.
 class SecretSelectionFlow
 {
 public:
-    explicit SecretSelectionFlow(FlowHost& host)
+    explicit SecretSelectionFlow(FlowHost& host, HideFormat format = HideFormat::Ordinary)
         : host_(host)
+        , format_(format)
     {}
 
     // A new secret always clears the chosen carrier.
@@ -35,6 +39,7 @@ private:
     void acceptCarrierFile(const QString& path);
 
     FlowHost& host_;
+    HideFormat format_;
 };
 
 } // namespace zorvane
