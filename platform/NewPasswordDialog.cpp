@@ -99,6 +99,9 @@ NewPasswordDialog::NewPasswordDialog(const QString& rule, const QString& title,
     , generate_(std::move(generator))
 {
     setWindowTitle(title);
+    // A box of fixed size asks the window manager for no maximise button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
     // The box follows its content: the whole rule, the whole passphrase, every verdict.
     layout->setSizeConstraint(QLayout::SetFixedSize);
