@@ -37,7 +37,8 @@ void HideFlow::run()
         return;
     }
     const PasswordScope forgetPassword(host_);
-    if (!bothFilesChosen()) {
+    if (!bothFilesChosen() ||
+        !SecretSelectionFlow(host_, format_).secretNameFits(host_.secretPath())) {
         return;
     }
     const QString secretPath = host_.secretPath();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "HideFormat.h"
+#include "engine/EngineResult.h"
 
 class QString;
 
@@ -33,7 +34,16 @@ public:
     void takeSecretFile(const QString& path);
     void takeCarrierFile(const QString& path);
 
+    // Whether the chosen secret's name fits the ordinary header when the format is
+    // that one; tells the user why not. The hide asks again, since the seal option
+    // may have been cleared after a longer name was chosen.
+    [[nodiscard]] bool secretNameFits(const QString& path);
+
 private:
+    // Whether the secret can be read and its name stored in the format's header;
+    // tells the user why not.
+    [[nodiscard]] bool secretCanBeHidden(const QString& path);
+    void refuseSecret(const EngineError& error);
     [[nodiscard]] bool refusesCarrierWithoutSecret();
     void acceptSecretFile(const QString& path);
     void acceptCarrierFile(const QString& path);

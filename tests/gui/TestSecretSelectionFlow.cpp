@@ -204,6 +204,22 @@ TEST_F(SecretSelection, SealOptionTakesSecretNamesUpTo254Bytes)
         EXPECT_EQ(mainWindow->secretPath(), c.accepted ? c.path : secret);
         EXPECT_EQ(messageBoxes().size(), c.accepted ? 0 : 1);
     }
+
+    // With the option cleared again, the hide refuses the long name before it asks for
+    // a target or a password.
+    dialogs.queueFileAnswer(cases[1].path);
+    invoke("chooseSecret");
+    dialogs.queueFileAnswer(makeFile("pics/cat.bmp", 300));
+    invoke("chooseCarrier");
+    trigger("sealItem");
+    forgetSoFar();
+    dialogs.clearShown();
+    invoke("hideSecret");
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].kind, ShownDialog::Kind::Message);
+    EXPECT_EQ(dialogs.shown()[0].icon, MessageIcon::Stop);
+    ASSERT_EQ(newLines().size(), 1);
+    EXPECT_TRUE(newLines()[0].startsWith("--the secret file cannot be hidden: "));
 }
 
 TEST_F(SecretSelection, AcceptedFilesFolderIsRememberedOnlyInLastOpenMode)
