@@ -11,9 +11,16 @@ char AsciiLower(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b)
+// ".jpeg" names the same kind of file as ".jpg".
+std::string CarrierKindOf(std::string_view extension)
 {
-    return std::ranges::equal(a, b, [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+    std::string kind(extension);
+    std::ranges::transform(kind, kind.begin(), AsciiLower);
+    const bool jpeg = kind.ends_with("jpeg") && (kind.size() == 4 || kind[kind.size() - 5] == '.');
+    if (jpeg) {
+        kind.erase(kind.size() - 2, 1);
+    }
+    return kind;
 }
 
 } // namespace
@@ -30,7 +37,7 @@ std::string AdjustTargetExtension(std::string_view targetPath, std::string_view 
 {
     const std::string_view carrierExtension = FileNameExtension(carrierPath);
     std::string adjusted(targetPath);
-    if (!EqualIgnoringCase(FileNameExtension(targetPath), carrierExtension)) {
+    if (CarrierKindOf(FileNameExtension(targetPath)) != CarrierKindOf(carrierExtension)) {
         adjusted += '.';
         adjusted += carrierExtension;
     }

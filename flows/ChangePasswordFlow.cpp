@@ -5,6 +5,7 @@
 #include "FlowTexts.h"
 #include "HeaderStage.h"
 #include "PasswordQuestions.h"
+#include "PathText.h"
 
 namespace zorvane {
 
@@ -27,7 +28,8 @@ void ChangePasswordFlow::run()
     }
     const auto newPassword = AskNewPassword(
         host_, QStringLiteral("Input the new Password"), QStringLiteral("Retype the new Password"),
-        opened->carrier.header().sealed ? NewPasswordRule::Sealed : NewPasswordRule::Ordinary);
+        opened->carrier.header().sealed ? NewPasswordRule::Sealed : NewPasswordRule::Ordinary,
+        pathtext::BareFileName(opened->path));
     if (!newPassword) {
         return;
     }

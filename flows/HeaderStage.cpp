@@ -17,7 +17,8 @@ std::optional<QString> AskForHiddenCarrier(FlowHost& host, const CarrierQuestion
     if (!carrierPath) {
         return std::nullopt;
     }
-    auto password = AskPassword(host, questions.passwordTitle);
+    auto password =
+        AskPassword(host, questions.passwordTitle, pathtext::BareFileName(*carrierPath));
     if (!password) {
         return std::nullopt;
     }

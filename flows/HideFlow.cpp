@@ -37,7 +37,8 @@ void HideFlow::run()
         return;
     }
     const PasswordScope forgetPassword(host_);
-    if (!bothFilesChosen()) {
+    if (!bothFilesChosen() ||
+        !SecretSelectionFlow(host_, format_).secretNameFits(host_.secretPath())) {
         return;
     }
     const QString secretPath = host_.secretPath();
@@ -69,7 +70,8 @@ void HideFlow::run()
     const bool seal = format_ == HideFormat::Sealed;
     auto password =
         AskNewPassword(host_, QStringLiteral("Input Password"), QStringLiteral("Retype Password"),
-                       seal ? NewPasswordRule::Sealed : NewPasswordRule::Ordinary);
+                       seal ? NewPasswordRule::Sealed : NewPasswordRule::Ordinary,
+                       pathtext::BareFileName(targetPath));
     if (!password) {
         return;
     }
@@ -114,7 +116,7 @@ bool HideFlow::bothFilesChosen()
             QStringLiteral("select the secret file need to be hidden first  "), MessageButtons::Ok,
             MessageIcon::Exclamation, flowtexts::MessageTitle));
         host_.report(QStringLiteral("--not select the source file"));
-        SecretSelectionFlow(host_).chooseSecretFile();
+        SecretSelectionFlow(host_, format_).chooseSecretFile();
         return false;
     }
     if (host_.carrierPath().isEmpty()) {
@@ -122,7 +124,7 @@ bool HideFlow::bothFilesChosen()
             QStringLiteral("select a carrier file first  "), MessageButtons::Ok,
             MessageIcon::Exclamation, flowtexts::MessageTitle));
         host_.report(QStringLiteral("--not select the carrier file"));
-        SecretSelectionFlow(host_).chooseCarrierFile();
+        SecretSelectionFlow(host_, format_).chooseCarrierFile();
         return false;
     }
     return true;

@@ -1,19 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "HideFormat.h"
+
 #include <QLatin1String>
 
 namespace zorvane {
 
 class FlowHost;
-
-// How the hidden secret is written: in the ordinary format, or sealed with strong
-// encryption.
-enum class HideFormat
-{
-    Ordinary,
-    Sealed,
-};
 
 // Said wherever the window shows that the next hide will seal the secret.
 inline constexpr QLatin1String SealedHideNote{"The secret will be sealed with strong encryption."};

@@ -3,7 +3,6 @@
 
 #include "FlowServices.h"
 #include "FlowTexts.h"
-#include "engine/GeneratedPassphrase.h"
 #include "engine/PasswordRules.h"
 #include "platform/DialogService.h"
 
@@ -23,10 +22,10 @@ std::optional<GuardedPassword> Guarded(FlowServices& host, const QString& passwo
     return guarded;
 }
 
-// Tells the user when `password` holds a character that cannot be used.
-bool RefusedForControlCharacters(FlowServices& host, const QString& password)
+// Tells the user when `password` (UTF-8) holds a character that cannot be used.
+bool RefusedForControlCharacters(FlowServices& host, std::string_view password)
 {
-    if (PasswordProblem(password.toStdString()).empty()) {
+    if (PasswordProblem(password).empty()) {
         return false;
     }
     host.report(flowtexts::PasswordControlLine);
@@ -36,17 +35,10 @@ bool RefusedForControlCharacters(FlowServices& host, const QString& password)
     return true;
 }
 
-// A passphrase for the new-password box; the empty text when none could be made.
-QString GeneratedPassphraseText()
+// Tells the user when a sealed file's new password (UTF-8) is easy to guess, and why.
+bool RefusedAsGuessable(FlowServices& host, std::string_view password)
 {
-    const auto passphrase = GeneratePassphrase();
-    return passphrase ? QString::fromLatin1(passphrase->c_str()) : QString();
-}
-
-// Tells the user when a sealed file's new password is easy to guess, and why.
-bool RefusedAsGuessable(FlowServices& host, const QString& password)
-{
-    const std::string weakness = SealedPasswordWeakness(password.toStdString());
+    const std::string weakness = SealedPasswordWeakness(password);
     if (weakness.empty()) {
         return false;
     }
@@ -58,54 +50,89 @@ bool RefusedAsGuessable(FlowServices& host, const QString& password)
     return true;
 }
 
+// What screen readers call a password box's field: `what`, and the file when known.
+QString FieldName(const QString& what, const QString& fileName)
+{
+    return fileName.isEmpty() ? QString() : what + QStringLiteral(" for ") + fileName;
+}
+
+void ReportLengthRefused(FlowServices& host, NewPasswordRule rule)
+{
+    host.report(flowtexts::PasswordLengthLine1);
+    host.report(rule == NewPasswordRule::Sealed ? flowtexts::SealedPasswordLengthLine2
+                                                : flowtexts::PasswordLengthLine2);
+    static_cast<void>(host.dialogs().showMessage(flowtexts::PasswordLengthInvalid,
+                                                 MessageButtons::Ok, MessageIcon::Information,
+                                                 flowtexts::MessageTitle));
+}
+
+// A sealed file's new password, from its own box, which asks for it twice and lets
+// only one through that meets the rule. The rule is checked again here all the same:
+// whatever a box gives, the flow holds it to the rule.
+std::optional<GuardedPassword> AskNewSealedPassword(FlowServices& host, const QString& title,
+                                                    const QString& fileName)
+{
+    auto password =
+        host.dialogs().newPasswordBox(flowtexts::SealedPasswordLengthPrompt, title,
+                                      FieldName(QStringLiteral("New password"), fileName));
+    if (!password || password->empty()) {
+        host.report(flowtexts::HaveNotInputPassword);
+        return std::nullopt;
+    }
+    if (RefusedForControlCharacters(host, password->text())) {
+        return std::nullopt;
+    }
+    if (!IsValidNewPasswordLength(password->text(), NewPasswordRule::Sealed)) {
+        ReportLengthRefused(host, NewPasswordRule::Sealed);
+        return std::nullopt;
+    }
+    if (RefusedAsGuessable(host, password->text())) {
+        return std::nullopt;
+    }
+    return password;
+}
+
 } // namespace
 
-std::optional<GuardedPassword> AskPassword(FlowServices& host, const QString& title)
+std::optional<GuardedPassword> AskPassword(FlowServices& host, const QString& title,
+                                           const QString& fileName)
 {
-    const QString password = host.dialogs().inputBox(QString(), title);
+    const QString password =
+        host.dialogs().inputBox(QString(), title, FieldName(QStringLiteral("Password"), fileName));
     if (password.isEmpty()) {
         host.report(flowtexts::HaveNotInputPassword);
         return std::nullopt;
     }
-    if (RefusedForControlCharacters(host, password)) {
+    if (RefusedForControlCharacters(host, password.toStdString())) {
         return std::nullopt;
     }
     return Guarded(host, password);
 }
 
 std::optional<GuardedPassword> AskNewPassword(FlowServices& host, const QString& title,
-                                              const QString& retypeTitle, NewPasswordRule rule)
+                                              const QString& retypeTitle, NewPasswordRule rule,
+                                              const QString& fileName)
 {
-    const bool sealed = rule == NewPasswordRule::Sealed;
-    // A sealed file's box can also generate a passphrase, which it shows, so that one
-    // needs no second typing.
-    const NewPasswordAnswer answer =
-        sealed ? host.dialogs().newPasswordBox(flowtexts::SealedPasswordLengthPrompt, title,
-                                               GeneratedPassphraseText)
-               : NewPasswordAnswer{host.dialogs().inputBox(flowtexts::PasswordLengthPrompt, title)};
-    const QString& password = answer.text;
+    if (rule == NewPasswordRule::Sealed) {
+        return AskNewSealedPassword(host, title, fileName);
+    }
+    const QString password =
+        host.dialogs().inputBox(flowtexts::PasswordLengthPrompt, title,
+                                FieldName(QStringLiteral("New password"), fileName));
     if (password.isEmpty()) {
         host.report(flowtexts::HaveNotInputPassword);
         return std::nullopt;
     }
-    if (RefusedForControlCharacters(host, password)) {
+    if (RefusedForControlCharacters(host, password.toStdString())) {
         return std::nullopt;
     }
     if (!IsValidNewPasswordLength(password.toStdString(), rule)) {
-        host.report(flowtexts::PasswordLengthLine1);
-        host.report(sealed ? flowtexts::SealedPasswordLengthLine2 : flowtexts::PasswordLengthLine2);
-        static_cast<void>(host.dialogs().showMessage(flowtexts::PasswordLengthInvalid,
-                                                     MessageButtons::Ok, MessageIcon::Information,
-                                                     flowtexts::MessageTitle));
+        ReportLengthRefused(host, rule);
         return std::nullopt;
     }
-    if (sealed && RefusedAsGuessable(host, password)) {
-        return std::nullopt;
-    }
-    if (answer.generated) {
-        return Guarded(host, password);
-    }
-    const QString retyped = host.dialogs().inputBox(flowtexts::RetypePrompt, retypeTitle);
+    const QString retyped =
+        host.dialogs().inputBox(flowtexts::RetypePrompt, retypeTitle,
+                                FieldName(QStringLiteral("New password again"), fileName));
     if (retyped.isEmpty()) {
         host.report(flowtexts::HaveNotInputPassword);
         return std::nullopt;

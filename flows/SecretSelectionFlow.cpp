@@ -5,12 +5,15 @@
 #include "FlowHost.h"
 #include "FlowTexts.h"
 #include "PathText.h"
+#include "engine/HideHeader.h"
+#include "engine/HideTarget.h"
 #include "engine/Operations.h"
 #include "platform/DialogService.h"
 #include "settings/LastFolderRule.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace zorvane {
 namespace {
@@ -63,18 +66,49 @@ void SecretSelectionFlow::acceptSecretFile(const QString& path)
     }
     // A name the header cannot hold, or cannot give back, is refused now, before
     // the user has typed a password for it.
-    if (const auto storable = CheckSecretForHiding(pathtext::EnginePath(*secretPath)); !storable) {
-        static_cast<void>(host_.dialogs().showMessage(
-            QString::fromStdString(storable.error().message()), MessageButtons::Ok,
-            MessageIcon::Stop, flowtexts::MessageTitle));
-        host_.report(QStringLiteral("--the secret file cannot be hidden: ") +
-                     QString::fromStdString(storable.error().reason));
+    if (!secretCanBeHidden(*secretPath)) {
         return;
     }
     LastFolderRule::Apply(host_.settingsFile());
     host_.setSecretPath(*secretPath);
     host_.setCarrierPath(QString());
     host_.resetStepPictures();
+}
+
+bool SecretSelectionFlow::secretCanBeHidden(const QString& path)
+{
+    const std::string enginePath = pathtext::EnginePath(path);
+    const auto storable = format_ == HideFormat::Sealed ? CheckSecretForSealing(enginePath)
+                                                        : CheckSecretForHiding(enginePath);
+    if (!storable) {
+        refuseSecret(storable.error());
+    }
+    return storable.has_value();
+}
+
+bool SecretSelectionFlow::secretNameFits(const QString& path)
+{
+    if (format_ == HideFormat::Sealed) {
+        return true;
+    }
+    const std::string enginePath = pathtext::EnginePath(path);
+    auto fits =
+        CheckSecretName(FileNameOf(enginePath),
+                        static_cast<std::uint64_t>(std::max<qint64>(QFileInfo(path).size(), 0)));
+    if (!fits) {
+        fits.error().path = enginePath;
+        refuseSecret(fits.error());
+    }
+    return fits.has_value();
+}
+
+void SecretSelectionFlow::refuseSecret(const EngineError& error)
+{
+    static_cast<void>(host_.dialogs().showMessage(QString::fromStdString(error.message()),
+                                                  MessageButtons::Ok, MessageIcon::Stop,
+                                                  flowtexts::MessageTitle));
+    host_.report(QStringLiteral("--the secret file cannot be hidden: ") +
+                 QString::fromStdString(error.reason));
 }
 
 void SecretSelectionFlow::chooseCarrierFile()
@@ -111,7 +145,8 @@ void SecretSelectionFlow::takeCarrierFile(const QString& path)
     if (QFileInfo(path).isFile() && !IsCarrierKind(path)) {
         static_cast<void>(host_.dialogs().showMessage(
             QStringLiteral("The file\n  ") + path +
-                QStringLiteral("\nis not a picture or sound file (.bmp, .jpg, .gif, .wav)"),
+                QStringLiteral(
+                    "\nis not a picture or sound file (.bmp, .jpg or .jpeg, .gif, .wav)"),
             MessageButtons::Ok, MessageIcon::Stop, flowtexts::MessageTitle));
         host_.report(QStringLiteral("--the carrier file must be a picture or sound file"));
         return;

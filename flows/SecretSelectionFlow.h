@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "HideFormat.h"
+#include "engine/EngineResult.h"
+
 class QString;
 
 namespace zorvane {
@@ -9,12 +12,14 @@ class FlowHost;
 
 // The first two steps of hiding: choosing the secret file and the carrier file.
 // The chosen paths go into the window's secret and carrier paths, whose change handling marks
-// the step as done and reports the choice.
+// the step as done and reports the choice. The secret's name must fit the header of
+// `format`, the format of the next hide: the sealed one holds longer names.
 class SecretSelectionFlow
 {
 public:
-    explicit SecretSelectionFlow(FlowHost& host)
+    explicit SecretSelectionFlow(FlowHost& host, HideFormat format = HideFormat::Ordinary)
         : host_(host)
+        , format_(format)
     {}
 
     // A new secret always clears the chosen carrier.
@@ -29,12 +34,22 @@ public:
     void takeSecretFile(const QString& path);
     void takeCarrierFile(const QString& path);
 
+    // Whether the chosen secret's name fits the ordinary header when the format is
+    // that one; tells the user why not. The hide asks again, since the seal option
+    // may have been cleared after a longer name was chosen.
+    [[nodiscard]] bool secretNameFits(const QString& path);
+
 private:
+    // Whether the secret can be read and its name stored in the format's header;
+    // tells the user why not.
+    [[nodiscard]] bool secretCanBeHidden(const QString& path);
+    void refuseSecret(const EngineError& error);
     [[nodiscard]] bool refusesCarrierWithoutSecret();
     void acceptSecretFile(const QString& path);
     void acceptCarrierFile(const QString& path);
 
     FlowHost& host_;
+    HideFormat format_;
 };
 
 } // namespace zorvane

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "engine/GuardedPassword.h"
+
 #include <QList>
 #include <QString>
-#include <functional>
+#include <optional>
 
 namespace zorvane {
 
@@ -58,14 +60,6 @@ enum class MessageAnswer
     No
 };
 
-// What the box for a new password gave: the text (empty on Cancel), and whether it is a
-// passphrase the box generated and showed, which the user need not type again.
-struct NewPasswordAnswer
-{
-    QString text;
-    bool generated = false;
-};
-
 // The modal dialogs the program asks the user with. The window owns one;
 // tests hand it a scripted stand-in.
 class DialogService
@@ -84,15 +78,23 @@ public:
                                                     MessageIcon icon, const QString& title) = 0;
 
     // Every input the program asks for is a password, so the typed characters are
-    // always masked. Returns the text, or the empty text on Cancel.
-    [[nodiscard]] virtual QString inputBox(const QString& prompt, const QString& title) = 0;
+    // always masked. Returns the text, or the empty text on Cancel. Screen readers
+    // call the field `accessibleName` (which names the file the password is for; a
+    // default name when empty) and read the prompt, or the title, as its description.
+    [[nodiscard]] virtual QString inputBox(const QString& prompt, const QString& title,
+                                           const QString& accessibleName) = 0;
+    [[nodiscard]] QString inputBox(const QString& prompt, const QString& title)
+    {
+        return inputBox(prompt, title, QString());
+    }
 
-    // An input box for a new password that may also be generated: masked, with `prompt`
-    // (the rule) above it and a Generate button that fills in what `generate` gives
-    // and shows it, so that the user can write it down.
-    [[nodiscard]] virtual NewPasswordAnswer
-    newPasswordBox(const QString& prompt, const QString& title,
-                   const std::function<QString()>& generate) = 0;
+    // The box for a new password of a sealed file: masked, with `rule` above it, a
+    // Generate button that fills in a passphrase and shows it whole, and a second field.
+    // It lets OK through only for a password that meets the rule and was typed twice (a
+    // generated one once, as a check that it was noted). Returns the password, or
+    // nothing on Cancel.
+    [[nodiscard]] virtual std::optional<GuardedPassword>
+    newPasswordBox(const QString& rule, const QString& title, const QString& accessibleName) = 0;
 
 protected:
     [[nodiscard]] virtual QString runFileDialog(const FileDialogRequest& request) = 0;

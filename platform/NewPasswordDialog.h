@@ -1,36 +1,64 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "DialogService.h"
+#include "engine/GuardedPassword.h"
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
+class QProgressBar;
+class QPushButton;
 
 namespace zorvane {
 
-// The box for a new password of a sealed file: the rule, a masked field, and a
-// Generate button. A generated passphrase is shown in the field, read-only, with a
-// reminder to write it down; once the user edits it, it is masked again and counts as
-// typed.
+class TransientClipboard;
+
+// The box for a new password of a sealed file: the rule, the masked field, a Generate
+// and a Copy button, a second field to type the password again, what the rule still
+// misses and a strength bar. OK stays disabled until the rule is met and both fields
+// agree, so a refused password never ends the flow. A generated passphrase is shown
+// whole, and typed once in the second field as a check that it was noted.
+// The box sizes itself to its text at any scale and font.
 class NewPasswordDialog : public QDialog
 {
 public:
-    NewPasswordDialog(const QString& prompt, const QString& title,
-                      std::function<QString()> generate, QWidget* parent = nullptr);
+    using Generator = std::function<std::optional<GuardedPassword>()>;
+
+    // `accessibleName` is what screen readers call the field; the rule is its
+    // description.
+    NewPasswordDialog(const QString& rule, const QString& title, const QString& accessibleName,
+                      TransientClipboard& clipboard, Generator generate, QWidget* parent = nullptr);
     ~NewPasswordDialog() override;
 
-    [[nodiscard]] NewPasswordAnswer answer() const;
+    // At least this wide, e.g. so that the window manager shows the whole title.
+    void setMinimumContentWidth(int width);
+
+    // The accepted password in guarded memory; both fields are cleared. Nothing
+    // before OK, or when guarded memory could not be had.
+    [[nodiscard]] std::optional<GuardedPassword> takePassword();
 
 private:
-    void fillInGenerated();
+    void generate();
+    void copyGenerated();
     void typeOwn();
+    void showVerdict();
+    void fitToContent();
 
-    std::function<QString()> generate_;
+    TransientClipboard& clipboard_;
+    Generator generate_;
+    QLabel* rule_ = nullptr;
     QLineEdit* field_ = nullptr;
+    QPushButton* copyButton_ = nullptr;
+    QLabel* retypeLabel_ = nullptr;
+    QLineEdit* retype_ = nullptr;
+    QLabel* verdict_ = nullptr;
+    QProgressBar* strength_ = nullptr;
     QLabel* reminder_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    int minimumContentWidth_ = 0;
     bool generated_ = false;
 };
 

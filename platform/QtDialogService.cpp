@@ -2,6 +2,8 @@
 #include "QtDialogService.h"
 
 #include "NewPasswordDialog.h"
+#include "TransientClipboard.h"
+#include "engine/GeneratedPassphrase.h"
 
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -30,13 +32,16 @@ QMessageBox::Icon QtIcon(MessageIcon icon)
 }
 
 // "*.*" meant every file where the filters come from; on Linux a name need not
-// have a dot, so it becomes "*".
+// have a dot, so it becomes "*". "*.jpg" also shows ".jpeg" files, the same kind.
 QString QtPatterns(const QString& pattern)
 {
     QStringList patterns;
     for (const QString& part : pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QString trimmed = part.trimmed();
         patterns.append(trimmed == QLatin1String("*.*") ? QStringLiteral("*") : trimmed);
+        if (trimmed.compare(QLatin1String("*.jpg"), Qt::CaseInsensitive) == 0) {
+            patterns.append(QStringLiteral("*.jpeg"));
+        }
     }
     return patterns.join(QLatin1Char(' '));
 }
@@ -53,6 +58,13 @@ int TitleFittingWidth(const QWidget& dialog, const QString& title)
 }
 
 } // namespace
+
+QtDialogService::QtDialogService(QWidget* parentWindow)
+    : parentWindow_(parentWindow)
+    , clipboard_(std::make_unique<TransientClipboard>())
+{}
+
+QtDialogService::~QtDialogService() = default;
 
 QStringList QtDialogService::qtNameFilters(const FileDialogRequest& request)
 {
@@ -107,7 +119,8 @@ MessageAnswer QtDialogService::showMessage(const QString& text, MessageButtons b
     return pressed == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
 }
 
-QString QtDialogService::inputBox(const QString& prompt, const QString& title)
+QString QtDialogService::inputBox(const QString& prompt, const QString& title,
+                                  const QString& accessibleName)
 {
     QInputDialog dialog(parentWindow_);
     dialog.setInputMode(QInputDialog::TextInput);
@@ -128,8 +141,9 @@ QString QtDialogService::inputBox(const QString& prompt, const QString& title)
         field->setMinimumWidth(TitleFittingWidth(dialog, title) - margins);
         // A password being set always comes with its rule as the prompt; one asked
         // for an existing file comes with none.
-        field->setAccessibleName(prompt.isEmpty() ? QStringLiteral("Password")
-                                                  : QStringLiteral("New password"));
+        const QString defaultName =
+            prompt.isEmpty() ? QStringLiteral("Password") : QStringLiteral("New password");
+        field->setAccessibleName(accessibleName.isEmpty() ? defaultName : accessibleName);
         field->setAccessibleDescription(prompt.isEmpty() ? title : prompt);
     }
     if (dialog.exec() != QDialog::Accepted) {
@@ -138,15 +152,15 @@ QString QtDialogService::inputBox(const QString& prompt, const QString& title)
     return dialog.textValue();
 }
 
-NewPasswordAnswer QtDialogService::newPasswordBox(const QString& prompt, const QString& title,
-                                                  const std::function<QString()>& generate)
+std::optional<GuardedPassword> QtDialogService::newPasswordBox(const QString& rule,
+                                                               const QString& title,
+                                                               const QString& accessibleName)
 {
-    NewPasswordDialog dialog(prompt, title, generate, parentWindow_);
-    dialog.setMinimumWidth(TitleFittingWidth(dialog, title));
-    if (dialog.exec() != QDialog::Accepted) {
-        return {};
-    }
-    return dialog.answer();
+    NewPasswordDialog dialog(rule, title, accessibleName, *clipboard_, GeneratePassphrase,
+                             parentWindow_);
+    dialog.setMinimumContentWidth(TitleFittingWidth(dialog, title));
+    dialog.exec();
+    return dialog.takePassword();
 }
 
 } // namespace zorvane

@@ -3,27 +3,34 @@
 
 #include "DialogService.h"
 
+#include <memory>
+
 class QWidget;
 
 namespace zorvane {
+
+class TransientClipboard;
 
 // The dialogs as Qt shows them, modal to the main window.
 class QtDialogService : public DialogService
 {
 public:
-    explicit QtDialogService(QWidget* parentWindow = nullptr)
-        : parentWindow_(parentWindow)
-    {}
+    explicit QtDialogService(QWidget* parentWindow = nullptr);
+    ~QtDialogService() override;
+    QtDialogService(const QtDialogService&) = delete;
+    QtDialogService& operator=(const QtDialogService&) = delete;
 
     // The window the dialogs are modal to; the main window sets itself once built.
     void setParentWindow(QWidget* parentWindow) { parentWindow_ = parentWindow; }
 
     [[nodiscard]] MessageAnswer showMessage(const QString& text, MessageButtons buttons,
                                             MessageIcon icon, const QString& title) override;
-    [[nodiscard]] QString inputBox(const QString& prompt, const QString& title) override;
-    [[nodiscard]] NewPasswordAnswer
-    newPasswordBox(const QString& prompt, const QString& title,
-                   const std::function<QString()>& generate) override;
+    using DialogService::inputBox;
+    [[nodiscard]] QString inputBox(const QString& prompt, const QString& title,
+                                   const QString& accessibleName) override;
+    [[nodiscard]] std::optional<GuardedPassword>
+    newPasswordBox(const QString& rule, const QString& title,
+                   const QString& accessibleName) override;
 
     // The dialog's file name filters in Qt's "text (patterns)" form.
     [[nodiscard]] static QStringList qtNameFilters(const FileDialogRequest& request);
@@ -33,6 +40,8 @@ protected:
 
 private:
     QWidget* parentWindow_ = nullptr;
+    // A copied passphrase outlives its box: the clipboard is cleared later.
+    std::unique_ptr<TransientClipboard> clipboard_;
 };
 
 } // namespace zorvane

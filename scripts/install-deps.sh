@@ -3,7 +3,8 @@
 # Installs the Debian 12 packages that Zorvane needs, in sets:
 #   runtime  what the two programs need to run (window system plugins included)
 #   build    compilers, CMake and the development files of the libraries
-#   test     the test suite, the benchmarks, the fuzz targets and the package checks
+#   test     the test suite, the benchmarks, the fuzz targets, the package checks and
+#            the checks by eye (screen-reader tree, dark scheme, window manager)
 # Usage: scripts/install-deps.sh [SET...]   (no SET: all of them)
 # Runs apt-get update once and installs only the packages that are missing.
 set -euo pipefail
@@ -19,6 +20,7 @@ build=(
 test=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth imagemagick trayer
+    at-spi2-core python3-gi gir1.2-atspi-2.0 qt6ct openbox
     desktop-file-utils appstream lintian man-db bash-completion
     clang-16 libclang-rt-16-dev
 )

@@ -41,6 +41,8 @@ AboutBox::AboutBox(UrlOpener& urlOpener, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     buildControls();
     showVersion();
+    // The box, not its first link, has the focus when it opens, so that Enter closes it.
+    setFocus(Qt::OtherFocusReason);
     // Another window of this program taking the focus closes the box; another
     // program's window does not (the box stays on top of it). Queued: the window
     // system reports the change while the activation is still going on.
@@ -76,6 +78,12 @@ void AboutBox::buildControls()
     for (QLabel* link : {homePageLink_, mailLink_}) {
         link->setCursor(Qt::PointingHandCursor);
         link->setAccessibleDescription(QStringLiteral("link"));
+        // Tab reaches the links, Enter or Space opens the one with the focus, which
+        // shows a frame.
+        link->setFocusPolicy(Qt::TabFocus);
+        link->setStyleSheet(
+            QStringLiteral("QLabel { %1 } QLabel:focus { border: 1px solid #14676f; }")
+                .arg(linkColour));
     }
     for (QWidget* child :
          {static_cast<QWidget*>(picture_), static_cast<QWidget*>(versionLabel_),
@@ -128,6 +136,16 @@ void AboutBox::onFocusWindowChanged(QWindow* focusWindow)
 
 void AboutBox::keyPressEvent(QKeyEvent* event)
 {
+    const bool activates = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                           event->key() == Qt::Key_Space;
+    if (activates && homePageLink_->hasFocus()) {
+        openHomePage();
+        return;
+    }
+    if (activates && mailLink_->hasFocus()) {
+        writeSupportMail();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Escape:
     case Qt::Key_Return:

@@ -13,8 +13,8 @@ class UrlOpener;
 // The about box: a borderless picture with the version, the home page and the
 // support mail address, kept above all other windows. A click anywhere, Escape or
 // Enter, or another window of the program becoming active closes it; closing
-// deletes it. The home page
-// and the mail address open in the desktop's browser and mail program.
+// deletes it. The home page and the mail address open in the desktop's browser and
+// mail program; Tab reaches them, and Enter or Space opens the one with the focus.
 class AboutBox : public QWidget
 {
     Q_OBJECT

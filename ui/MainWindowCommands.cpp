@@ -16,17 +16,17 @@ namespace zorvane {
 
 void MainWindow::chooseSecret()
 {
-    SecretSelectionFlow(*this).chooseSecretFile();
+    SecretSelectionFlow(*this, HideFormatFor(sealItem_->isChecked())).chooseSecretFile();
 }
 
 void MainWindow::chooseCarrier()
 {
-    SecretSelectionFlow(*this).chooseCarrierFile();
+    SecretSelectionFlow(*this, HideFormatFor(sealItem_->isChecked())).chooseCarrierFile();
 }
 
 void MainWindow::hideSecret()
 {
-    HideFlow(*this, sealItem_->isChecked() ? HideFormat::Sealed : HideFormat::Ordinary).run();
+    HideFlow(*this, HideFormatFor(sealItem_->isChecked())).run();
 }
 
 void MainWindow::unhideFile()

@@ -54,7 +54,8 @@ void MainWindow::openFiles(const QStringList& paths)
         if (IsCarrierKind(paths.first())) {
             UnhideFlow(*this).run(paths.first());
         } else {
-            SecretSelectionFlow(*this).takeSecretFile(paths.first());
+            SecretSelectionFlow(*this, HideFormatFor(sealItem_->isChecked()))
+                .takeSecretFile(paths.first());
         }
         return;
     }
@@ -91,7 +92,7 @@ void MainWindow::takeFilesOn(const QStringList& paths, const QWidget* target)
     if (paths.isEmpty() || isBusy()) {
         return;
     }
-    SecretSelectionFlow selection(*this);
+    SecretSelectionFlow selection(*this, HideFormatFor(sealItem_->isChecked()));
     if (paths.size() > 1) {
         selection.takeSecretFile(paths[0]);
         if (!secretPath().isEmpty() && carrierPath().isEmpty()) {

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
+#include <utility>
 
 namespace zorvane {
 namespace {
@@ -12,6 +14,11 @@ namespace {
 constexpr qreal FocusFrameWidth = 2.0;
 // The step pictures' corner radius.
 constexpr qreal FocusFrameRadius = 6.0;
+// The frame is drawn twice, dark outside and white inside, so that it stands out on the
+// teal pictures and on light and dark window colours alike; the palette's selection
+// colour of a dark scheme is close to the teal.
+const QColor FocusFrameOuter{0x0b, 0x14, 0x1a};
+const QColor FocusFrameInner{0xff, 0xff, 0xff};
 
 } // namespace
 
@@ -37,13 +44,17 @@ void StepButton::paintEvent(QPaintEvent* /*event*/)
     if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         return;
     }
-    // Along the picture's rounded edge, in the palette's selection colour.
+    // Along the picture's rounded edge.
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(palette().color(QPalette::Highlight), FocusFrameWidth));
     painter.setBrush(Qt::NoBrush);
-    const qreal inset = FocusFrameWidth / 2.0;
-    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), FocusFrameRadius,
-                            FocusFrameRadius);
+    for (const auto& [colour, ring] :
+         {std::pair{FocusFrameOuter, 0}, std::pair{FocusFrameInner, 1}}) {
+        painter.setPen(QPen(colour, FocusFrameWidth));
+        const qreal inset = FocusFrameWidth / 2.0 + ring * FocusFrameWidth;
+        const qreal radius = std::max(FocusFrameRadius - ring * FocusFrameWidth, 1.0);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), radius,
+                                radius);
+    }
 }
 
 // Space is handled by the button itself; Enter does the same, as it does on the

@@ -39,8 +39,9 @@ Options:
   -v, --version  show the version
 
 Two files are chosen as the secret and the carrier, with the checks of their
-steps. One picture or sound file (.bmp, .jpg, .gif, .wav) is a carrier to unhide
-from; any other single file is the secret. Of more files the first two are used.
+steps. One picture or sound file (.bmp, .jpg or .jpeg, .gif, .wav) is a carrier
+to unhide from; any other single file is the secret. Of more files the first two
+are used.
 When Zorvane runs already, the files go to its window.
 
 The window needs a display; the command-line front end over the same engine,

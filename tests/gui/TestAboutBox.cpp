@@ -87,6 +87,46 @@ TEST_F(AboutBox, EveryClickClosesTheBoxAndTheLinksOpenTheirAddress)
     }
 }
 
+// Tab reaches the two links in turn; Enter or Space opens the one with the focus, and
+// Enter on the box itself still closes it.
+TEST_F(AboutBox, KeyboardReachesAndOpensTheLinks)
+{
+    struct Case
+    {
+        const char* name;
+        int tabs;
+        Qt::Key key;
+        QStringList opened;
+    };
+    const Case cases[] = {
+        {"Enter on the box", 0, Qt::Key_Return, {}},
+        {"home page", 1, Qt::Key_Return, {ToQString(appinfo::HomePageAddress)}},
+        {"mail address", 2, Qt::Key_Space, {"mailto:" + ToQString(appinfo::SupportMailAddress)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startDesktopWindow();
+        mainWindow->show();
+        QPointer<zorvane::AboutBox> about = open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(about.data()));
+        const auto focused = [&about] {
+            QWidget* widget = QApplication::focusWidget();
+            return widget != nullptr ? widget : about.data();
+        };
+        for (int tab = 0; tab < c.tabs; ++tab) {
+            QTest::keyClick(focused(), Qt::Key_Tab);
+        }
+        if (c.tabs > 0) {
+            EXPECT_EQ(focused()->objectName(), c.tabs == 1 ? "homePageLink" : "mailLink");
+        }
+        QTest::keyClick(focused(), c.key);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return about.isNull(); }, 1000));
+        EXPECT_EQ(urls->opened(), c.opened);
+        mainWindow.reset();
+        urls = std::make_shared<RecordingUrlOpener>();
+    }
+}
+
 TEST_F(AboutBox, ClosesWhenAnotherWindowOfTheProgramIsActivated)
 {
     startDesktopWindow();

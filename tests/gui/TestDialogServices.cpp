@@ -4,6 +4,7 @@
 #include "tests/support/ScriptedDialogService.h"
 #include "ui/QtText.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -101,7 +102,7 @@ TEST_F(DialogServices, FilterTextsBecomeQtFiltersThatShowTheCallersText)
     const std::pair<QString, QStringList> cases[] = {
         {"All Files (*.*)|*.*", {"All Files (*.*) (*)"}},
         {"*.bmp,*.jpg,*.gif,*.wav|*.bmp;*.jpg;*.gif;*.wav;|",
-         {"*.bmp,*.jpg,*.gif,*.wav (*.bmp *.jpg *.gif *.wav)"}},
+         {"*.bmp,*.jpg,*.gif,*.wav (*.bmp *.jpg *.jpeg *.gif *.wav)"}},
         {"*.b.bmp|*.b.bmp", {"*.b.bmp (*.b.bmp)"}},
         {"", {}},
     };
@@ -211,6 +212,51 @@ TEST_F(DialogServices, QtInputBoxFitsItsTitleAndShowsNoEmptyPromptRow)
             dialog->reject();
         });
         EXPECT_EQ(dialogs.inputBox(prompt, "Retype New Password"), "");
+    }
+}
+
+// What a screen reader hears of each password box: a password field named for its file
+// (a default name when none is given), its prompt or title as the description.
+TEST_F(DialogServices, QtPasswordBoxesTellScreenReadersWhatTheyAreFor)
+{
+    const QString ordinaryRule = "the length of the password must be between 5 and 12";
+    const QString sealedRule = "the length of the password must be between 13 and 256";
+    const struct
+    {
+        bool sealedBox;
+        QString prompt;
+        QString title;
+        QString accessibleName;
+        QString expectedName;
+        QString expectedDescription;
+    } boxes[] = {
+        {false, "", "Input Password", "Password for cat.bmp", "Password for cat.bmp",
+         "Input Password"},
+        {false, ordinaryRule, "Input the new Password", "New password for cat.bmp",
+         "New password for cat.bmp", ordinaryRule},
+        {false, "", "Input Password", "", "Password", "Input Password"},
+        {true, sealedRule, "Input Password", "New password for ~cat.bmp",
+         "New password for ~cat.bmp", sealedRule},
+    };
+    QtDialogService dialogs;
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box.expectedName.toStdString());
+        answerNextDialog([&box](QWidget* dialog) {
+            auto* field = dialog->findChild<QLineEdit*>();
+            ASSERT_NE(field, nullptr);
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
+            ASSERT_NE(accessible, nullptr);
+            EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+            EXPECT_TRUE(accessible->state().passwordEdit);
+            EXPECT_EQ(accessible->text(QAccessible::Name), box.expectedName);
+            EXPECT_EQ(accessible->text(QAccessible::Description), box.expectedDescription);
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+        if (box.sealedBox) {
+            EXPECT_FALSE(dialogs.newPasswordBox(box.prompt, box.title, box.accessibleName));
+        } else {
+            EXPECT_EQ(dialogs.inputBox(box.prompt, box.title, box.accessibleName), "");
+        }
     }
 }
 

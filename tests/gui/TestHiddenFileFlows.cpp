@@ -101,6 +101,44 @@ protected:
     QByteArray hiddenBytes;
 };
 
+// The password boxes keep their titles and prompts; screen readers hear which file the
+// password is for.
+TEST_F(HiddenFileFlows, PasswordBoxesNameTheirFileToScreenReaders)
+{
+    using Boxes = QList<std::pair<QString, QString>>;
+    const struct
+    {
+        HiddenFileFlow flow;
+        Boxes boxes; // title and accessible name of each password box, in order
+    } cases[] = {
+        {Unhide, {{"Input Password", "Password for cat.bmp"}}},
+        // The same password again, so that the block stays for the next flow.
+        {ChangePassword,
+         {{"Input the old Password", "Password for cat.bmp"},
+          {"Input the new Password", "New password for cat.bmp"},
+          {"Retype the new Password", "New password again for cat.bmp"}}},
+        {Clean, {{"Input Password", "Password for cat.bmp"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flow.name);
+        dialogs.clearShown();
+        dialogs.queueFileAnswer(hidden);
+        dialogs.queueInputAnswer("tulip");
+        dialogs.queueMessageAnswer(MessageAnswer::Yes);
+        for (qsizetype newPassword = 1; newPassword < c.boxes.size(); ++newPassword) {
+            dialogs.queueInputAnswer("tulip");
+        }
+        trigger(c.flow.command);
+        Boxes boxes;
+        for (const ShownDialog& shown : dialogs.shown()) {
+            if (shown.kind == ShownDialog::Kind::Input) {
+                boxes.append({shown.title, shown.accessibleName});
+            }
+        }
+        EXPECT_EQ(boxes, c.boxes);
+    }
+}
+
 class HiddenFileRefusals : public HiddenFileFlows,
                            public ::testing::WithParamInterface<std::tuple<HiddenFileFlow, Refusal>>
 {};

@@ -105,10 +105,13 @@ TEST_F(HideFlow, SealingOptionSealsWithALongerPasswordAndSaysSo)
     const QString password = "a passphrase of many words";
     hide(target, password);
 
+    // The sealed box takes the password twice itself: no second box follows it.
     const QList<ShownDialog> shown = dialogs.shown().mid(2);
-    ASSERT_EQ(shown.size(), 4);
+    ASSERT_EQ(shown.size(), 3);
     EXPECT_EQ(shown[1].kind, ShownDialog::Kind::NewPassword);
     EXPECT_EQ(shown[1].text, flowtexts::SealedPasswordLengthPrompt);
+    EXPECT_EQ(shown[1].accessibleName, "New password for ~cat.bmp");
+    EXPECT_EQ(shown[2].kind, ShownDialog::Kind::Message);
     EXPECT_EQ(newLines(),
               (QStringList{"--target file name   ~cat.bmp ", "--hiding...", "--save target file ",
                            target, "--sealed with strong encryption", "--done."}));
@@ -137,8 +140,8 @@ TEST_F(HideFlow, SealingOptionSealsWithALongerPasswordAndSaysSo)
     EXPECT_FALSE(QFile::exists(scratch("pics/second.bmp")));
 }
 
-// The sealed rule: 13 to 256 characters, not easy to guess; or a generated passphrase,
-// which the box shows and which is therefore not asked a second time.
+// The sealed rule: 13 to 256 characters, not easy to guess; or a generated passphrase.
+// The real box holds a refused password back; the flow refuses one all the same.
 TEST_F(HideFlow, SealedPasswordMustBeHardToGuessOrGenerated)
 {
     trigger("sealItem");
@@ -164,6 +167,7 @@ TEST_F(HideFlow, SealedPasswordMustBeHardToGuessOrGenerated)
         chooseFiles(secret, carrier);
         forgetSoFar();
         dialogs.queueFileAnswer(scratch("pics/refused.bmp"));
+        dialogs.queueInputAnswer(c.password);
         dialogs.queueInputAnswer(c.password);
         dialogs.queueMessageAnswer(MessageAnswer::Ok);
         invoke("hideSecret");

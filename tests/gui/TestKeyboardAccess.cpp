@@ -3,6 +3,7 @@
 #include "ui/AboutBox.h"
 #include "ui/ConfigurationDialog.h"
 #include "ui/ReportViewer.h"
+#include "ui/StepButton.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -189,6 +190,35 @@ TEST_F(KeyboardAccess, ReportListIsReadableUnderADarkPalette)
         std::abs(list.color(QPalette::Base).lightness() - list.color(QPalette::Text).lightness());
     QApplication::setPalette(previous);
     EXPECT_GT(contrast, 128);
+}
+
+// The focus ring keeps its contrast on the teal pictures when the scheme's selection
+// colour is close to that teal, as a dark scheme's is.
+TEST_F(KeyboardAccess, FocusRingStandsOutOnTheTealStepUnderADarkScheme)
+{
+    const QPalette previous = QApplication::palette();
+    QPalette dark = previous;
+    dark.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0x8a));
+    QApplication::setPalette(dark);
+    press(Qt::Key_Tab);
+    StepButton* carrier = stepButton(2);
+    ASSERT_EQ(QApplication::focusWidget(), carrier);
+    const QImage drawn = carrier->grab().toImage();
+    QApplication::setPalette(previous);
+
+    const QImage unfocused = [&] {
+        carrier->clearFocus();
+        return carrier->grab().toImage();
+    }();
+    const int y = drawn.height() / 2;
+    const qreal ratio = drawn.devicePixelRatio();
+    // Outside dark, inside white: each far from the picture's own colour there.
+    const QColor outer = drawn.pixelColor(static_cast<int>(1 * ratio), y);
+    const QColor inner = drawn.pixelColor(static_cast<int>(3 * ratio), y);
+    const QColor picture = unfocused.pixelColor(static_cast<int>(3 * ratio), y);
+    EXPECT_LT(outer.lightness(), 60);
+    EXPECT_GT(inner.lightness(), 220);
+    EXPECT_GT(std::abs(inner.lightness() - picture.lightness()), 60);
 }
 
 } // namespace

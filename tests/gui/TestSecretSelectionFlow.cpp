@@ -178,6 +178,50 @@ TEST_F(SecretSelection, SecretWhoseNameTheHeaderCannotHoldIsRefusedWhenChosen)
     EXPECT_EQ(mainWindow->secretPath(), fits);
 }
 
+// The sealed format stores names of up to 254 bytes; with the seal option on, the
+// ordinary header's room does not count.
+TEST_F(SecretSelection, SealOptionTakesSecretNamesUpTo254Bytes)
+{
+    trigger("sealItem");
+    const QString secret = makeFile("docs/plan.txt", 40);
+    const struct
+    {
+        QString path;
+        bool accepted;
+    } cases[] = {
+        {makeFile("docs/" + QString(48, 'n'), 100), true},
+        {makeFile("docs/" + QString(254, 'n'), 100), true},
+        {makeFile("docs/" + QString(255, 'n'), 100), false},
+        {makeFile("docs/a*b.txt", 40), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.size());
+        dialogs.queueFileAnswer(secret);
+        invoke("chooseSecret");
+        forgetSoFar();
+        dialogs.queueFileAnswer(c.path);
+        invoke("chooseSecret");
+        EXPECT_EQ(mainWindow->secretPath(), c.accepted ? c.path : secret);
+        EXPECT_EQ(messageBoxes().size(), c.accepted ? 0 : 1);
+    }
+
+    // With the option cleared again, the hide refuses the long name before it asks for
+    // a target or a password.
+    dialogs.queueFileAnswer(cases[1].path);
+    invoke("chooseSecret");
+    dialogs.queueFileAnswer(makeFile("pics/cat.bmp", 300));
+    invoke("chooseCarrier");
+    trigger("sealItem");
+    forgetSoFar();
+    dialogs.clearShown();
+    invoke("hideSecret");
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].kind, ShownDialog::Kind::Message);
+    EXPECT_EQ(dialogs.shown()[0].icon, MessageIcon::Stop);
+    ASSERT_EQ(newLines().size(), 1);
+    EXPECT_TRUE(newLines()[0].startsWith("--the secret file cannot be hidden: "));
+}
+
 TEST_F(SecretSelection, AcceptedFilesFolderIsRememberedOnlyInLastOpenMode)
 {
     const QString secret = makeFile("docs/plan.txt", 40);

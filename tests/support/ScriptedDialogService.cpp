@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/ScriptedDialogService.h"
 
+#include "engine/GeneratedPassphrase.h"
+
 namespace zorvane {
 
 QString ScriptedDialogService::runFileDialog(const FileDialogRequest& request)
@@ -33,30 +35,43 @@ MessageAnswer ScriptedDialogService::showMessage(const QString& text, MessageBut
     return messageAnswers_.isEmpty() ? MessageAnswer::No : messageAnswers_.dequeue();
 }
 
-QString ScriptedDialogService::inputBox(const QString& prompt, const QString& title)
+QString ScriptedDialogService::inputBox(const QString& prompt, const QString& title,
+                                        const QString& accessibleName)
 {
     ShownDialog dialog;
     dialog.kind = ShownDialog::Kind::Input;
     dialog.title = title;
     dialog.text = prompt;
+    dialog.accessibleName = accessibleName;
     shown_.append(dialog);
     return inputAnswers_.isEmpty() ? QString() : inputAnswers_.dequeue();
 }
 
-NewPasswordAnswer ScriptedDialogService::newPasswordBox(const QString& prompt, const QString& title,
-                                                        const std::function<QString()>& generate)
+std::optional<GuardedPassword> ScriptedDialogService::newPasswordBox(const QString& rule,
+                                                                     const QString& title,
+                                                                     const QString& accessibleName)
 {
     ShownDialog dialog;
     dialog.kind = ShownDialog::Kind::NewPassword;
     dialog.title = title;
-    dialog.text = prompt;
+    dialog.text = rule;
+    dialog.accessibleName = accessibleName;
     shown_.append(dialog);
     const QString answer = inputAnswers_.isEmpty() ? QString() : inputAnswers_.dequeue();
     if (answer == GenerateMarker) {
-        lastGenerated_ = generate();
-        return {lastGenerated_, true};
+        auto passphrase = GeneratePassphrase();
+        if (!passphrase) {
+            return std::nullopt;
+        }
+        lastGenerated_ = QString::fromLatin1(passphrase->c_str());
+        return passphrase;
     }
-    return {answer, false};
+    const QString retyped = inputAnswers_.isEmpty() ? QString() : inputAnswers_.dequeue();
+    if (answer.isEmpty() || retyped != answer) {
+        return std::nullopt;
+    }
+    const QByteArray utf8 = answer.toUtf8();
+    return GuardedPassword::Copy(std::string_view(utf8.constData(), utf8.size()));
 }
 
 } // namespace zorvane

@@ -21,7 +21,8 @@ struct ShownDialog
 
     Kind kind = Kind::Message;
     QString title;
-    QString text; // message text, input prompt, or the file dialog's preset name
+    QString text;           // message text, input prompt, or the file dialog's preset name
+    QString accessibleName; // password boxes only: what screen readers call the field
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
     QString filter;        // file dialogs only
@@ -38,7 +39,9 @@ public:
     void queueFileAnswer(const QString& path) { fileAnswers_.enqueue(path); }
     void queueMessageAnswer(MessageAnswer answer) { messageAnswers_.enqueue(answer); }
     void queueInputAnswer(const QString& text) { inputAnswers_.enqueue(text); }
-    // The next new-password box is answered by pressing Generate, then OK.
+    // The next new-password box of a sealed file is answered by pressing Generate, typing
+    // the passphrase as noted, then OK. Typed passwords are queued as input answers: the
+    // password, then what is typed in the box's second field.
     void queueGenerateAnswer() { inputAnswers_.enqueue(GenerateMarker); }
     // What the last Generate press filled in.
     [[nodiscard]] const QString& lastGenerated() const { return lastGenerated_; }
@@ -48,11 +51,15 @@ public:
 
     [[nodiscard]] MessageAnswer showMessage(const QString& text, MessageButtons buttons,
                                             MessageIcon icon, const QString& title) override;
-    [[nodiscard]] QString inputBox(const QString& prompt, const QString& title) override;
-    // Takes its answer from the input queue, as inputBox does.
-    [[nodiscard]] NewPasswordAnswer
-    newPasswordBox(const QString& prompt, const QString& title,
-                   const std::function<QString()>& generate) override;
+    using DialogService::inputBox;
+    [[nodiscard]] QString inputBox(const QString& prompt, const QString& title,
+                                   const QString& accessibleName) override;
+    // Takes its answers from the input queue, as inputBox does. Like the real box, it
+    // gives nothing (as on Cancel) when the two fields differ; unlike it, it lets a
+    // password through that the rule refuses, so that the flow's own checks show.
+    [[nodiscard]] std::optional<GuardedPassword>
+    newPasswordBox(const QString& rule, const QString& title,
+                   const QString& accessibleName) override;
 
 protected:
     [[nodiscard]] QString runFileDialog(const FileDialogRequest& request) override;
