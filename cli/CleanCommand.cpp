@@ -2,6 +2,7 @@
 #include "CleanCommand.h"
 
 #include "CommandSupport.h"
+#include "engine/DisplayText.h"
 
 namespace zorvane::cli {
 
@@ -21,7 +22,7 @@ CliResult<std::string> RunCleanCommand(CommandSession& session)
     if (auto cleaned = carrier->clean(context); !cleaned) {
         return std::unexpected(CliFailure::fromEngine(cleaned.error()));
     }
-    const std::string reverted = carrier->path() + " has reverted to type";
+    const std::string reverted = DisplayText(carrier->path()) + " has reverted to type";
     if (!intact) {
         return reverted + "; the sealed block it held was damaged (" + intact.error().reason + ")";
     }

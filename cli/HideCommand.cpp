@@ -24,7 +24,8 @@ CliResult<void> CheckStoredName(const SecretToHide& secret, bool seal)
 {
     if (seal) {
         if (const auto problem = SealedNameProblem(secret.name); !problem.empty()) {
-            return std::unexpected(CliFailure{ExitCode::Usage, "Cannot hide \"" + secret.name +
+            return std::unexpected(CliFailure{ExitCode::Usage, "Cannot hide \"" +
+                                                                   DisplayText(secret.name) +
                                                                    "\": " + std::string(problem)});
         }
         return {};

@@ -23,9 +23,19 @@ CliFailure PasswordFileFailure(const std::string& path, std::string_view reason,
             "Cannot read the password file \"" + DisplayText(path) + "\": " + std::string(reason)};
 }
 
+// A descriptor that is a terminal (standard input at a terminal, /dev/tty) is read as
+// the prompt reads, with echo off, so that the typed password is never shown.
+std::expected<GuardedPassword, int> LineOf(int descriptor, TerminalPasswordReader& terminal,
+                                           std::string_view prompt)
+{
+    return ::isatty(descriptor) ? terminal.readFromTerminal(descriptor, prompt)
+                                : ReadGuardedLine(descriptor);
+}
+
 // Any file but a folder is read, a pipe or a process substitution too; only its first
 // line, of at most 4 KiB, so that /dev/zero is refused rather than read without end.
-CliResult<GuardedPassword> FirstLineOfFile(const std::string& path)
+CliResult<GuardedPassword>
+FirstLineOfFile(const std::string& path, TerminalPasswordReader& terminal, std::string_view prompt)
 {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
@@ -44,7 +54,7 @@ CliResult<GuardedPassword> FirstLineOfFile(const std::string& path)
     if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > MaxPasswordLineBytes) {
         return std::unexpected(PasswordFileFailure(path, "larger than 4 KiB", ExitCode::Usage));
     }
-    auto line = ReadGuardedLine(descriptor);
+    auto line = LineOf(descriptor, terminal, prompt);
     if (!line && line.error() == EOVERFLOW) {
         return std::unexpected(PasswordFileFailure(path, "larger than 4 KiB", ExitCode::Usage));
     }
@@ -63,9 +73,10 @@ std::string DescriptorName(int descriptor)
 // Unbuffered, one byte at a time: a later password may be on the next line. A line
 // longer than a password file may be is refused, so that an endless stream without
 // a line break cannot fill the memory.
-CliResult<GuardedPassword> LineOfDescriptor(int descriptor)
+CliResult<GuardedPassword> LineOfDescriptor(int descriptor, TerminalPasswordReader& terminal,
+                                            std::string_view prompt)
 {
-    auto line = ReadGuardedLine(descriptor);
+    auto line = LineOf(descriptor, terminal, prompt);
     if (!line && line.error() == EOVERFLOW) {
         return std::unexpected(CliFailure{ExitCode::Usage, "Cannot read the password from " +
                                                                DescriptorName(descriptor) +
@@ -110,8 +121,8 @@ CliFailure InvalidLength(NewPasswordRule rule)
 CliResult<GuardedPassword> PasswordInput::readRaw(const std::optional<std::string>& file,
                                                   std::string_view prompt)
 {
-    return file               ? FirstLineOfFile(*file)
-           : m_lineDescriptor ? LineOfDescriptor(*m_lineDescriptor)
+    return file               ? FirstLineOfFile(*file, m_terminal, prompt)
+           : m_lineDescriptor ? LineOfDescriptor(*m_lineDescriptor, m_terminal, prompt)
                               : m_terminal.read(prompt);
 }
 

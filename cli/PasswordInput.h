@@ -14,7 +14,8 @@ namespace zorvane::cli {
 
 // Gets passwords from a file, from an open descriptor (standard input or another)
 // or from the terminal, in that order of preference, straight into guarded memory. A
-// descriptor gives one password per line, in the order they are asked for.
+// descriptor gives one password per line, in the order they are asked for. A file or
+// descriptor that is itself a terminal is read with echo off and the prompt shown there.
 class PasswordInput
 {
 public:

@@ -3,8 +3,9 @@
 
 #include "WorkFolder.h"
 #include "engine/DisplayText.h"
+#include "engine/SodiumBuffer.h"
+#include "engine/SpoolCipher.h"
 
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -37,11 +38,20 @@ int OpenAnonymousFile(const std::string& folder)
     return named;
 }
 
-CliResult<void> CopyStandardInput(int destination, const std::string& folder)
+// Guarded memory holds each piece in the clear only until it is enciphered in place.
+constexpr std::size_t SpoolPiece = 64 * 1024;
+
+CliResult<void> CopyEnciphered(int input, int destination, const SpoolCipher& cipher,
+                               const std::string& folder)
 {
-    std::array<char, 64 * 1024> buffer{};
+    const SodiumBuffer buffer(SpoolPiece);
+    if (!buffer.valid()) {
+        return std::unexpected(
+            CliFailure{ExitCode::FileError, "Cannot read standard input: no secure memory"});
+    }
+    std::uint64_t position = 0;
     for (;;) {
-        const ssize_t got = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+        const ssize_t got = ::read(input, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -54,17 +64,19 @@ CliResult<void> CopyStandardInput(int destination, const std::string& folder)
         if (got == 0) {
             return {};
         }
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put =
-                ::write(destination, buffer.data() + done, static_cast<std::size_t>(got - done));
+        const std::span<char> piece(buffer.data(), static_cast<std::size_t>(got));
+        cipher.apply(piece, position);
+        for (std::size_t done = 0; done < piece.size();) {
+            const ssize_t put = ::write(destination, piece.data() + done, piece.size() - done);
             if (put < 0 && errno == EINTR) {
                 continue;
             }
             if (put < 0) {
                 return std::unexpected(KeepingFailure(folder, errno));
             }
-            done += put;
+            done += static_cast<std::size_t>(put);
         }
+        position += piece.size();
     }
 }
 
@@ -73,6 +85,17 @@ CliResult<void> CopyStandardInput(int destination, const std::string& folder)
 CliResult<SecretInput> ReadSecretFromStandardInput(const std::string& nearFolder,
                                                    const std::string& workFolder)
 {
+    return SpoolSecret(STDIN_FILENO, nearFolder, workFolder);
+}
+
+CliResult<SecretInput> SpoolSecret(int input, const std::string& nearFolder,
+                                   const std::string& workFolder)
+{
+    const auto cipher = SpoolCipher::Create();
+    if (!cipher) {
+        return std::unexpected(
+            CliFailure{ExitCode::FileError, "Cannot read standard input: no secure memory"});
+    }
     std::string folder = nearFolder;
     int descriptor = OpenAnonymousFile(folder);
     // A target folder that is not there fails the hide anyway: say so now, before
@@ -91,9 +114,12 @@ CliResult<SecretInput> ReadSecretFromStandardInput(const std::string& nearFolder
         return std::unexpected(KeepingFailure(folder, errno));
     }
     PosixFile file(descriptor, "standard input");
-    if (auto copied = CopyStandardInput(descriptor, folder); !copied) {
+    if (auto copied = CopyEnciphered(input, descriptor, *cipher, folder); !copied) {
         return std::unexpected(copied.error());
     }
+    file.setReadFilter([cipher](std::span<char> bytes, std::uint64_t position) {
+        cipher->apply(bytes, position);
+    });
     const off_t size = ::lseek(descriptor, 0, SEEK_END);
     if (size < 0) {
         return std::unexpected(KeepingFailure(folder, errno));

@@ -32,10 +32,10 @@ extern "C" void RestoreEchoAndReraise(int signalNumber)
     raise(signalNumber);
 }
 
-void WriteToStderr(std::string_view text)
+void WriteTo(int fd, std::string_view text)
 {
-    while (!text.empty()) {
-        const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
+    while (fd >= 0 && !text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
         if (written < 0 && errno == EINTR) {
             continue;
         }
@@ -51,7 +51,10 @@ void WriteToStderr(std::string_view text)
 class EchoOff
 {
 public:
-    explicit EchoOff(int fd)
+    // `fd` is the terminal read from; `shownOn` the one that shows the line end the
+    // silenced Enter key did not.
+    EchoOff(int fd, int shownOn)
+        : m_shownOn(shownOn)
     {
         if (tcgetattr(fd, &g_savedMode) != 0) {
             return;
@@ -84,11 +87,12 @@ public:
             }
         }
         if (m_active) {
-            WriteToStderr("\n"); // the Enter key was not echoed
+            WriteTo(m_shownOn, "\n"); // the Enter key was not echoed
         }
     }
 
 private:
+    int m_shownOn = -1;
     std::array<SignalAction, HandledSignals.size()> m_previous{};
     std::array<bool, HandledSignals.size()> m_installed{};
     bool m_active = false;
@@ -135,7 +139,25 @@ CliResult<GuardedPassword> TerminalPasswordReader::readAnswer(std::string_view p
 
 void TerminalPasswordReader::show(std::string_view text)
 {
-    WriteToStderr(text);
+    if (const auto fd = terminal()) {
+        WriteTo(*fd, text);
+    }
+}
+
+std::expected<GuardedPassword, int>
+TerminalPasswordReader::readFromTerminal(int descriptor, std::string_view prompt)
+{
+    // A descriptor opened for reading only cannot show the prompt: the terminal of
+    // the process can, which is the same one in practice.
+    const int mode = ::fcntl(descriptor, F_GETFL);
+    int shownOn = descriptor;
+    if (mode < 0 || (mode & O_ACCMODE) == O_RDONLY) {
+        const auto fd = terminal();
+        shownOn = fd ? *fd : -1;
+    }
+    const EchoOff echoOff(descriptor, shownOn);
+    WriteTo(shownOn, prompt);
+    return ReadGuardedLine(descriptor);
 }
 
 CliResult<GuardedPassword> TerminalPasswordReader::readLine(std::string_view prompt, bool echo)
@@ -148,9 +170,9 @@ CliResult<GuardedPassword> TerminalPasswordReader::readLine(std::string_view pro
     {
         std::optional<EchoOff> echoOff;
         if (!echo) {
-            echoOff.emplace(*fd);
+            echoOff.emplace(*fd, *fd);
         }
-        WriteToStderr(prompt);
+        WriteTo(*fd, prompt);
         line = ReadGuardedLine(*fd);
     }
     if (!line) {

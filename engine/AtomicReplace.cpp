@@ -4,11 +4,15 @@
 #include "LeftoverSweep.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <random>
+#include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -117,6 +121,32 @@ CreateNamedTemporary(const std::string& resolved, const std::string& destination
     return std::unexpected(IoError("Cannot write", destination, EEXIST));
 }
 
+// A file under its temporary name, or not yet named, is the user's alone.
+constexpr mode_t PrivateMode = 0600;
+
+// The process's umask, read where it can be read without changing it: umask() sets
+// it as it reads, which another thread could see in between.
+mode_t CurrentUmask()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (!line.starts_with("Umask:")) {
+            continue;
+        }
+        const std::size_t first = line.find_first_not_of(" \t", 6);
+        unsigned mask = 0;
+        if (first != std::string::npos &&
+            std::from_chars(line.data() + first, line.data() + line.size(), mask, 8).ec ==
+                std::errc()) {
+            return static_cast<mode_t>(mask) & 0777;
+        }
+    }
+    const mode_t mask = ::umask(077);
+    ::umask(mask);
+    return mask;
+}
+
 // The owner and group first, since changing them clears set-user-ID bits that the
 // mode then restores. Owner and group are kept where the process may set them.
 void TakeOverIdentity(int descriptor, const struct stat& old)
@@ -163,9 +193,9 @@ Result<AtomicReplace> AtomicReplace::Begin(const std::string& destination, mode_
         existing = status;
     }
     const std::string folder = FolderOf(*resolved);
-    const mode_t mode = existing ? 0600 : newFileMode;
     std::string namedTemporary;
-    int descriptor = ::open(OpenableFolder(folder).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    int descriptor =
+        ::open(OpenableFolder(folder).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, PrivateMode);
     if (descriptor < 0 && !LacksAnonymousFiles(errno)) {
         return std::unexpected(IoError("Cannot write", destination, errno));
     }
@@ -173,7 +203,7 @@ Result<AtomicReplace> AtomicReplace::Begin(const std::string& destination, mode_
     if (descriptor >= 0) {
         file.emplace(descriptor, destination);
     } else {
-        auto created = CreateNamedTemporary(*resolved, destination, mode);
+        auto created = CreateNamedTemporary(*resolved, destination, PrivateMode);
         if (!created) {
             return std::unexpected(created.error());
         }
@@ -181,23 +211,23 @@ Result<AtomicReplace> AtomicReplace::Begin(const std::string& destination, mode_
         namedTemporary = std::move(created->second);
     }
     AtomicReplace replace(destination, std::move(*resolved), std::move(namedTemporary),
-                          std::move(*file));
+                          std::move(*file), existing, newFileMode & ~CurrentUmask());
     // Marks the file as in use for as long as it is open, named or not, so the sweep
     // leaves it alone. Without advisory locks on this file system the sweep cannot
     // lock it either and leaves it alone too.
     static_cast<void>(::flock(replace.m_file.descriptor(), LOCK_EX | LOCK_NB));
-    if (existing) {
-        TakeOverIdentity(replace.m_file.descriptor(), *existing);
-    }
     return replace;
 }
 
 AtomicReplace::AtomicReplace(std::string destination, std::string resolved,
-                             std::string namedTemporary, PosixFile file)
+                             std::string namedTemporary, PosixFile file,
+                             std::optional<struct stat> replaced, mode_t newFileMode)
     : m_destination(std::move(destination))
     , m_resolved(std::move(resolved))
     , m_namedTemporary(std::move(namedTemporary))
     , m_file(std::move(file))
+    , m_replaced(replaced)
+    , m_newFileMode(newFileMode)
 {}
 
 AtomicReplace::AtomicReplace(AtomicReplace&& other) noexcept
@@ -205,6 +235,8 @@ AtomicReplace::AtomicReplace(AtomicReplace&& other) noexcept
     , m_resolved(std::move(other.m_resolved))
     , m_namedTemporary(std::exchange(other.m_namedTemporary, {}))
     , m_file(std::move(other.m_file))
+    , m_replaced(other.m_replaced)
+    , m_newFileMode(other.m_newFileMode)
 {}
 
 AtomicReplace::~AtomicReplace()
@@ -218,6 +250,27 @@ bool AtomicReplace::linkAs(const std::string& name) const
 {
     const std::string self = "/proc/self/fd/" + std::to_string(m_file.descriptor());
     return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+void AtomicReplace::takeFinalIdentity() const
+{
+    if (m_replaced) {
+        TakeOverIdentity(m_file.descriptor(), *m_replaced);
+    } else {
+        static_cast<void>(::fchmod(m_file.descriptor(), m_newFileMode));
+    }
+}
+
+bool AtomicReplace::linkInPlace() const
+{
+    takeFinalIdentity();
+    if (linkAs(m_resolved)) {
+        return true;
+    }
+    const int error = errno;
+    static_cast<void>(::fchmod(m_file.descriptor(), PrivateMode));
+    errno = error;
+    return false;
 }
 
 // An anonymous file gets its name only now, just before the rename, so a run killed
@@ -241,22 +294,27 @@ Result<std::string> AtomicReplace::giveName()
     return std::unexpected(IoError("Cannot write", m_destination, EEXIST));
 }
 
-Status AtomicReplace::commit()
+Status AtomicReplace::commit(const TemporaryNameSeam& onTemporaryName)
 {
     if (auto synced = m_file.sync(); !synced) {
         return synced;
     }
     // With nothing to replace, the anonymous file is linked straight under its final
     // name: no temporary name ever stands in the folder, not even for a moment.
-    const bool linkedInPlace = m_namedTemporary.empty() && linkAs(m_resolved);
+    const bool linkedInPlace = m_namedTemporary.empty() && !m_replaced && linkInPlace();
     if (!linkedInPlace) {
-        if (m_namedTemporary.empty() && errno != EEXIST) {
+        if (m_namedTemporary.empty() && !m_replaced && errno != EEXIST) {
             return std::unexpected(IoError("Cannot write", m_destination, errno));
         }
         const auto name = giveName();
         if (!name) {
             return std::unexpected(name.error());
         }
+        if (onTemporaryName) {
+            onTemporaryName(*name);
+        }
+        // The final mode only now: a kill before the rename leaves a private leftover.
+        takeFinalIdentity();
         if (::rename(name->c_str(), m_resolved.c_str()) != 0) {
             return std::unexpected(IoError("Cannot replace", m_destination, errno));
         }

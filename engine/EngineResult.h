@@ -55,6 +55,9 @@ struct EngineContext
     // Test seam: when set, every write fails once this many bytes have been written
     // by the operation, as a device that runs out of room would.
     std::optional<std::uint64_t> failWritesAfterBytes;
+    // Test seam: called when a replacement stands under its temporary name, just
+    // before the rename; a test may end the process there as a kill would.
+    std::function<void(const std::string& temporaryPath)> onTemporaryName;
     // How long an operation waits for another one that works on the same file before
     // it gives up and says the file is in use.
     std::chrono::milliseconds lockWait{2000};

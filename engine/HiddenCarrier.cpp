@@ -3,6 +3,7 @@
 
 #include "AtomicReplace.h"
 #include "BlockStream.h"
+#include "LeftoverSweep.h"
 #include "OperationContext.h"
 #include "OperationInputs.h"
 #include "Operations.h"
@@ -290,13 +291,16 @@ Result<std::string> HiddenCarrier::extractInto(const std::string& destination,
     if (!unhidden) {
         return std::unexpected(unhidden.error());
     }
+    // A killed earlier run may have left the plain secret there under a temporary name;
+    // the new file is locked, so the sweep passes it by.
+    SweepTemporaryFilesBeside(unhidden->resolvedDestination());
     if (auto written = writeExtracted(unhidden->file(), operation); !written) {
         return std::unexpected(written.error());
     }
     if (auto usable = checkUsable(); !usable) {
         return std::unexpected(usable.error());
     }
-    if (auto committed = unhidden->commit(); !committed) {
+    if (auto committed = unhidden->commit(context.onTemporaryName); !committed) {
         return std::unexpected(committed.error());
     }
     return destination;
@@ -390,7 +394,7 @@ Status HiddenCarrier::replaceCarrier(
     if (auto usable = checkUsable(); !usable) {
         return usable;
     }
-    if (auto committed = carrier->commit(); !committed) {
+    if (auto committed = carrier->commit(context.onTemporaryName); !committed) {
         return committed;
     }
     m_replaced = true;

@@ -123,6 +123,12 @@ void SweepTemporaryFiles(const std::string& folder)
     Sweep(folder, false);
 }
 
+void SweepTemporaryFilesBeside(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    Sweep(slash == std::string::npos ? std::string() : path.substr(0, slash + 1), false);
+}
+
 void SweepWorkFolder(const std::string& workFolder)
 {
     Sweep(workFolder, true);

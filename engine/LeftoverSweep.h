@@ -20,6 +20,8 @@ inline constexpr std::string_view TemporaryFileSuffix = ".zorvane-tmp";
 // name form, owned by this user, that no running operation holds locked. Best effort:
 // what cannot be removed stays.
 void SweepTemporaryFiles(const std::string& folder);
+// The same for the folder that holds `path`.
+void SweepTemporaryFilesBeside(const std::string& path);
 
 // The start-up sweep of the work folder: our temporary files as above, and work files
 // of earlier versions (which never locked them) untouched for a quarter of an hour.

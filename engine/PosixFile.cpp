@@ -45,6 +45,7 @@ Result<PosixFile> PosixFile::OpenOrCreateForWriting(const std::string& path)
 PosixFile::PosixFile(PosixFile&& other) noexcept
     : m_descriptor(std::exchange(other.m_descriptor, -1))
     , m_displayPath(std::move(other.m_displayPath))
+    , m_readFilter(std::exchange(other.m_readFilter, {}))
 {}
 
 PosixFile& PosixFile::operator=(PosixFile&& other) noexcept
@@ -55,6 +56,7 @@ PosixFile& PosixFile::operator=(PosixFile&& other) noexcept
         }
         m_descriptor = std::exchange(other.m_descriptor, -1);
         m_displayPath = std::move(other.m_displayPath);
+        m_readFilter = std::exchange(other.m_readFilter, {});
     }
     return *this;
 }
@@ -99,6 +101,9 @@ Status PosixFile::readAt(std::uint64_t offset, std::span<char> buffer) const
                                                "Cannot read"});
         }
         done += static_cast<std::size_t>(got);
+    }
+    if (m_readFilter) {
+        m_readFilter(buffer, offset);
     }
     return {};
 }

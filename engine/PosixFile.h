@@ -5,6 +5,7 @@
 #include "OperationContext.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -56,6 +57,14 @@ public:
     [[nodiscard]] Status sync();
     [[nodiscard]] Status close();
 
+    // Changes the bytes of every readAt() in place once read; `position` is where they
+    // stand in the file. A spool kept enciphered on disk is deciphered so, as it is read,
+    // and its readers see plain bytes without a copy of them ever lying on disk.
+    using ReadFilter = std::function<void(std::span<char> bytes, std::uint64_t position)>;
+    void setReadFilter(ReadFilter filter) { m_readFilter = std::move(filter); }
+    // Such a file is read through readAt() only, never copied by the kernel.
+    [[nodiscard]] bool hasReadFilter() const { return static_cast<bool>(m_readFilter); }
+
     [[nodiscard]] const std::string& displayPath() const { return m_displayPath; }
     [[nodiscard]] int descriptor() const { return m_descriptor; }
 
@@ -64,6 +73,7 @@ private:
 
     int m_descriptor = -1;
     std::string m_displayPath;
+    ReadFilter m_readFilter;
 };
 
 // Io error for `path` with the text of `errorNumber`.

@@ -27,6 +27,9 @@ bool KernelCannotCopy(int errorNumber)
 Status CopyRange(const PosixFile& source, std::uint64_t offset, std::uint64_t length,
                  PosixFile& output, OperationContext& operation)
 {
+    if (source.hasReadFilter()) {
+        return StreamBlocks(source, offset, length, output, operation);
+    }
     auto sourceOffset = static_cast<off_t>(offset);
     std::uint64_t done = 0;
     while (done < length) {

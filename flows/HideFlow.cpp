@@ -18,9 +18,11 @@ namespace {
 QString ConfirmationText(const QString& secretPath, const QString& carrierPath,
                          const QString& targetPath, HideFormat format)
 {
-    QStringList lines{QStringLiteral("The secret file"),   QStringLiteral("  ") + secretPath,
-                      QStringLiteral("will be hidden in"), QStringLiteral("  ") + carrierPath,
-                      QStringLiteral("and save as"),       QStringLiteral("  ") + targetPath};
+    using pathtext::DisplayPath;
+    QStringList lines{
+        QStringLiteral("The secret file"),   QStringLiteral("  ") + DisplayPath(secretPath),
+        QStringLiteral("will be hidden in"), QStringLiteral("  ") + DisplayPath(carrierPath),
+        QStringLiteral("and save as"),       QStringLiteral("  ") + DisplayPath(targetPath)};
     if (format == HideFormat::Sealed) {
         lines << SealedHideNote;
     }

@@ -34,4 +34,9 @@ QString DisplayPath(const std::string& path)
     return QString::fromStdString(DisplayText(path));
 }
 
+QString DisplayPath(const QString& text)
+{
+    return DisplayPath(EnginePath(text));
+}
+
 } // namespace zorvane::pathtext

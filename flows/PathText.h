@@ -22,5 +22,7 @@ namespace zorvane::pathtext {
 // An engine path or stored name as the user may see it, with the characters that could
 // disguise it escaped (DisplayText); never handed back to the engine.
 [[nodiscard]] QString DisplayPath(const std::string& path);
+// The same for a path as the window holds it, or a whole line that shows one.
+[[nodiscard]] QString DisplayPath(const QString& text);
 
 } // namespace zorvane::pathtext

@@ -45,8 +45,8 @@ void UnhideFlow::run(const QString& carrierPath)
     // of the file's name.
     static_cast<void>(host_.dialogs().showMessage(
         QStringLiteral("The secret file has been got and saved as\n  ") +
-            pathtext::FolderPart(opened->path) + QStringLiteral("/ !") + secretName +
-            QStringLiteral("\n\r"),
+            pathtext::DisplayPath(pathtext::FolderPart(opened->path)) + QStringLiteral("/ !") +
+            secretName + QStringLiteral("\n\r"),
         MessageButtons::Ok, MessageIcon::Information, flowtexts::MessageTitle));
     host_.report(flowtexts::Done);
 }

@@ -18,8 +18,9 @@ const QLatin1String HideStepTip{"create the target file which will look like the
 QString ChoiceText(const char* step, const QString& path)
 {
     return QLatin1String(step) + QStringLiteral(": ") +
-           (path.isEmpty() ? QStringLiteral("no file chosen")
-                           : pathtext::BareFileName(path) + QStringLiteral(" chosen"));
+           (path.isEmpty()
+                ? QStringLiteral("no file chosen")
+                : pathtext::DisplayPath(pathtext::BareFileName(path)) + QStringLiteral(" chosen"));
 }
 
 } // namespace

@@ -70,11 +70,11 @@ void MainWindow::tellWhichFilesAreUsed(const QStringList& paths)
     QStringList text{QStringLiteral("Zorvane takes two files at a time: the secret and the "
                                     "carrier.\nUsed:")};
     for (const QString& path : paths.first(MostFilesTaken)) {
-        text << QStringLiteral("  ") + path;
+        text << QStringLiteral("  ") + pathtext::DisplayPath(path);
     }
     text << QStringLiteral("Not used:");
     for (const QString& path : paths.sliced(MostFilesTaken)) {
-        text << QStringLiteral("  ") + path;
+        text << QStringLiteral("  ") + pathtext::DisplayPath(path);
     }
     report(QStringLiteral("--only the first two of ") + QString::number(paths.size()) +
            QStringLiteral(" files are used"));

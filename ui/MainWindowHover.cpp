@@ -4,6 +4,7 @@
 #include "StepButton.h"
 #include "StepHover.h"
 #include "engine/AppInfo.h"
+#include "flows/PathText.h"
 
 #include <QLabel>
 
@@ -32,7 +33,7 @@ void MainWindow::onHoverSecretStep()
 {
     highlightStepButton(0);
     secretStep_->setToolTip(secretPath().isEmpty() ? QLatin1String(StepHovers[0].hint)
-                                                   : secretPath());
+                                                   : pathtext::DisplayPath(secretPath()));
     statusPanel_->setText(QLatin1String(StepHovers[0].hint));
 }
 
@@ -40,7 +41,7 @@ void MainWindow::onHoverCarrierStep()
 {
     highlightStepButton(1);
     carrierStep_->setToolTip(carrierPath().isEmpty() ? QLatin1String(StepHovers[1].hint)
-                                                     : carrierPath());
+                                                     : pathtext::DisplayPath(carrierPath()));
     statusPanel_->setText(QLatin1String(StepHovers[1].hint));
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "MainWindow.h"
 #include "ReportTime.h"
+#include "flows/PathText.h"
 #include "platform/DialogService.h"
 #include "settings/IniSettings.h"
 #include "settings/SettingKeys.h"
@@ -10,8 +11,11 @@
 
 namespace zorvane {
 
-void MainWindow::report(const QString& text)
+void MainWindow::report(const QString& rawText)
 {
+    // Every line passes here: a path or name in it is shown escaped, so that it can
+    // neither pass for another nor disturb the list or the report file.
+    const QString text = pathtext::DisplayPath(rawText);
     lastReportText_ = text;
     std::optional<std::string> notice;
     if (autoSaveReportItem_->isChecked()) {
@@ -24,7 +28,8 @@ void MainWindow::report(const QString& text)
     addListLine(timeText() + QLatin1Char(' ') + text);
     // The notice is shown in the list only: the file is the thing that failed.
     if (notice) {
-        addListLine(timeText() + QLatin1Char(' ') + QString::fromStdString(*notice));
+        addListLine(timeText() + QLatin1Char(' ') +
+                    pathtext::DisplayPath(QString::fromStdString(*notice)));
     }
 }
 

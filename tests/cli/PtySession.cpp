@@ -5,6 +5,7 @@
 
 #include <array>
 #include <csignal>
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
@@ -18,13 +19,20 @@ constexpr auto Timeout = std::chrono::seconds(20);
 
 } // namespace
 
-PtySession::PtySession(const std::vector<std::string>& arguments)
+PtySession::PtySession(const std::vector<std::string>& arguments, const std::string& stderrPath)
 {
     m_child = forkpty(&m_master, nullptr, nullptr, nullptr);
     if (m_child < 0) {
         throw std::runtime_error("forkpty failed");
     }
     if (m_child == 0) {
+        if (!stderrPath.empty()) {
+            const int log = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (log < 0 || dup2(log, STDERR_FILENO) < 0) {
+                _exit(126);
+            }
+            close(log);
+        }
         std::vector<std::string> words = arguments;
         std::string program = CliBinaryPath();
         std::vector<char*> argv{program.data()};

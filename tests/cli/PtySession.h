@@ -14,7 +14,9 @@ namespace zorvane::cli::test {
 class PtySession
 {
 public:
-    explicit PtySession(const std::vector<std::string>& arguments);
+    // With `stderrPath`, standard error goes to that file instead, as with "2>log".
+    explicit PtySession(const std::vector<std::string>& arguments,
+                        const std::string& stderrPath = {});
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
     ~PtySession();

@@ -354,5 +354,82 @@ TEST_F(CliCommandsTest, CommandHelpIsThatCommandsAlone)
     EXPECT_NE(help.out.find("--password-file"), std::string::npos) << help.out;
 }
 
+// A piece of a file name that would act on the terminal or make one name look like
+// another, and how every line that prints a path or a name shows it.
+struct HostileName
+{
+    const char* name = "";
+    std::string bytes;
+    std::string shown;
+
+    friend void PrintTo(const HostileName& c, std::ostream* out) { *out << c.name; }
+};
+
+class PrintedNameTest : public CliCommandsTest, public testing::WithParamInterface<HostileName>
+{};
+
+TEST_P(PrintedNameTest, EveryPrintedPathAndNameIsEscaped)
+{
+    const HostileName& c = GetParam();
+    const std::string named = files.write("cat" + c.bytes + ".bmp", carrierBytes);
+    const std::string target = files.file("out" + c.bytes + ".bmp");
+    const std::string shownTarget = files.file("out" + c.shown + ".bmp");
+    const std::string got = files.file("got" + c.bytes + ".txt");
+    const std::string oldPassword = passwordFile("p", "hunter22\n");
+    const std::string newPassword = passwordFile("q", "hunter33\n");
+    struct Printed
+    {
+        std::vector<std::string> arguments;
+        std::string stdinText;
+        std::string out;
+        std::string err; // a line found in stderr
+    };
+    const std::vector<Printed> runs{
+        {{"hide", "--ordinary", secret, named, target, "--password-file", oldPassword},
+         "",
+         "The secret file has been hidden and saved as " + shownTarget + "\n",
+         ""},
+        {{"hide", "--ordinary", secret, named, target, "--password-file", oldPassword},
+         "",
+         "",
+         "zorvane-cli: \"" + shownTarget + "\" already exists; give --force to replace it\n"},
+        {{"passwd", target, "--password-file", oldPassword, "--new-password-file", newPassword},
+         "",
+         "The password has been changed for " + shownTarget + "\n",
+         ""},
+        {{"unhide", target, "-o", got, "--password-file", newPassword},
+         "",
+         "The secret file has been got and saved as " + files.file("got" + c.shown + ".txt") + "\n",
+         ""},
+        {{"clean", target, "--password-file", newPassword},
+         "",
+         shownTarget + " has reverted to type\n",
+         ""},
+        // A name the sealed format cannot store is refused before any password is read.
+        {{"hide", "-", named, files.file("sealed.bmp"), "--name", "a/" + c.bytes, "--password-file",
+          oldPassword},
+         secretBytes,
+         "",
+         "zorvane-cli: Cannot hide \"a/" + c.shown +
+             "\": the name contains \"*\", \"/\" or \"\\\"\n"},
+    };
+    for (const Printed& printed : runs) {
+        SCOPED_TRACE(printed.arguments.front());
+        const CliOutcome outcome = run(printed.arguments, printed.stdinText);
+        EXPECT_EQ(outcome.out, printed.out);
+        EXPECT_NE(outcome.err.find(printed.err), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.err.find(c.bytes), std::string::npos) << outcome.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrintedNameTest,
+                         testing::Values(HostileName{"Escape", "\x1b[2J", R"(\u001b[2J)"},
+                                         HostileName{"Bell", "\x07", R"(\u0007)"},
+                                         HostileName{"RightToLeftOverride", "\xe2\x80\xae",
+                                                     R"(\u202e)"},
+                                         HostileName{"ZeroWidthSpace", "\xe2\x80\x8b", R"(\u200b)"},
+                                         HostileName{"ByteOrderMark", "\xef\xbb\xbf", R"(\ufeff)"}),
+                         [](const auto& info) { return info.param.name; });
+
 } // namespace
 } // namespace zorvane::cli::test

@@ -4,6 +4,7 @@
 #include "TempFolder.h"
 
 #include <csignal>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sys/wait.h>
@@ -24,6 +25,7 @@ protected:
 
     TempFolder files;
     TempFolder work;
+    TempFolder logs; // standard error, where a run sends it to a file
     const std::string secret = files.write("notes.txt", "thirteen byte");
     const std::string carrier = files.write("cat.bmp", PatternBytes(100, 1));
 };
@@ -50,10 +52,13 @@ TEST_F(CliTerminalTest, PasswordTypedTwiceIsNeverShown)
 }
 
 // An empty answer to a sealed file's new password offers a generated passphrase: shown
-// once, used when the user says y, and it opens the file.
+// once, on the terminal itself, used when the user says y, and it opens the file. Neither
+// it nor a prompt goes to standard error, which "2>log" would keep in a file.
 TEST_F(CliTerminalTest, EmptyAnswerOffersAGeneratedPassphrase)
 {
-    PtySession session({"--work-dir", work.path(), "hide", secret, carrier, files.file("out.bmp")});
+    const std::string log = logs.file("stderr.log");
+    PtySession session({"--work-dir", work.path(), "hide", secret, carrier, files.file("out.bmp")},
+                       log);
     ASSERT_TRUE(session.waitFor("Password: ")) << session.screen();
     session.type("\n");
     ASSERT_TRUE(session.waitFor("type y to use it")) << session.screen();
@@ -65,15 +70,53 @@ TEST_F(CliTerminalTest, EmptyAnswerOffersAGeneratedPassphrase)
     session.type("y\n");
     const int status = session.finish();
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << session.screen();
+    EXPECT_EQ(WEXITSTATUS(status), 0) << session.screen() << ReadWholeFile(log);
     EXPECT_EQ(session.screen().find(passphrase, session.screen().find(passphrase) + 1),
               std::string::npos);
+    const std::string logged = ReadWholeFile(log);
+    EXPECT_EQ(logged.find(passphrase), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("assword"), std::string::npos) << logged;
+    std::filesystem::remove(log);
 
     const CliOutcome unhidden = RunCliProcess(
         {{"--work-dir", work.path(), "unhide", files.file("out.bmp"), "--password-stdin"},
          passphrase + "\n",
          std::nullopt});
     EXPECT_EQ(unhidden.exitCode, 0) << unhidden.err;
+}
+
+// A password read from a descriptor or file that is the terminal is read as the prompt
+// reads it: echo off, the prompt on the terminal, the echo given back afterwards.
+TEST_F(CliTerminalTest, PasswordFromATerminalSourceIsNeverShown)
+{
+    const CliOutcome hidden =
+        RunCliProcess({{"--work-dir", work.path(), "hide", "--ordinary", secret, carrier,
+                        files.file("hidden"), "--password-stdin"},
+                       "hunter22\n",
+                       std::nullopt});
+    ASSERT_EQ(hidden.exitCode, 0) << hidden.err;
+    const std::vector<std::vector<std::string>> sources{
+        {"--password-stdin"}, {"--password-fd", "0"}, {"--password-file", "/dev/tty"}};
+    for (const std::vector<std::string>& source : sources) {
+        SCOPED_TRACE(source.front());
+        const std::string log = logs.file("stderr.log");
+        std::vector<std::string> arguments{"--work-dir", work.path(),
+                                           "unhide",     files.file("hidden.bmp"),
+                                           "-o",         files.file("got.txt")};
+        arguments.insert(arguments.end(), source.begin(), source.end());
+        PtySession session(arguments, log);
+        ASSERT_TRUE(session.waitFor("Password: ")) << session.screen() << ReadWholeFile(log);
+        EXPECT_FALSE(session.mode().c_lflag & ECHO);
+        session.type("hunter22\n");
+        const int status = session.finish();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << session.screen() << ReadWholeFile(log);
+        EXPECT_EQ(session.screen().find("hunter22"), std::string::npos) << session.screen();
+        EXPECT_TRUE(session.mode().c_lflag & ECHO);
+        EXPECT_EQ(ReadWholeFile(files.file("got.txt")), "thirteen byte");
+        std::filesystem::remove(files.file("got.txt"));
+        std::filesystem::remove(log);
+    }
 }
 
 // While a password is being typed the process is already out of reach of core dumps.

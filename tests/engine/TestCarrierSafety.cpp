@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "EngineTest.h"
+#include "engine/AtomicReplace.h"
 #include "engine/HiddenCarrier.h"
 #include "engine/LeftoverSweep.h"
 #include "engine/Operations.h"
@@ -318,6 +319,105 @@ TEST_F(CarrierSafetyTest, AReplacementClearsWhatKilledRunsLeftInItsFolder)
     ASSERT_TRUE(opened->rekey(PasswordScramble("newpass1"), context()));
 
     EXPECT_FALSE(Exists(abandoned));
+}
+
+// Until its rename a replacement is its owner's alone, under its temporary name too; it
+// takes the mode of the file it replaces (or a new file's) only just before the rename.
+TEST_F(CarrierSafetyTest, AReplacementIsPrivateUntilItsRename)
+{
+    const std::string carrier = hiddenCarrier();
+    const std::string newKey = PasswordScramble("newpass1");
+    const std::string secret = write("more.txt", "thirteen bytes");
+    const std::string older = write("out.txt", "an older copy");
+    const std::string target = write("target.bmp", "an older target");
+    const auto unhideOnto = [&](const std::string& output) {
+        return [&, output](const EngineContext& with) -> Status {
+            auto opened = HiddenCarrier::Open(carrier, key, with);
+            if (!opened) {
+                return std::unexpected(opened.error());
+            }
+            const auto written = opened->extractTo(output, with);
+            return written ? Status{} : std::unexpected(written.error());
+        };
+    };
+    struct Case
+    {
+        std::string_view name;
+        std::string path;
+        mode_t mode; // the file's mode before and after
+        std::function<Status(const EngineContext&)> run;
+    };
+    const std::array cases{
+        Case{"unhide -f -o", older, 0644, unhideOnto(older)},
+        Case{"passwd", carrier, 0644,
+             [&](const EngineContext& with) {
+                 return ChangeCarrierPassword(carrier, key, newKey, with);
+             }},
+        // A read-only carrier cannot be cut in place: clean replaces it.
+        Case{"clean by replacement", carrier, 0444,
+             [&](const EngineContext& with) { return CleanHiddenBlock(carrier, newKey, with); }},
+        Case{"hide over a target", target, 0640,
+             [&](const EngineContext& with) {
+                 return HideSecret(secret, file("cat.bmp"), target, key, with);
+             }},
+    };
+    const PermissionChecks asAnyUser;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::chmod(c.path.c_str(), c.mode), 0);
+        std::optional<mode_t> underTemporaryName;
+        EngineContext watched = context();
+        watched.onTemporaryName = [&](const std::string& temporary) {
+            underTemporaryName = PermissionsOf(temporary);
+        };
+        const Status done = c.run(watched);
+        ASSERT_TRUE(done) << done.error().message();
+        EXPECT_EQ(underTemporaryName, std::optional<mode_t>(0600));
+        EXPECT_EQ(PermissionsOf(c.path), c.mode);
+    }
+
+    // A new file, linked straight under its name, is private while it is written too.
+    auto created = AtomicReplace::Begin(file("new.txt"), 0666);
+    ASSERT_TRUE(created);
+    struct stat open
+    {};
+    ASSERT_EQ(::fstat(created->file().descriptor(), &open), 0);
+    EXPECT_EQ(open.st_mode & 07777, 0600U);
+    ASSERT_TRUE(created->commit());
+    EXPECT_EQ(PermissionsOf(file("new.txt")), NewFilePermissions());
+}
+
+// A run killed after the new file got its temporary name and before the rename leaves
+// that file, private; the next unhide into the folder removes it before it writes, even
+// one that needs no temporary name of its own.
+TEST_F(CarrierSafetyTest, AKillBeforeTheRenameLeavesAPrivateLeftoverTheNextUnhideRemoves)
+{
+    const std::string carrier = hiddenCarrier();
+    const std::string output = write("out.txt", "an older copy");
+    ASSERT_EQ(::chmod(output.c_str(), 0644), 0);
+    constexpr int KilledAtRename = 86;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        EngineContext killed = context();
+        killed.onTemporaryName = [](const std::string&) { ::_exit(KilledAtRename); };
+        auto opened = HiddenCarrier::Open(carrier, key, killed);
+        ::_exit(opened && opened->extractTo(output, killed) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == KilledAtRename) << status;
+
+    const std::vector<std::string> left = leftovers();
+    ASSERT_EQ(left.size(), 1U);
+    EXPECT_TRUE(IsTemporaryFileName(left[0])) << left[0];
+    EXPECT_EQ(PermissionsOf(file(left[0])), 0600U);
+    EXPECT_EQ(ReadWholeFile(file(left[0])), secretBytes);
+    EXPECT_EQ(ReadWholeFile(output), "an older copy");
+
+    const auto unhidden = UnhideBesideCarrier(carrier, key, context());
+    ASSERT_TRUE(unhidden) << unhidden.error().message();
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
 }
 
 // A run killed at any moment leaves the complete old or the complete new file, and

@@ -97,6 +97,28 @@ TEST_F(HideFlow, CompletedHideWritesTheTargetReportsEachStepAndStartsAfresh)
     EXPECT_TRUE(child<QProgressBar>("progressBar")->isHidden());
 }
 
+// A path that could pass for another or write terminal escapes shows escaped in the
+// confirmation box and in every report line; the files get the exact names.
+TEST_F(HideFlow, PathsThatCouldDisguiseThemselvesShowEscaped)
+{
+    const QString hostile = QString::fromUtf8("photo\xe2\x80\xae\xe2\x80\x8bgpj\x1b");
+    const QString shown = QStringLiteral(R"(photo\u202e\u200bgpj\u001b)");
+    carrier = makeFile("pics/" + hostile + ".bmp", 3000, 'c');
+    carrierBytes = readFile(carrier);
+    const QString target = scratch("pics/~" + hostile + ".bmp");
+    const QString shownTarget = scratch("pics/~") + shown + ".bmp";
+    hide(target, "tulip");
+
+    const QList<ShownDialog> boxes = messageBoxes();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, "The secret file\n  " + secret + "\nwill be hidden in\n  " +
+                                 scratch("pics/") + shown + ".bmp\nand save as\n  " + shownTarget +
+                                 "\nAre you sure to do? ");
+    EXPECT_EQ(newLines(), (QStringList{"--target file name   ~" + shown + ".bmp ", "--hiding...",
+                                       "--save target file ", shownTarget, "--done."}));
+    EXPECT_EQ(readFile(target).left(carrierBytes.size()), carrierBytes);
+}
+
 TEST_F(HideFlow, SealingOptionSealsWithALongerPasswordAndSaysSo)
 {
     trigger("sealItem");
