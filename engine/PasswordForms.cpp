@@ -124,15 +124,16 @@ char32_t FoldCyrillic(char32_t c)
     return c;
 }
 
-// How many characters from `at` on repeat the `unit` characters before them, in whole
-// units: the length of the repeated stretch after the first unit.
+// How many characters after the first `unit` characters from `at` repeat them: at least
+// one whole unit, and then the start of one more, which a guesser who knows the unit
+// and the length gets for free; nothing when not even one unit repeats.
 std::size_t RepeatedAfter(std::span<const char32_t> text, std::size_t at, std::size_t unit)
 {
     std::size_t length = 0;
     while (at + unit + length < text.size() && text[at + length] == text[at + unit + length]) {
         ++length;
     }
-    return length - length % unit;
+    return length >= unit ? length : 0;
 }
 
 } // namespace

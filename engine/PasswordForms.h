@@ -57,8 +57,8 @@ private:
 [[nodiscard]] std::optional<GuardedCodePoints>
 FoldedWithoutSeparators(const GuardedCodePoints& text);
 
-// Every part that follows itself at once is kept once: "dragondragon1" becomes "dragon1",
-// "aaaa" becomes "a".
+// Every part that follows itself at once is kept once, a cut-off last copy too:
+// "dragondragon1" becomes "dragon1", "aaaa" becomes "a", "abcabcab" becomes "abc".
 [[nodiscard]] std::optional<GuardedCodePoints> RepeatsCollapsed(const GuardedCodePoints& text);
 
 // Every run of three or more characters that climb or fall by the same step of at most

@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "abcdefghijklmnopqrst", "ab", 20},
         FormCase{"StepsAndFalls", "x2468 zyx", "x2468zyx", "x2468zyx", "x24zy", 7},
         FormCase{"RepeatThenMore", "Ab1ab1ab1-Q", "ab1ab1ab1q", "ab1q", "ab1q", 4},
+        FormCase{"RepeatCutOff", "sun-moon-sun-moon-sun-mo", "sunmoonsunmoonsunmo", "sunmoon",
+                 "sunmoon", 5},
         // Cyrillic, Greek and Latin-1 letters fold; a non-breaking space separates.
         FormCase{"Cyrillic",
                  "\u041f\u0430\u0440\u043e\u043b\u044c\u043f\u0430\u0440\u043e\u043b"
