@@ -5,6 +5,7 @@
 #include "FlowTexts.h"
 #include "HeaderStage.h"
 #include "PasswordQuestions.h"
+#include "PathText.h"
 
 namespace zorvane {
 
@@ -25,9 +26,13 @@ void ChangePasswordFlow::run()
     if (!opened) {
         return;
     }
+    const PasswordContext guessersKnow{
+        .fileNames = {opened->carrier.header().secretName,
+                      pathtext::BareFileName(opened->path).toStdString()}};
     const auto newPassword = AskNewPassword(
         host_, QStringLiteral("Input the new Password"), QStringLiteral("Retype the new Password"),
-        opened->carrier.header().sealed ? NewPasswordRule::Sealed : NewPasswordRule::Ordinary);
+        opened->carrier.header().sealed ? NewPasswordRule::Sealed : NewPasswordRule::Ordinary,
+        guessersKnow);
     if (!newPassword) {
         return;
     }

@@ -67,9 +67,12 @@ void HideFlow::run()
                  QLatin1Char(' '));
 
     const bool seal = format_ == HideFormat::Sealed;
+    const PasswordContext guessersKnow{
+        .fileNames = {pathtext::BareFileName(secretPath).toStdString(), carrierName.toStdString(),
+                      pathtext::BareFileName(targetPath).toStdString()}};
     auto password =
         AskNewPassword(host_, QStringLiteral("Input Password"), QStringLiteral("Retype Password"),
-                       seal ? NewPasswordRule::Sealed : NewPasswordRule::Ordinary);
+                       seal ? NewPasswordRule::Sealed : NewPasswordRule::Ordinary, guessersKnow);
     if (!password) {
         return;
     }

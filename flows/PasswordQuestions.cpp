@@ -10,23 +10,20 @@
 namespace zorvane {
 namespace {
 
-// The typed password in guarded memory; its UTF-8 copy is wiped on the way. Nothing
-// (after a report line) when guarded memory could not be had.
-std::optional<GuardedPassword> Guarded(FlowServices& host, const QString& password)
+// The password a box gave, or nothing (after a report line) when guarded memory could
+// not be had.
+std::optional<GuardedPassword> Guarded(FlowServices& host, std::optional<GuardedPassword> answer)
 {
-    QByteArray utf8 = password.toUtf8();
-    auto guarded = GuardedPassword::Copy(std::string_view(utf8.constData(), utf8.size()));
-    utf8.fill('\0');
-    if (!guarded) {
+    if (!answer) {
         host.report(QStringLiteral("--no protected memory for the password"));
     }
-    return guarded;
+    return answer;
 }
 
 // Tells the user when `password` holds a character that cannot be used.
-bool RefusedForControlCharacters(FlowServices& host, const QString& password)
+bool RefusedForControlCharacters(FlowServices& host, const GuardedPassword& password)
 {
-    if (PasswordProblem(password.toStdString()).empty()) {
+    if (PasswordProblem(password.text()).empty()) {
         return false;
     }
     host.report(flowtexts::PasswordControlLine);
@@ -44,9 +41,10 @@ QString GeneratedPassphraseText()
 }
 
 // Tells the user when a sealed file's new password is easy to guess, and why.
-bool RefusedAsGuessable(FlowServices& host, const QString& password)
+bool RefusedAsGuessable(FlowServices& host, const GuardedPassword& password,
+                        const PasswordContext& context)
 {
-    const std::string weakness = SealedPasswordWeakness(password.toStdString());
+    const std::string weakness = SealedPasswordWeakness(password.text(), context);
     if (weakness.empty()) {
         return false;
     }
@@ -62,36 +60,43 @@ bool RefusedAsGuessable(FlowServices& host, const QString& password)
 
 std::optional<GuardedPassword> AskPassword(FlowServices& host, const QString& title)
 {
-    const QString password = host.dialogs().inputBox(QString(), title);
-    if (password.isEmpty()) {
+    auto password = Guarded(host, host.dialogs().inputBox(QString(), title));
+    if (!password) {
+        return std::nullopt;
+    }
+    if (password->empty()) {
         host.report(flowtexts::HaveNotInputPassword);
         return std::nullopt;
     }
-    if (RefusedForControlCharacters(host, password)) {
+    if (RefusedForControlCharacters(host, *password)) {
         return std::nullopt;
     }
-    return Guarded(host, password);
+    return password;
 }
 
 std::optional<GuardedPassword> AskNewPassword(FlowServices& host, const QString& title,
-                                              const QString& retypeTitle, NewPasswordRule rule)
+                                              const QString& retypeTitle, NewPasswordRule rule,
+                                              const PasswordContext& context)
 {
     const bool sealed = rule == NewPasswordRule::Sealed;
     // A sealed file's box can also generate a passphrase, which it shows, so that one
     // needs no second typing.
-    const NewPasswordAnswer answer =
+    NewPasswordAnswer answer =
         sealed ? host.dialogs().newPasswordBox(flowtexts::SealedPasswordLengthPrompt, title,
                                                GeneratedPassphraseText)
                : NewPasswordAnswer{host.dialogs().inputBox(flowtexts::PasswordLengthPrompt, title)};
-    const QString& password = answer.text;
-    if (password.isEmpty()) {
+    auto password = Guarded(host, std::move(answer.password));
+    if (!password) {
+        return std::nullopt;
+    }
+    if (password->empty()) {
         host.report(flowtexts::HaveNotInputPassword);
         return std::nullopt;
     }
-    if (RefusedForControlCharacters(host, password)) {
+    if (RefusedForControlCharacters(host, *password)) {
         return std::nullopt;
     }
-    if (!IsValidNewPasswordLength(password.toStdString(), rule)) {
+    if (!IsValidNewPasswordLength(password->text(), rule)) {
         host.report(flowtexts::PasswordLengthLine1);
         host.report(sealed ? flowtexts::SealedPasswordLengthLine2 : flowtexts::PasswordLengthLine2);
         static_cast<void>(host.dialogs().showMessage(flowtexts::PasswordLengthInvalid,
@@ -99,25 +104,29 @@ std::optional<GuardedPassword> AskNewPassword(FlowServices& host, const QString&
                                                      flowtexts::MessageTitle));
         return std::nullopt;
     }
-    if (sealed && RefusedAsGuessable(host, password)) {
+    if (sealed && RefusedAsGuessable(host, *password, context)) {
         return std::nullopt;
     }
     if (answer.generated) {
-        return Guarded(host, password);
+        return password;
     }
-    const QString retyped = host.dialogs().inputBox(flowtexts::RetypePrompt, retypeTitle);
-    if (retyped.isEmpty()) {
+    const auto retyped =
+        Guarded(host, host.dialogs().inputBox(flowtexts::RetypePrompt, retypeTitle));
+    if (!retyped) {
+        return std::nullopt;
+    }
+    if (retyped->empty()) {
         host.report(flowtexts::HaveNotInputPassword);
         return std::nullopt;
     }
-    if (retyped != password) {
+    if (!(*retyped == *password)) {
         host.report(flowtexts::PasswordsDifferLine);
         static_cast<void>(host.dialogs().showMessage(flowtexts::PasswordsDiffer, MessageButtons::Ok,
                                                      MessageIcon::Information,
                                                      flowtexts::MessageTitle));
         return std::nullopt;
     }
-    return Guarded(host, password);
+    return password;
 }
 
 } // namespace zorvane

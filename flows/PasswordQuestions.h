@@ -11,8 +11,9 @@ namespace zorvane {
 
 class FlowServices;
 
-// The input boxes mask what is typed; the password leaves these functions only in
-// guarded memory, and the engine makes the key from it.
+// The input boxes mask what is typed and hand the password over in guarded memory, where
+// every check runs on it; it leaves these functions only there, and the engine makes
+// the key from it.
 
 // Asks for the password of an existing hidden block, of any length. Returns it,
 // or nothing after the line "--have not input password" when the answer is
@@ -20,12 +21,13 @@ class FlowServices;
 [[nodiscard]] std::optional<GuardedPassword> AskPassword(FlowServices& host, const QString& title);
 
 // Asks for a password that is being set: 5 to 12 characters (13 to 256 under the sealed
-// rule), and typed a second time, since a masked typo would lock the user out of the
-// hidden file. Returns it, or nothing after the refusal's report lines and message
-// box.
+// rule, and not easy to guess for one who knows `context`), and typed a second time,
+// since a masked typo would lock the user out of the hidden file. Returns it, or nothing
+// after the refusal's report lines and message box.
 [[nodiscard]] std::optional<GuardedPassword>
 AskNewPassword(FlowServices& host, const QString& title, const QString& retypeTitle,
-               NewPasswordRule rule = NewPasswordRule::Ordinary);
+               NewPasswordRule rule = NewPasswordRule::Ordinary,
+               const PasswordContext& context = {});
 
 // Wipes the window's password when the flow that asked for it ends, so that
 // nothing keeps it between flows; the next flow asks again. Made after the busy check,

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "engine/GuardedPassword.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace zorvane {
 
@@ -58,11 +61,12 @@ enum class MessageAnswer
     No
 };
 
-// What the box for a new password gave: the text (empty on Cancel), and whether it is a
-// passphrase the box generated and showed, which the user need not type again.
+// What the box for a new password gave: the password, taken out of the box into guarded
+// memory (empty on Cancel; nothing when guarded memory could not be had), and whether it
+// is a passphrase the box generated and showed, which the user need not type again.
 struct NewPasswordAnswer
 {
-    QString text;
+    std::optional<GuardedPassword> password;
     bool generated = false;
 };
 
@@ -84,8 +88,10 @@ public:
                                                     MessageIcon icon, const QString& title) = 0;
 
     // Every input the program asks for is a password, so the typed characters are
-    // always masked. Returns the text, or the empty text on Cancel.
-    [[nodiscard]] virtual QString inputBox(const QString& prompt, const QString& title) = 0;
+    // always masked, and the text leaves the box only in guarded memory: empty on
+    // Cancel, nothing when guarded memory could not be had.
+    [[nodiscard]] virtual std::optional<GuardedPassword> inputBox(const QString& prompt,
+                                                                  const QString& title) = 0;
 
     // An input box for a new password that may also be generated: masked, with `prompt`
     // (the rule) above it and a Generate button that fills in what `generate` gives

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "NewPasswordDialog.h"
 
+#include "PasswordField.h"
+
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,9 +53,9 @@ NewPasswordDialog::~NewPasswordDialog()
     field_->clear();
 }
 
-NewPasswordAnswer NewPasswordDialog::answer() const
+NewPasswordAnswer NewPasswordDialog::takeAnswer()
 {
-    return {field_->text(), generated_};
+    return {TakePassword(*field_), generated_};
 }
 
 void NewPasswordDialog::fillInGenerated()

@@ -22,7 +22,8 @@ public:
                       std::function<QString()> generate, QWidget* parent = nullptr);
     ~NewPasswordDialog() override;
 
-    [[nodiscard]] NewPasswordAnswer answer() const;
+    // The password in guarded memory; the field is empty afterwards.
+    [[nodiscard]] NewPasswordAnswer takeAnswer();
 
 private:
     void fillInGenerated();

@@ -2,6 +2,7 @@
 #include "QtDialogService.h"
 
 #include "NewPasswordDialog.h"
+#include "PasswordField.h"
 
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -107,7 +108,8 @@ MessageAnswer QtDialogService::showMessage(const QString& text, MessageButtons b
     return pressed == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
 }
 
-QString QtDialogService::inputBox(const QString& prompt, const QString& title)
+std::optional<GuardedPassword> QtDialogService::inputBox(const QString& prompt,
+                                                         const QString& title)
 {
     QInputDialog dialog(parentWindow_);
     dialog.setInputMode(QInputDialog::TextInput);
@@ -122,7 +124,8 @@ QString QtDialogService::inputBox(const QString& prompt, const QString& title)
     }
     // The dialog's layout sets its size from the controls, so the field carries
     // the width.
-    if (auto* field = dialog.findChild<QLineEdit*>()) {
+    auto* field = dialog.findChild<QLineEdit*>();
+    if (field != nullptr) {
         const int margins = dialog.style()->pixelMetric(QStyle::PM_LayoutLeftMargin) +
                             dialog.style()->pixelMetric(QStyle::PM_LayoutRightMargin);
         field->setMinimumWidth(TitleFittingWidth(dialog, title) - margins);
@@ -132,10 +135,13 @@ QString QtDialogService::inputBox(const QString& prompt, const QString& title)
                                                   : QStringLiteral("New password"));
         field->setAccessibleDescription(prompt.isEmpty() ? title : prompt);
     }
-    if (dialog.exec() != QDialog::Accepted) {
-        return {};
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    // The field is emptied either way: a cancelled password is still a password.
+    auto password = field != nullptr ? TakePassword(*field) : GuardedPassword::Copy({});
+    if (!accepted && password) {
+        return GuardedPassword::Copy({});
     }
-    return dialog.textValue();
+    return password;
 }
 
 NewPasswordAnswer QtDialogService::newPasswordBox(const QString& prompt, const QString& title,
@@ -143,10 +149,12 @@ NewPasswordAnswer QtDialogService::newPasswordBox(const QString& prompt, const Q
 {
     NewPasswordDialog dialog(prompt, title, generate, parentWindow_);
     dialog.setMinimumWidth(TitleFittingWidth(dialog, title));
-    if (dialog.exec() != QDialog::Accepted) {
-        return {};
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    NewPasswordAnswer answer = dialog.takeAnswer();
+    if (!accepted) {
+        return {GuardedPassword::Copy({}), false};
     }
-    return dialog.answer();
+    return answer;
 }
 
 } // namespace zorvane

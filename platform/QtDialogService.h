@@ -20,7 +20,8 @@ public:
 
     [[nodiscard]] MessageAnswer showMessage(const QString& text, MessageButtons buttons,
                                             MessageIcon icon, const QString& title) override;
-    [[nodiscard]] QString inputBox(const QString& prompt, const QString& title) override;
+    [[nodiscard]] std::optional<GuardedPassword> inputBox(const QString& prompt,
+                                                          const QString& title) override;
     [[nodiscard]] NewPasswordAnswer
     newPasswordBox(const QString& prompt, const QString& title,
                    const std::function<QString()>& generate) override;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "engine/AppInfo.h"
+#include "platform/NewPasswordDialog.h"
 #include "platform/QtDialogService.h"
 #include "tests/support/ScriptedDialogService.h"
 #include "ui/QtText.h"
@@ -20,6 +21,12 @@
 
 namespace zorvane::test {
 namespace {
+
+// What a password box handed over, as text; "<unguarded>" when it gave nothing.
+std::string Typed(const std::optional<GuardedPassword>& password)
+{
+    return password ? std::string(password->text()) : "<unguarded>";
+}
 
 class DialogServices : public ::testing::Test
 {
@@ -71,13 +78,13 @@ TEST_F(DialogServices, ScriptedStandInRecordsEveryDialogAndAnswersFromItsQueues)
     EXPECT_EQ(QDir::currentPath(), folder() + "/pics") << "the chosen file's folder is current";
     EXPECT_EQ(dialogs.showMessage("a\nb", MessageButtons::YesNo, MessageIcon::Information, "T"),
               MessageAnswer::Yes);
-    EXPECT_EQ(dialogs.inputBox("prompt", "Input Password"), "secret1");
+    EXPECT_EQ(Typed(dialogs.inputBox("prompt", "Input Password")), "secret1");
     // Queues empty: everything is cancelled.
     EXPECT_EQ(dialogs.showFileDialog(request), "");
     EXPECT_EQ(QDir::currentPath(), folder() + "/pics") << "cancel leaves the folder";
     EXPECT_EQ(dialogs.showMessage("q", MessageButtons::YesNo, MessageIcon::None, "T"),
               MessageAnswer::No);
-    EXPECT_EQ(dialogs.inputBox("", "T"), "");
+    EXPECT_EQ(Typed(dialogs.inputBox("", "T")), "");
 
     ASSERT_EQ(dialogs.shown().size(), 6);
     const ShownDialog& file = dialogs.shown()[0];
@@ -185,12 +192,37 @@ TEST_F(DialogServices, QtInputBoxNeverShowsThePassword)
         dialog->setTextValue("pa55word");
         dialog->accept();
     });
-    EXPECT_EQ(
-        dialogs.inputBox("the length of the password must be between 5 and 12", "Input Password"),
-        "pa55word");
+    EXPECT_EQ(Typed(dialogs.inputBox("the length of the password must be between 5 and 12",
+                                     "Input Password")),
+              "pa55word");
 
     answerNextDialog([](QWidget* widget) { qobject_cast<QDialog*>(widget)->reject(); });
-    EXPECT_EQ(dialogs.inputBox("p", "t"), "");
+    EXPECT_EQ(Typed(dialogs.inputBox("p", "t")), "");
+}
+
+// The typed text leaves the box as UTF-8 in guarded memory, and the field keeps none of
+// it; a generated passphrase is marked as such.
+TEST_F(DialogServices, NewPasswordBoxHandsThePasswordOverGuardedAndEmptiesItsField)
+{
+    NewPasswordDialog dialog("rule", "Input Password", [] { return QString("k3v9q-x7mtw"); });
+    auto* field = dialog.findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    field->setText(QString::fromUtf8("\u043f\u0430\u0440\u043e\u043b\u044c \u00e9t\u00e9 "
+                                     "\U0001F600 quartz"));
+    const NewPasswordAnswer typed = dialog.takeAnswer();
+    EXPECT_EQ(Typed(typed.password), "\u043f\u0430\u0440\u043e\u043b\u044c \u00e9t\u00e9 "
+                                     "\U0001F600 quartz");
+    EXPECT_FALSE(typed.generated);
+    EXPECT_TRUE(field->text().isEmpty());
+
+    const auto buttons = dialog.findChildren<QPushButton*>();
+    const auto generate = std::ranges::find(buttons, QString("&Generate"), &QPushButton::text);
+    ASSERT_NE(generate, buttons.end());
+    (*generate)->click();
+    const NewPasswordAnswer generated = dialog.takeAnswer();
+    EXPECT_EQ(Typed(generated.password), "k3v9q-x7mtw");
+    EXPECT_TRUE(generated.generated);
+    EXPECT_TRUE(field->text().isEmpty());
 }
 
 TEST_F(DialogServices, QtInputBoxFitsItsTitleAndShowsNoEmptyPromptRow)
@@ -210,7 +242,7 @@ TEST_F(DialogServices, QtInputBoxFitsItsTitleAndShowsNoEmptyPromptRow)
                       QFontMetrics(titleFont).horizontalAdvance(dialog->windowTitle()) + 100);
             dialog->reject();
         });
-        EXPECT_EQ(dialogs.inputBox(prompt, "Retype New Password"), "");
+        EXPECT_EQ(Typed(dialogs.inputBox(prompt, "Retype New Password")), "");
     }
 }
 

@@ -33,14 +33,26 @@ MessageAnswer ScriptedDialogService::showMessage(const QString& text, MessageBut
     return messageAnswers_.isEmpty() ? MessageAnswer::No : messageAnswers_.dequeue();
 }
 
-QString ScriptedDialogService::inputBox(const QString& prompt, const QString& title)
+namespace {
+
+std::optional<GuardedPassword> Guarded(const QString& text)
+{
+    return GuardedPassword::FromUtf16(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.constData()),
+                            static_cast<std::size_t>(text.size())));
+}
+
+} // namespace
+
+std::optional<GuardedPassword> ScriptedDialogService::inputBox(const QString& prompt,
+                                                               const QString& title)
 {
     ShownDialog dialog;
     dialog.kind = ShownDialog::Kind::Input;
     dialog.title = title;
     dialog.text = prompt;
     shown_.append(dialog);
-    return inputAnswers_.isEmpty() ? QString() : inputAnswers_.dequeue();
+    return Guarded(inputAnswers_.isEmpty() ? QString() : inputAnswers_.dequeue());
 }
 
 NewPasswordAnswer ScriptedDialogService::newPasswordBox(const QString& prompt, const QString& title,
@@ -54,9 +66,9 @@ NewPasswordAnswer ScriptedDialogService::newPasswordBox(const QString& prompt, c
     const QString answer = inputAnswers_.isEmpty() ? QString() : inputAnswers_.dequeue();
     if (answer == GenerateMarker) {
         lastGenerated_ = generate();
-        return {lastGenerated_, true};
+        return {Guarded(lastGenerated_), true};
     }
-    return {answer, false};
+    return {Guarded(answer), false};
 }
 
 } // namespace zorvane

@@ -48,7 +48,8 @@ public:
 
     [[nodiscard]] MessageAnswer showMessage(const QString& text, MessageButtons buttons,
                                             MessageIcon icon, const QString& title) override;
-    [[nodiscard]] QString inputBox(const QString& prompt, const QString& title) override;
+    [[nodiscard]] std::optional<GuardedPassword> inputBox(const QString& prompt,
+                                                          const QString& title) override;
     // Takes its answer from the input queue, as inputBox does.
     [[nodiscard]] NewPasswordAnswer
     newPasswordBox(const QString& prompt, const QString& title,
