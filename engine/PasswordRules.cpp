@@ -113,7 +113,7 @@ std::string Floor(double value)
     return std::to_string(static_cast<int>(std::floor(std::max(value, 0.0))));
 }
 
-// Whether `password`, case folded and without separators, holds `other` so folded.
+// Whether `plainPassword` (case folded, without separators) holds `other` so folded.
 std::optional<bool> Holds(const GuardedCodePoints& plainPassword, const GuardedPassword& other)
 {
     const auto codePoints = GuardedCodePoints::FromUtf8(other.text());
