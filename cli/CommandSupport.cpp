@@ -5,6 +5,7 @@
 #include "engine/Operations.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -47,6 +48,16 @@ CliResult<void> RefuseExistingFile(const std::string& path, bool force)
     return std::unexpected(
         CliFailure{ExitCode::Usage,
                    "\"" + DisplayText(path) + "\" already exists; give --force to replace it"});
+}
+
+void NoteReadablePassword(const CommandSession& session)
+{
+    if (session.arguments.quiet) {
+        return;
+    }
+    std::fputs("zorvane-cli: note: anyone holding the file can read this password, so it must "
+               "not be used anywhere else\n",
+               stderr);
 }
 
 EngineContext MakeEngineContext(ProgressLine& progress)

@@ -32,6 +32,10 @@ inline constexpr std::string_view NotFoundMessage =
 // dangling link too): replacing a file is what the user asks for, never a surprise.
 [[nodiscard]] CliResult<void> RefuseExistingFile(const std::string& path, bool force);
 
+// Tells the user once, on stderr and not with --quiet, that the ordinary format gives
+// the password being set away, so that it is not used for anything else.
+void NoteReadablePassword(const CommandSession& session);
+
 // An engine context whose block callback moves `progress`.
 [[nodiscard]] EngineContext MakeEngineContext(ProgressLine& progress);
 

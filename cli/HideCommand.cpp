@@ -116,9 +116,14 @@ CliResult<std::string> RunHideCommand(CommandSession& session)
         secret = std::move(*read);
     }
 
-    const auto password =
-        session.passwords.readNew(session.arguments.passwordFile, "Password: ", "Retype password: ",
-                                  seal ? NewPasswordRule::Sealed : NewPasswordRule::Ordinary);
+    if (!seal) {
+        NoteReadablePassword(session);
+    }
+    const PasswordContext guessersKnow{
+        .fileNames = {secret->name, FileNameOf(carrierPath), FileNameOf(targetPath)}};
+    const auto password = session.passwords.readNew(
+        session.arguments.passwordFile, "Password: ", "Retype password: ",
+        seal ? NewPasswordRule::Sealed : NewPasswordRule::Ordinary, guessersKnow);
     if (!password) {
         return std::unexpected(password.error());
     }

@@ -3,6 +3,7 @@
 
 #include "CommandSupport.h"
 #include "engine/DisplayText.h"
+#include "engine/HideTarget.h"
 #include "engine/PasswordRules.h"
 
 namespace zorvane::cli {
@@ -14,9 +15,15 @@ CliResult<std::string> RunPasswdCommand(CommandSession& session)
     if (!carrier) {
         return std::unexpected(carrier.error());
     }
+    const bool sealed = carrier->header().sealed;
+    if (!sealed) {
+        NoteReadablePassword(session);
+    }
+    const PasswordContext guessersKnow{
+        .fileNames = {carrier->header().secretName, FileNameOf(carrier->path())}};
     const auto newPassword = session.passwords.readNew(
         session.arguments.newPasswordFile, "New password: ", "Retype new password: ",
-        carrier->header().sealed ? NewPasswordRule::Sealed : NewPasswordRule::Ordinary);
+        sealed ? NewPasswordRule::Sealed : NewPasswordRule::Ordinary, guessersKnow);
     if (!newPassword) {
         return std::unexpected(newPassword.error());
     }

@@ -162,7 +162,8 @@ CliResult<std::optional<GuardedPassword>> PasswordInput::offerGeneratedPassphras
 CliResult<GuardedPassword> PasswordInput::readNew(const std::optional<std::string>& file,
                                                   std::string_view prompt,
                                                   std::string_view retypePrompt,
-                                                  NewPasswordRule rule)
+                                                  NewPasswordRule rule,
+                                                  const PasswordContext& context)
 {
     const bool typed = !file && !m_lineDescriptor;
     const bool sealed = rule == NewPasswordRule::Sealed;
@@ -185,7 +186,7 @@ CliResult<GuardedPassword> PasswordInput::readNew(const std::optional<std::strin
         return std::unexpected(InvalidLength(rule));
     }
     if (sealed) {
-        if (const std::string weakness = SealedPasswordWeakness(password->text());
+        if (const std::string weakness = SealedPasswordWeakness(password->text(), context);
             !weakness.empty()) {
             return std::unexpected(
                 CliFailure{ExitCode::Usage,

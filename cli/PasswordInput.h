@@ -32,10 +32,12 @@ public:
     // ordinary format; 13 to 256 for a sealed file, and not easy to guess. Typed at a
     // terminal it is asked twice, since a typo that nobody saw would lock the secret
     // away; there an empty answer for a sealed file offers a generated passphrase,
-    // shown once and used when the user says so.
+    // shown once and used when the user says so. `context` tells the sealed rule what a
+    // guesser knows of the file.
     [[nodiscard]] CliResult<GuardedPassword>
     readNew(const std::optional<std::string>& file, std::string_view prompt,
-            std::string_view retypePrompt, NewPasswordRule rule = NewPasswordRule::Ordinary);
+            std::string_view retypePrompt, NewPasswordRule rule = NewPasswordRule::Ordinary,
+            const PasswordContext& context = {});
 
 private:
     [[nodiscard]] CliResult<GuardedPassword> readRaw(const std::optional<std::string>& file,

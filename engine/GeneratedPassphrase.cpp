@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "GeneratedPassphrase.h"
 
+#include "PasswordRules.h"
+
 #include <sodium.h>
 
 namespace zorvane {
+namespace {
 
-std::optional<GuardedPassword> GeneratePassphrase()
+std::optional<GuardedPassword> DrawPassphrase()
 {
     constexpr std::size_t Length = PassphraseGroups * (PassphraseGroupLength + 1) - 1;
     auto passphrase = GuardedPassword::Blank(Length);
@@ -23,6 +26,22 @@ std::optional<GuardedPassword> GeneratePassphrase()
         }
     }
     return passphrase;
+}
+
+} // namespace
+
+std::optional<GuardedPassword> GeneratePassphrase()
+{
+    // A draw with too few different characters or a long run, which the rule for sealed
+    // passwords refuses, comes about once in millions: drawing again keeps every
+    // passphrase usable, and costs next to nothing of its 100 bits.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        auto passphrase = DrawPassphrase();
+        if (!passphrase || SealedPasswordWeakness(passphrase->text()).empty()) {
+            return passphrase;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace zorvane

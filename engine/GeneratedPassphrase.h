@@ -12,7 +12,8 @@ namespace zorvane {
 // A passphrase of 100 random bits that is easy to read and type: four groups of five
 // characters from 32 lower-case letters and digits, without 0, 1, l and o, which look
 // alike ("t7kx2-9qmfw-hr3ce-p4dnv"). Drawn from libsodium's random source straight into
-// guarded memory. Nothing when that memory or the random source is not to be had.
+// guarded memory. Always one that the rule for sealed passwords accepts (PasswordRules.h).
+// Nothing when that memory or the random source is not to be had.
 [[nodiscard]] std::optional<GuardedPassword> GeneratePassphrase();
 
 inline constexpr std::string_view PassphraseAlphabet = "23456789abcdefghijkmnpqrstuvwxyz";

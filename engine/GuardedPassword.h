@@ -22,6 +22,9 @@ public:
     [[nodiscard]] static std::optional<GuardedPassword> Copy(std::string_view text);
     // `size` bytes to be filled through data(), all NUL until then.
     [[nodiscard]] static std::optional<GuardedPassword> Blank(std::size_t size);
+    // The UTF-8 form of UTF-16 text, as a toolkit's text field holds it, made straight in
+    // guarded memory; an unpaired surrogate becomes U+FFFD.
+    [[nodiscard]] static std::optional<GuardedPassword> FromUtf16(std::u16string_view text);
 
     [[nodiscard]] std::string_view text() const { return {m_buffer.data(), m_size}; }
     [[nodiscard]] const char* c_str() const { return m_buffer.data(); }
@@ -44,5 +47,9 @@ private:
 // Overwrites the bytes of `text` (a scramble, or a password that had to pass through an
 // ordinary string) so that the optimiser cannot drop the writes, then empties it.
 void WipeString(std::string& text);
+
+// Overwrites `size` bytes at `data` so that the optimiser cannot drop the writes: for the
+// copy of a typed password that a toolkit hands out.
+void WipeBytes(void* data, std::size_t size);
 
 } // namespace zorvane

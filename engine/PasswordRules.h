@@ -4,9 +4,12 @@
 // What a password must be, in both formats. Lengths count the characters the user
 // typed, not bytes.
 
+#include "GuardedPassword.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zorvane {
 
@@ -37,11 +40,43 @@ inline constexpr std::size_t MaxSealedPasswordLength = 256;
 [[nodiscard]] std::size_t MaxNewPasswordLength(NewPasswordRule rule);
 
 // A new password of a sealed file needs about 2^40 guesses by zxcvbn's estimate
-// (PasswordStrength.h): at a second a guess, some 35,000 years of one machine.
+// (PasswordStrength.h): at a second a guess, some 35,000 years of one machine. The
+// estimate is taken of the password and of its simpler forms (PasswordForms.h), and the
+// lowest counts, so that "monkey-monkey-monkey-monkey" costs what "monkeymonkey..." does.
 inline constexpr double MinSealedPasswordBits = 40;
+
+// Different characters a new password of a sealed file needs, case folded and separators
+// left out: a word in a script whose words zxcvbn does not know, repeated, still has few.
+inline constexpr std::size_t MinSealedPasswordCharacters = 8;
+
+// What a guesser of a new sealed password may know besides our documents.
+struct PasswordContext
+{
+    // Names of the files the password protects, as the secret's and the carrier's.
+    std::vector<std::string> fileNames;
+    // A password that whoever holds the file can read already (the ordinary format gives
+    // its password away): the new one must not hold it.
+    const GuardedPassword* readablePassword = nullptr;
+};
+
+// Words a guesser tries first: the program's name, the example passwords of our
+// documents and the names in `context`, each whole, in its words, and without
+// separators and case.
+[[nodiscard]] std::vector<std::string> GuessersDictionary(const PasswordContext& context);
 
 // Why a new password of a sealed file is too easy to guess, as "too easy to guess: a
 // common word with digits (about 28 bits; 40 are needed)"; empty when it is not.
-[[nodiscard]] std::string SealedPasswordWeakness(std::string_view password);
+[[nodiscard]] std::string SealedPasswordWeakness(std::string_view password,
+                                                 const PasswordContext& context = {});
+
+// The same with the estimate the rule goes by: the lowest over the password's simpler
+// forms, for a strength bar.
+struct SealedPasswordCheck
+{
+    std::string weakness; // empty when the password may be used
+    double lowestBits = 0;
+};
+[[nodiscard]] SealedPasswordCheck CheckSealedPassword(std::string_view password,
+                                                      const PasswordContext& context = {});
 
 } // namespace zorvane

@@ -26,10 +26,13 @@ void ChangePasswordFlow::run()
     if (!opened) {
         return;
     }
+    const PasswordContext guessersKnow{
+        .fileNames = {opened->carrier.header().secretName,
+                      pathtext::BareFileName(opened->path).toStdString()}};
     const auto newPassword = AskNewPassword(
         host_, QStringLiteral("Input the new Password"), QStringLiteral("Retype the new Password"),
         opened->carrier.header().sealed ? NewPasswordRule::Sealed : NewPasswordRule::Ordinary,
-        pathtext::BareFileName(opened->path));
+        pathtext::BareFileName(opened->path), guessersKnow);
     if (!newPassword) {
         return;
     }

@@ -70,10 +70,13 @@ void HideFlow::run()
                  QLatin1Char(' '));
 
     const bool seal = format_ == HideFormat::Sealed;
+    const PasswordContext guessersKnow{
+        .fileNames = {pathtext::BareFileName(secretPath).toStdString(), carrierName.toStdString(),
+                      pathtext::BareFileName(targetPath).toStdString()}};
     auto password =
         AskNewPassword(host_, QStringLiteral("Input Password"), QStringLiteral("Retype Password"),
                        seal ? NewPasswordRule::Sealed : NewPasswordRule::Ordinary,
-                       pathtext::BareFileName(targetPath));
+                       pathtext::BareFileName(targetPath), guessersKnow);
     if (!password) {
         return;
     }

@@ -9,23 +9,20 @@
 namespace zorvane {
 namespace {
 
-// The typed password in guarded memory; its UTF-8 copy is wiped on the way. Nothing
-// (after a report line) when guarded memory could not be had.
-std::optional<GuardedPassword> Guarded(FlowServices& host, const QString& password)
+// The password a box gave, or nothing (after a report line) when guarded memory could
+// not be had.
+std::optional<GuardedPassword> Guarded(FlowServices& host, std::optional<GuardedPassword> answer)
 {
-    QByteArray utf8 = password.toUtf8();
-    auto guarded = GuardedPassword::Copy(std::string_view(utf8.constData(), utf8.size()));
-    utf8.fill('\0');
-    if (!guarded) {
+    if (!answer) {
         host.report(QStringLiteral("--no protected memory for the password"));
     }
-    return guarded;
+    return answer;
 }
 
-// Tells the user when `password` (UTF-8) holds a character that cannot be used.
-bool RefusedForControlCharacters(FlowServices& host, std::string_view password)
+// Tells the user when `password` holds a character that cannot be used.
+bool RefusedForControlCharacters(FlowServices& host, const GuardedPassword& password)
 {
-    if (PasswordProblem(password).empty()) {
+    if (PasswordProblem(password.text()).empty()) {
         return false;
     }
     host.report(flowtexts::PasswordControlLine);
@@ -35,10 +32,11 @@ bool RefusedForControlCharacters(FlowServices& host, std::string_view password)
     return true;
 }
 
-// Tells the user when a sealed file's new password (UTF-8) is easy to guess, and why.
-bool RefusedAsGuessable(FlowServices& host, std::string_view password)
+// Tells the user when a sealed file's new password is easy to guess, and why.
+bool RefusedAsGuessable(FlowServices& host, const GuardedPassword& password,
+                        const PasswordContext& context)
 {
-    const std::string weakness = SealedPasswordWeakness(password);
+    const std::string weakness = SealedPasswordWeakness(password.text(), context);
     if (weakness.empty()) {
         return false;
     }
@@ -70,23 +68,24 @@ void ReportLengthRefused(FlowServices& host, NewPasswordRule rule)
 // only one through that meets the rule. The rule is checked again here all the same:
 // whatever a box gives, the flow holds it to the rule.
 std::optional<GuardedPassword> AskNewSealedPassword(FlowServices& host, const QString& title,
-                                                    const QString& fileName)
+                                                    const QString& fileName,
+                                                    const PasswordContext& context)
 {
-    auto password =
-        host.dialogs().newPasswordBox(flowtexts::SealedPasswordLengthPrompt, title,
-                                      FieldName(QStringLiteral("New password"), fileName));
+    auto password = host.dialogs().newPasswordBox(
+        flowtexts::SealedPasswordLengthPrompt, title,
+        FieldName(QStringLiteral("New password"), fileName), context);
     if (!password || password->empty()) {
         host.report(flowtexts::HaveNotInputPassword);
         return std::nullopt;
     }
-    if (RefusedForControlCharacters(host, password->text())) {
+    if (RefusedForControlCharacters(host, *password)) {
         return std::nullopt;
     }
     if (!IsValidNewPasswordLength(password->text(), NewPasswordRule::Sealed)) {
         ReportLengthRefused(host, NewPasswordRule::Sealed);
         return std::nullopt;
     }
-    if (RefusedAsGuessable(host, password->text())) {
+    if (RefusedAsGuessable(host, *password, context)) {
         return std::nullopt;
     }
     return password;
@@ -97,54 +96,64 @@ std::optional<GuardedPassword> AskNewSealedPassword(FlowServices& host, const QS
 std::optional<GuardedPassword> AskPassword(FlowServices& host, const QString& title,
                                            const QString& fileName)
 {
-    const QString password =
-        host.dialogs().inputBox(QString(), title, FieldName(QStringLiteral("Password"), fileName));
-    if (password.isEmpty()) {
+    auto password = Guarded(host, host.dialogs().inputBox(
+                                      QString(), title, FieldName(QStringLiteral("Password"), fileName)));
+    if (!password) {
+        return std::nullopt;
+    }
+    if (password->empty()) {
         host.report(flowtexts::HaveNotInputPassword);
         return std::nullopt;
     }
-    if (RefusedForControlCharacters(host, password.toStdString())) {
+    if (RefusedForControlCharacters(host, *password)) {
         return std::nullopt;
     }
-    return Guarded(host, password);
+    return password;
 }
 
 std::optional<GuardedPassword> AskNewPassword(FlowServices& host, const QString& title,
                                               const QString& retypeTitle, NewPasswordRule rule,
-                                              const QString& fileName)
+                                              const QString& fileName,
+                                              const PasswordContext& context)
 {
     if (rule == NewPasswordRule::Sealed) {
-        return AskNewSealedPassword(host, title, fileName);
+        return AskNewSealedPassword(host, title, fileName, context);
     }
-    const QString password =
-        host.dialogs().inputBox(flowtexts::PasswordLengthPrompt, title,
-                                FieldName(QStringLiteral("New password"), fileName));
-    if (password.isEmpty()) {
+    auto password = Guarded(host, host.dialogs().inputBox(
+                                      flowtexts::PasswordLengthPrompt, title,
+                                      FieldName(QStringLiteral("New password"), fileName)));
+    if (!password) {
+        return std::nullopt;
+    }
+    if (password->empty()) {
         host.report(flowtexts::HaveNotInputPassword);
         return std::nullopt;
     }
-    if (RefusedForControlCharacters(host, password.toStdString())) {
+    if (RefusedForControlCharacters(host, *password)) {
         return std::nullopt;
     }
-    if (!IsValidNewPasswordLength(password.toStdString(), rule)) {
+    if (!IsValidNewPasswordLength(password->text(), rule)) {
         ReportLengthRefused(host, rule);
         return std::nullopt;
     }
-    const QString retyped =
-        host.dialogs().inputBox(flowtexts::RetypePrompt, retypeTitle,
-                                FieldName(QStringLiteral("New password again"), fileName));
-    if (retyped.isEmpty()) {
+    const auto retyped = Guarded(
+        host, host.dialogs().inputBox(flowtexts::RetypePrompt, retypeTitle,
+                                      FieldName(QStringLiteral("New password again"), fileName)));
+    if (!retyped) {
+        return std::nullopt;
+    }
+    if (retyped->empty()) {
         host.report(flowtexts::HaveNotInputPassword);
         return std::nullopt;
     }
-    if (retyped != password) {
+    if (!(*retyped == *password)) {
         host.report(flowtexts::PasswordsDifferLine);
         static_cast<void>(host.dialogs().showMessage(flowtexts::PasswordsDiffer, MessageButtons::Ok,
                                                      MessageIcon::Information,
                                                      flowtexts::MessageTitle));
         return std::nullopt;
     }
-    return Guarded(host, password);
+    return password;
 }
 
 } // namespace zorvane

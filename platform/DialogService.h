@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/GuardedPassword.h"
+#include "engine/PasswordRules.h"
 
 #include <QList>
 #include <QString>
@@ -78,12 +79,14 @@ public:
                                                     MessageIcon icon, const QString& title) = 0;
 
     // Every input the program asks for is a password, so the typed characters are
-    // always masked. Returns the text, or the empty text on Cancel. Screen readers
-    // call the field `accessibleName` (which names the file the password is for; a
-    // default name when empty) and read the prompt, or the title, as its description.
-    [[nodiscard]] virtual QString inputBox(const QString& prompt, const QString& title,
-                                           const QString& accessibleName) = 0;
-    [[nodiscard]] QString inputBox(const QString& prompt, const QString& title)
+    // always masked, and the text leaves the box only in guarded memory: empty on
+    // Cancel, nothing when guarded memory could not be had. Screen readers call the
+    // field `accessibleName` (which names the file the password is for; a default name
+    // when empty) and read the prompt, or the title, as its description.
+    [[nodiscard]] virtual std::optional<GuardedPassword>
+    inputBox(const QString& prompt, const QString& title, const QString& accessibleName) = 0;
+    [[nodiscard]] std::optional<GuardedPassword> inputBox(const QString& prompt,
+                                                          const QString& title)
     {
         return inputBox(prompt, title, QString());
     }
@@ -91,10 +94,11 @@ public:
     // The box for a new password of a sealed file: masked, with `rule` above it, a
     // Generate button that fills in a passphrase and shows it whole, and a second field.
     // It lets OK through only for a password that meets the rule and was typed twice (a
-    // generated one once, as a check that it was noted). Returns the password, or
-    // nothing on Cancel.
+    // generated one once, as a check that it was noted). `context` is what a guesser
+    // would try first (the files' names). Returns the password, or nothing on Cancel.
     [[nodiscard]] virtual std::optional<GuardedPassword>
-    newPasswordBox(const QString& rule, const QString& title, const QString& accessibleName) = 0;
+    newPasswordBox(const QString& rule, const QString& title, const QString& accessibleName,
+                   const PasswordContext& context) = 0;
 
 protected:
     [[nodiscard]] virtual QString runFileDialog(const FileDialogRequest& request) = 0;

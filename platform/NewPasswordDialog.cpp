@@ -4,7 +4,7 @@
 #include "TransientClipboard.h"
 #include "engine/GeneratedPassphrase.h"
 #include "engine/PasswordRules.h"
-#include "engine/PasswordStrength.h"
+#include "PasswordField.h"
 
 #include <QDialogButtonBox>
 #include <QFontMetrics>
@@ -31,7 +31,7 @@ struct RuleVerdict
 };
 
 // The one place the box asks the rule, with the password's UTF-8 bytes.
-RuleVerdict SealedRuleVerdict(std::string_view password)
+RuleVerdict SealedRuleVerdict(std::string_view password, const PasswordContext& context)
 {
     if (password.empty()) {
         return {QStringLiteral("Type a password of at least %1 characters, or press Generate.")
@@ -42,7 +42,8 @@ RuleVerdict SealedRuleVerdict(std::string_view password)
                 QString::fromUtf8(problem.data(), static_cast<qsizetype>(problem.size())) +
                 QLatin1Char('.')};
     }
-    const double bits = EstimatePasswordStrength(password).bits;
+    const SealedPasswordCheck check = CheckSealedPassword(password, context);
+    const double bits = check.lowestBits;
     const std::size_t length = PasswordLength(password);
     if (length < MinSealedPasswordLength) {
         return {QStringLiteral("%1 more characters are needed (%2 typed, at least %3).")
@@ -57,8 +58,8 @@ RuleVerdict SealedRuleVerdict(std::string_view password)
                     .arg(MaxSealedPasswordLength),
                 bits};
     }
-    if (const std::string weakness = SealedPasswordWeakness(password); !weakness.empty()) {
-        return {QStringLiteral("The password is ") + QString::fromStdString(weakness) +
+    if (!check.weakness.empty()) {
+        return {QStringLiteral("The password is ") + QString::fromStdString(check.weakness) +
                     QStringLiteral(". Add words that do not belong together."),
                 bits};
     }
@@ -175,6 +176,12 @@ NewPasswordDialog::~NewPasswordDialog()
     retype_->clear();
 }
 
+void NewPasswordDialog::setPasswordContext(PasswordContext context)
+{
+    context_ = std::move(context);
+    showVerdict();
+}
+
 void NewPasswordDialog::setMinimumContentWidth(int width)
 {
     minimumContentWidth_ = width;
@@ -186,9 +193,8 @@ std::optional<GuardedPassword> NewPasswordDialog::takePassword()
     if (result() != QDialog::Accepted) {
         return std::nullopt;
     }
-    auto password = GuardedText(*field_);
-    field_->clear();
-    retype_->clear();
+    auto password = TakePassword(*field_);
+    (void)TakePassword(*retype_);
     return password;
 }
 
@@ -244,7 +250,7 @@ void NewPasswordDialog::showVerdict()
 {
     const auto typed = GuardedText(*field_);
     const RuleVerdict verdict =
-        typed ? SealedRuleVerdict(typed->text())
+        typed ? SealedRuleVerdict(typed->text(), context_)
               : RuleVerdict{QStringLiteral("No protected memory for the password.")};
     const bool retypeEmpty = retype_->text().isEmpty();
     const bool same = !retypeEmpty && retype_->text() == field_->text();

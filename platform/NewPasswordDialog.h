@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/GuardedPassword.h"
+#include "engine/PasswordRules.h"
 
 #include <QDialog>
 #include <functional>
@@ -33,6 +34,9 @@ public:
                       TransientClipboard& clipboard, Generator generate, QWidget* parent = nullptr);
     ~NewPasswordDialog() override;
 
+    // What a guesser would try first (the files' names): the verdict weighs it.
+    void setPasswordContext(PasswordContext context);
+
     // At least this wide, e.g. so that the window manager shows the whole title.
     void setMinimumContentWidth(int width);
 
@@ -58,6 +62,7 @@ private:
     QProgressBar* strength_ = nullptr;
     QLabel* reminder_ = nullptr;
     QPushButton* okButton_ = nullptr;
+    PasswordContext context_;
     int minimumContentWidth_ = 0;
     bool generated_ = false;
 };

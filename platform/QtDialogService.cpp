@@ -4,6 +4,7 @@
 #include "NewPasswordDialog.h"
 #include "TransientClipboard.h"
 #include "engine/GeneratedPassphrase.h"
+#include "PasswordField.h"
 
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -119,8 +120,9 @@ MessageAnswer QtDialogService::showMessage(const QString& text, MessageButtons b
     return pressed == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
 }
 
-QString QtDialogService::inputBox(const QString& prompt, const QString& title,
-                                  const QString& accessibleName)
+std::optional<GuardedPassword> QtDialogService::inputBox(const QString& prompt,
+                                                         const QString& title,
+                                                         const QString& accessibleName)
 {
     QInputDialog dialog(parentWindow_);
     dialog.setInputMode(QInputDialog::TextInput);
@@ -135,7 +137,8 @@ QString QtDialogService::inputBox(const QString& prompt, const QString& title,
     }
     // The dialog's layout sets its size from the controls, so the field carries
     // the width.
-    if (auto* field = dialog.findChild<QLineEdit*>()) {
+    auto* field = dialog.findChild<QLineEdit*>();
+    if (field != nullptr) {
         const int margins = dialog.style()->pixelMetric(QStyle::PM_LayoutLeftMargin) +
                             dialog.style()->pixelMetric(QStyle::PM_LayoutRightMargin);
         field->setMinimumWidth(TitleFittingWidth(dialog, title) - margins);
@@ -146,18 +149,23 @@ QString QtDialogService::inputBox(const QString& prompt, const QString& title,
         field->setAccessibleName(accessibleName.isEmpty() ? defaultName : accessibleName);
         field->setAccessibleDescription(prompt.isEmpty() ? title : prompt);
     }
-    if (dialog.exec() != QDialog::Accepted) {
-        return {};
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    // The field is emptied either way: a cancelled password is still a password.
+    auto password = field != nullptr ? TakePassword(*field) : GuardedPassword::Copy({});
+    if (!accepted && password) {
+        return GuardedPassword::Copy({});
     }
-    return dialog.textValue();
+    return password;
 }
 
 std::optional<GuardedPassword> QtDialogService::newPasswordBox(const QString& rule,
                                                                const QString& title,
-                                                               const QString& accessibleName)
+                                                               const QString& accessibleName,
+                                                               const PasswordContext& context)
 {
     NewPasswordDialog dialog(rule, title, accessibleName, *clipboard_, GeneratePassphrase,
                              parentWindow_);
+    dialog.setPasswordContext(context);
     dialog.setMinimumContentWidth(TitleFittingWidth(dialog, title));
     dialog.exec();
     return dialog.takePassword();

@@ -26,11 +26,11 @@ public:
     [[nodiscard]] MessageAnswer showMessage(const QString& text, MessageButtons buttons,
                                             MessageIcon icon, const QString& title) override;
     using DialogService::inputBox;
-    [[nodiscard]] QString inputBox(const QString& prompt, const QString& title,
-                                   const QString& accessibleName) override;
     [[nodiscard]] std::optional<GuardedPassword>
-    newPasswordBox(const QString& rule, const QString& title,
-                   const QString& accessibleName) override;
+    inputBox(const QString& prompt, const QString& title, const QString& accessibleName) override;
+    [[nodiscard]] std::optional<GuardedPassword>
+    newPasswordBox(const QString& rule, const QString& title, const QString& accessibleName,
+                   const PasswordContext& context) override;
 
     // The dialog's file name filters in Qt's "text (patterns)" form.
     [[nodiscard]] static QStringList qtNameFilters(const FileDialogRequest& request);

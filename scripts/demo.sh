@@ -25,7 +25,7 @@ step() {
 step "Making a picture and a secret in $demo"
 bash "$scripts/sample-files.sh" .
 mv password.txt first.pw
-printf 'brass lantern quietly hums\n' >second.pw
+head -c 18 /dev/urandom | base64 >second.pw # a password nobody has printed
 ls -l picture.bmp secret.txt
 
 step "zorvane-cli hide secret.txt picture.bmp hidden"

@@ -32,7 +32,14 @@ write_bmp() {
     printf "$format" >"$1"
 }
 
+# 24 characters from 64 (about 144 bits), one line.
+random_password() {
+    head -c 18 /dev/urandom | base64 | tr '+/' '-_'
+}
+
 mkdir -p "$1"
 write_bmp "$1/picture.bmp"
 printf 'Meet at the old mill at noon.\nBring the map.\n' >"$1/secret.txt"
-printf 'violet otter shelves rain\n' >"$1/password.txt"
+# A password drawn afresh each time: one printed here would be public, and a sealed
+# file refuses the example passwords of its documents.
+random_password >"$1/password.txt"

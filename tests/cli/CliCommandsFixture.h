@@ -4,6 +4,7 @@
 #include "CliProcess.h"
 #include "TempFolder.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -15,13 +16,29 @@
 namespace zorvane::cli::test {
 
 // 256 characters that are hard to guess: the longest password a sealed file takes.
+// Groups of five as a generated passphrase has them, from a fixed xorshift, so that no
+// part repeats (the sealed rule would read a repeated phrase as once).
 inline const std::string LongPassphrase = [] {
+    constexpr std::string_view Alphabet = "23456789abcdefghijkmnpqrstuvwxyz";
+    std::uint32_t state = 2463534242u;
     std::string text;
     while (text.size() < 256) {
-        text += "violet otter shelves rain 7 brass lantern quietly hums ";
+        if (text.size() % 6 == 5) {
+            text += '-';
+            continue;
+        }
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        text += Alphabet[state % Alphabet.size()];
     }
-    return text.substr(0, 256);
+    return text;
 }();
+
+// What hide --ordinary and passwd of an ordinary file say once, unless told to be quiet.
+inline constexpr const char* ReadablePasswordNote =
+    "zorvane-cli: note: anyone holding the file can read this password, so it must not be "
+    "used anywhere else\n";
 
 using Snapshot = std::map<std::string, std::string>;
 

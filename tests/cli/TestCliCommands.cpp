@@ -26,7 +26,7 @@ TEST_F(CliCommandsTest, HideThenUnhideGivesBackTheSecret)
     ASSERT_EQ(hidden.exitCode, 0) << hidden.err;
     const std::string target = files.file("out.bmp");
     EXPECT_EQ(hidden.out, "The secret file has been hidden and saved as " + target + "\n");
-    EXPECT_EQ(hidden.err, "");
+    EXPECT_EQ(hidden.err, ReadablePasswordNote);
     const std::string targetBytes = ReadWholeFile(target);
     ASSERT_EQ(targetBytes.size(), 100u + 13u + HideHeaderSize);
     EXPECT_EQ(targetBytes.substr(0, 100), carrierBytes);
@@ -50,6 +50,7 @@ TEST_F(CliCommandsTest, ChangedPasswordReplacesTheOldOne)
              "--new-password-file", passwordFile("q", "swordfish\r\n")});
     ASSERT_EQ(changed.exitCode, 0) << changed.err;
     EXPECT_EQ(changed.out, "The password has been changed for " + target + "\n");
+    EXPECT_EQ(changed.err, ReadablePasswordNote);
     const std::string after = ReadWholeFile(target);
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(after.substr(0, 100), carrierBytes);
@@ -60,8 +61,10 @@ TEST_F(CliCommandsTest, ChangedPasswordReplacesTheOldOne)
     EXPECT_EQ(ReadWholeFile(files.file("!notes.txt")), secretBytes);
 
     // Both passwords on standard input, old one first: back to the first password.
-    const CliOutcome back = run({"passwd", target, "--password-stdin"}, "swordfish\nhunter22\n");
+    const CliOutcome back =
+        run({"passwd", target, "-q", "--password-stdin"}, "swordfish\nhunter22\n");
     ASSERT_EQ(back.exitCode, 0) << back.err;
+    EXPECT_EQ(back.err, "");
     EXPECT_EQ(ReadWholeFile(target), before);
 }
 
@@ -112,6 +115,7 @@ TEST_F(CliCommandsTest, SealedFileWorksWithEveryCommandAndShowsNothing)
     const CliOutcome changed =
         run({"passwd", target, "--password-stdin"}, password + "\n" + newPassword + "\n");
     ASSERT_EQ(changed.exitCode, 0) << changed.err;
+    EXPECT_EQ(changed.err, "") << "a sealed password is not given away";
     EXPECT_EQ(run({"unhide", target, "--password-stdin"}, password + "\n").exitCode, 1);
     const CliOutcome unhidden = run({"unhide", target, "--password-stdin"}, newPassword + "\n");
     ASSERT_EQ(unhidden.exitCode, 0) << unhidden.err;
@@ -304,6 +308,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "too easy to guess: a common word with digits (about 28 bits"},
         RefusedCase{"SealedPasswordKeyboardWalk", SealNotes, "qazwsxedcrfvtgb\n",
                     "too easy to guess: a common word with a keyboard pattern (about 34 bits"},
+        RefusedCase{"SealedPasswordRepeatedWord", SealNotes, "monkey-monkey-monkey-monkey\n",
+                    "too easy to guess: a common word with a part repeated (about 5 bits"},
+        // The names of the files are words a guesser tries first.
+        RefusedCase{"SealedPasswordOfTheTargetsName",
+                    {"hide", "{notes.txt}", "{cat.bmp}", "{kvarnholmen-skiss}", "--password-stdin"},
+                    "kvarnholmen skiss 7\n",
+                    "too easy to guess: a name or example that guessers try first"},
         RefusedCase{"SealedSecretNameWithStar",
                     {"hide", "--seal", "{star*.txt}", "{cat.bmp}", "{out}", "--password-stdin"},
                     "hunter22\n",

@@ -121,6 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                    .arguments = With(HideAsOut, {"--force"}),
                    .filesInTheWay = {"out.bmp"},
                    .out = "The secret file has been hidden and saved as {out.bmp}\n",
+                   .errPart = ReadablePasswordNote,
                    .written = {{"out.bmp", Content::HiddenTarget}}},
         OutputCase{.name = "HideQuiet",
                    .arguments = With(HideAsOut, {"-q"}),
@@ -171,6 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                    .arguments = {"hide", "--ordinary", "-", "{cat.bmp}", "{out}", "--name",
                                  "notes.txt", "--password-file", "<password-file>"},
                    .out = "The secret file has been hidden and saved as {out.bmp}\n",
+                   .errPart = ReadablePasswordNote,
                    .written = {{"out.bmp", Content::HiddenTarget}},
                    .stdinText = "thirteen byte"},
         OutputCase{.name = "HideSecretFromStandardInputOverATarget",
@@ -178,6 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "notes.txt", "--password-file", "<password-file>", "-f"},
                    .linksInTheWay = {"out.bmp"},
                    .out = "The secret file has been hidden and saved as {out.bmp}\n",
+                   .errPart = ReadablePasswordNote,
                    .written = {{"out.bmp", Content::HiddenTarget}},
                    .stdinText = "thirteen byte"},
         OutputCase{.name = "HideSecretFromStandardInputIntoAMissingFolder",
@@ -267,7 +270,7 @@ TEST_F(CliCommandsTest, HideSealsByDefaultAndNamesShowEscaped)
 {
     const std::string storedName = R"(photo\u202egpj\u0085.exe)";
     const std::string disguised = files.write("photo\xe2\x80\xaegpj\xc2\x85.exe", secretBytes);
-    const std::string password = "a long sealing password\n";
+    const std::string password = "quartz ember 61 walrus tide\n";
     const std::string sealed = files.file("sealed.bmp");
     ASSERT_EQ(run({"hide", disguised, carrier, sealed, "--password-stdin"}, password).exitCode, 0);
     const Snapshot before = snapshot();
@@ -290,7 +293,7 @@ TEST_F(CliCommandsTest, HideSealsByDefaultAndNamesShowEscaped)
 TEST_F(CliCommandsTest, DamagedSealedBlockIsRefusedButCleaned)
 {
     const std::string sealed = files.file("sealed.bmp");
-    const std::string password = "a long sealing password\n";
+    const std::string password = "quartz ember 61 walrus tide\n";
     ASSERT_EQ(
         run({"hide", "--seal", secret, carrier, sealed, "--password-stdin"}, password).exitCode, 0);
     std::string bytes = ReadWholeFile(sealed);
@@ -302,7 +305,7 @@ TEST_F(CliCommandsTest, DamagedSealedBlockIsRefusedButCleaned)
     EXPECT_EQ(info.exitCode, 3) << info.err;
     EXPECT_NE(info.err.find("integrity"), std::string::npos) << info.err;
     const CliOutcome passwd =
-        run({"passwd", sealed, "--password-stdin"}, password + "marble kite 93 orbit fern\n");
+        run({"passwd", sealed, "--password-stdin"}, password + "tin umbrella 4 oak basalt\n");
     EXPECT_EQ(passwd.exitCode, 3) << passwd.err;
     EXPECT_EQ(snapshot(), before);
 

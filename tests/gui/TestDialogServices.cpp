@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/AppInfo.h"
+#include "platform/NewPasswordDialog.h"
 #include "platform/QtDialogService.h"
+#include "platform/TransientClipboard.h"
 #include "tests/support/ScriptedDialogService.h"
 #include "ui/QtText.h"
 
@@ -21,6 +23,12 @@
 
 namespace zorvane::test {
 namespace {
+
+// What a password box handed over, as text; "<unguarded>" when it gave nothing.
+std::string Typed(const std::optional<GuardedPassword>& password)
+{
+    return password ? std::string(password->text()) : "<unguarded>";
+}
 
 class DialogServices : public ::testing::Test
 {
@@ -72,13 +80,13 @@ TEST_F(DialogServices, ScriptedStandInRecordsEveryDialogAndAnswersFromItsQueues)
     EXPECT_EQ(QDir::currentPath(), folder() + "/pics") << "the chosen file's folder is current";
     EXPECT_EQ(dialogs.showMessage("a\nb", MessageButtons::YesNo, MessageIcon::Information, "T"),
               MessageAnswer::Yes);
-    EXPECT_EQ(dialogs.inputBox("prompt", "Input Password"), "secret1");
+    EXPECT_EQ(Typed(dialogs.inputBox("prompt", "Input Password")), "secret1");
     // Queues empty: everything is cancelled.
     EXPECT_EQ(dialogs.showFileDialog(request), "");
     EXPECT_EQ(QDir::currentPath(), folder() + "/pics") << "cancel leaves the folder";
     EXPECT_EQ(dialogs.showMessage("q", MessageButtons::YesNo, MessageIcon::None, "T"),
               MessageAnswer::No);
-    EXPECT_EQ(dialogs.inputBox("", "T"), "");
+    EXPECT_EQ(Typed(dialogs.inputBox("", "T")), "");
 
     ASSERT_EQ(dialogs.shown().size(), 6);
     const ShownDialog& file = dialogs.shown()[0];
@@ -186,12 +194,32 @@ TEST_F(DialogServices, QtInputBoxNeverShowsThePassword)
         dialog->setTextValue("pa55word");
         dialog->accept();
     });
-    EXPECT_EQ(
-        dialogs.inputBox("the length of the password must be between 5 and 12", "Input Password"),
-        "pa55word");
+    EXPECT_EQ(Typed(dialogs.inputBox("the length of the password must be between 5 and 12",
+                                     "Input Password")),
+              "pa55word");
 
     answerNextDialog([](QWidget* widget) { qobject_cast<QDialog*>(widget)->reject(); });
-    EXPECT_EQ(dialogs.inputBox("p", "t"), "");
+    EXPECT_EQ(Typed(dialogs.inputBox("p", "t")), "");
+}
+
+// The typed text leaves the box as UTF-8 in guarded memory, and neither field keeps it.
+TEST_F(DialogServices, NewPasswordBoxHandsThePasswordOverGuardedAndEmptiesItsFields)
+{
+    TransientClipboard clipboard;
+    NewPasswordDialog dialog("rule", "Input Password", "New password", clipboard,
+                             [] { return GuardedPassword::Copy("k3v9q-x7mtw"); });
+    const auto fields = dialog.findChildren<QLineEdit*>();
+    ASSERT_EQ(fields.size(), 2);
+    const QString typed = QString::fromUtf8("\u043f\u0430\u0440\u043e\u043b\u044c \u00e9t\u00e9 "
+                                            "\U0001F600 quartz");
+    fields[0]->setText(typed);
+    fields[1]->setText(typed);
+    EXPECT_FALSE(dialog.takePassword()) << "nothing leaves the box before OK";
+    dialog.done(QDialog::Accepted);
+    EXPECT_EQ(Typed(dialog.takePassword()), "\u043f\u0430\u0440\u043e\u043b\u044c \u00e9t\u00e9 "
+                                            "\U0001F600 quartz");
+    EXPECT_TRUE(fields[0]->text().isEmpty());
+    EXPECT_TRUE(fields[1]->text().isEmpty());
 }
 
 TEST_F(DialogServices, QtInputBoxFitsItsTitleAndShowsNoEmptyPromptRow)
@@ -211,7 +239,7 @@ TEST_F(DialogServices, QtInputBoxFitsItsTitleAndShowsNoEmptyPromptRow)
                       QFontMetrics(titleFont).horizontalAdvance(dialog->windowTitle()) + 100);
             dialog->reject();
         });
-        EXPECT_EQ(dialogs.inputBox(prompt, "Retype New Password"), "");
+        EXPECT_EQ(Typed(dialogs.inputBox(prompt, "Retype New Password")), "");
     }
 }
 
@@ -253,9 +281,9 @@ TEST_F(DialogServices, QtPasswordBoxesTellScreenReadersWhatTheyAreFor)
             qobject_cast<QDialog*>(dialog)->reject();
         });
         if (box.sealedBox) {
-            EXPECT_FALSE(dialogs.newPasswordBox(box.prompt, box.title, box.accessibleName));
+            EXPECT_FALSE(dialogs.newPasswordBox(box.prompt, box.title, box.accessibleName, {}));
         } else {
-            EXPECT_EQ(dialogs.inputBox(box.prompt, box.title, box.accessibleName), "");
+            EXPECT_EQ(Typed(dialogs.inputBox(box.prompt, box.title, box.accessibleName)), "");
         }
     }
 }

@@ -183,6 +183,9 @@ TEST_F(HideFlow, SealedPasswordMustBeHardToGuessOrGenerated)
         {"qazwsxedcrfvtgb",
          {"--the password is too easy to guess"},
          "The password is too easy to guess: a common word with a keyboard pattern"},
+        {"monkey-Monkey-monkey-Monkey",
+         {"--the password is too easy to guess"},
+         "The password is too easy to guess: a common word with a part repeated"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.password);

@@ -35,8 +35,20 @@ MessageAnswer ScriptedDialogService::showMessage(const QString& text, MessageBut
     return messageAnswers_.isEmpty() ? MessageAnswer::No : messageAnswers_.dequeue();
 }
 
-QString ScriptedDialogService::inputBox(const QString& prompt, const QString& title,
-                                        const QString& accessibleName)
+namespace {
+
+std::optional<GuardedPassword> Guarded(const QString& text)
+{
+    return GuardedPassword::FromUtf16(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.constData()),
+                            static_cast<std::size_t>(text.size())));
+}
+
+} // namespace
+
+std::optional<GuardedPassword> ScriptedDialogService::inputBox(const QString& prompt,
+                                                               const QString& title,
+                                                               const QString& accessibleName)
 {
     ShownDialog dialog;
     dialog.kind = ShownDialog::Kind::Input;
@@ -44,12 +56,13 @@ QString ScriptedDialogService::inputBox(const QString& prompt, const QString& ti
     dialog.text = prompt;
     dialog.accessibleName = accessibleName;
     shown_.append(dialog);
-    return inputAnswers_.isEmpty() ? QString() : inputAnswers_.dequeue();
+    return Guarded(inputAnswers_.isEmpty() ? QString() : inputAnswers_.dequeue());
 }
 
 std::optional<GuardedPassword> ScriptedDialogService::newPasswordBox(const QString& rule,
                                                                      const QString& title,
-                                                                     const QString& accessibleName)
+                                                                     const QString& accessibleName,
+                                                                     const PasswordContext&)
 {
     ShownDialog dialog;
     dialog.kind = ShownDialog::Kind::NewPassword;
@@ -70,8 +83,7 @@ std::optional<GuardedPassword> ScriptedDialogService::newPasswordBox(const QStri
     if (answer.isEmpty() || retyped != answer) {
         return std::nullopt;
     }
-    const QByteArray utf8 = answer.toUtf8();
-    return GuardedPassword::Copy(std::string_view(utf8.constData(), utf8.size()));
+    return Guarded(answer);
 }
 
 } // namespace zorvane

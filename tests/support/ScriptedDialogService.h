@@ -52,14 +52,14 @@ public:
     [[nodiscard]] MessageAnswer showMessage(const QString& text, MessageButtons buttons,
                                             MessageIcon icon, const QString& title) override;
     using DialogService::inputBox;
-    [[nodiscard]] QString inputBox(const QString& prompt, const QString& title,
-                                   const QString& accessibleName) override;
+    [[nodiscard]] std::optional<GuardedPassword>
+    inputBox(const QString& prompt, const QString& title, const QString& accessibleName) override;
     // Takes its answers from the input queue, as inputBox does. Like the real box, it
     // gives nothing (as on Cancel) when the two fields differ; unlike it, it lets a
     // password through that the rule refuses, so that the flow's own checks show.
     [[nodiscard]] std::optional<GuardedPassword>
-    newPasswordBox(const QString& rule, const QString& title,
-                   const QString& accessibleName) override;
+    newPasswordBox(const QString& rule, const QString& title, const QString& accessibleName,
+                   const PasswordContext& context) override;
 
 protected:
     [[nodiscard]] QString runFileDialog(const FileDialogRequest& request) override;
