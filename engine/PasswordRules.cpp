@@ -228,8 +228,8 @@ SealedPasswordCheck CheckSealedPassword(std::string_view password, const Passwor
     if (const std::size_t distinct = DistinctCharacters(*plain);
         distinct < MinSealedPasswordCharacters) {
         check.weakness = "too easy to guess: only " + std::to_string(distinct) +
-                         " different characters (" +
-                         std::to_string(MinSealedPasswordCharacters) + " are needed)";
+                         " different characters (" + std::to_string(MinSealedPasswordCharacters) +
+                         " are needed)";
     }
     return check;
 }

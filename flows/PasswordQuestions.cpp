@@ -71,9 +71,9 @@ std::optional<GuardedPassword> AskNewSealedPassword(FlowServices& host, const QS
                                                     const QString& fileName,
                                                     const PasswordContext& context)
 {
-    auto password = host.dialogs().newPasswordBox(
-        flowtexts::SealedPasswordLengthPrompt, title,
-        FieldName(QStringLiteral("New password"), fileName), context);
+    auto password =
+        host.dialogs().newPasswordBox(flowtexts::SealedPasswordLengthPrompt, title,
+                                      FieldName(QStringLiteral("New password"), fileName), context);
     if (!password || password->empty()) {
         host.report(flowtexts::HaveNotInputPassword);
         return std::nullopt;
@@ -96,8 +96,9 @@ std::optional<GuardedPassword> AskNewSealedPassword(FlowServices& host, const QS
 std::optional<GuardedPassword> AskPassword(FlowServices& host, const QString& title,
                                            const QString& fileName)
 {
-    auto password = Guarded(host, host.dialogs().inputBox(
-                                      QString(), title, FieldName(QStringLiteral("Password"), fileName)));
+    auto password =
+        Guarded(host, host.dialogs().inputBox(QString(), title,
+                                              FieldName(QStringLiteral("Password"), fileName)));
     if (!password) {
         return std::nullopt;
     }
@@ -119,9 +120,9 @@ std::optional<GuardedPassword> AskNewPassword(FlowServices& host, const QString&
     if (rule == NewPasswordRule::Sealed) {
         return AskNewSealedPassword(host, title, fileName, context);
     }
-    auto password = Guarded(host, host.dialogs().inputBox(
-                                      flowtexts::PasswordLengthPrompt, title,
-                                      FieldName(QStringLiteral("New password"), fileName)));
+    auto password =
+        Guarded(host, host.dialogs().inputBox(flowtexts::PasswordLengthPrompt, title,
+                                              FieldName(QStringLiteral("New password"), fileName)));
     if (!password) {
         return std::nullopt;
     }

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "NewPasswordDialog.h"
 
+#include "PasswordField.h"
 #include "TransientClipboard.h"
 #include "engine/GeneratedPassphrase.h"
 #include "engine/PasswordRules.h"
-#include "PasswordField.h"
 
 #include <QDialogButtonBox>
 #include <QFontMetrics>

@@ -2,9 +2,9 @@
 #include "QtDialogService.h"
 
 #include "NewPasswordDialog.h"
+#include "PasswordField.h"
 #include "TransientClipboard.h"
 #include "engine/GeneratedPassphrase.h"
-#include "PasswordField.h"
 
 #include <QFileDialog>
 #include <QFontMetrics>
