@@ -35,8 +35,9 @@ constexpr std::string_view ChunkFails = "the sealed secret fails its integrity c
 // Each worker seals or opens 16 chunks (1 MiB) at a time; a pipeline block gives every
 // worker one such run.
 constexpr std::uint64_t ChunksPerRun = 16;
-// Enough to keep every core of a large machine busy; more only takes memory.
-constexpr unsigned MostWorkers = 16;
+// Beyond this many cores the file work is the limit anyway; the pipeline's ring holds
+// six buffers of a run per worker (about 48 MiB at this many).
+constexpr unsigned MostWorkers = 8;
 // What one chunk's cipher leaves on a worker's stack (its subkey among others).
 constexpr std::size_t ChunkStackWipeSize = 16 * 1024;
 
