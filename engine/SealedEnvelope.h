@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Sealed mode: the secret, its name and its size encrypted under a random file key with
-// an XChaCha20-Poly1305 secret stream; the file key wrapped under a key that Argon2id
-// derives from the password. SealedEnvelopeLayout.h gives the bytes.
+// Sealed envelopes of versions 1 and 2: the secret, its name and its size encrypted
+// under a random file key with an XChaCha20-Poly1305 secret stream; the file key
+// wrapped under a key that Argon2id derives from the password. SealedEnvelopeLayout.h
+// gives the bytes. The engine still reads them and turns them into version 3
+// (SealedVersion3.h) on a new password; only tests, benchmarks and the fuzzer still
+// write them.
 
 #include "BlockStream.h"
 #include "EngineResult.h"
@@ -108,7 +111,7 @@ public:
     };
     [[nodiscard]] Result<PlainReader> plainReader(const PosixFile& source) const;
 
-    // Appends to `output` a new envelope of the same secret in the current format: a
+    // Appends to `output` a new envelope of the same secret in version 2: a
     // fresh file key and stream, wrapped under `newPassword` at `limits`, each block
     // passed through the outer transform this envelope was read with. Every chunk of
     // this envelope is decrypted and authenticated on the way, while the new password
