@@ -67,7 +67,8 @@ TEST_F(SealedVersion3VectorTest, FixedChoicesWriteTheExpectedFileByteForByte)
     auto secret = PosixFile::OpenForReading(secretPath, PosixFile::Links::Refuse);
     auto output = PosixFile::OpenOrCreateForWriting(outputPath);
     ASSERT_TRUE(secret && output);
-    OperationContext operation(vectorContext());
+    const EngineContext context = vectorContext(); // the operation keeps a reference
+    OperationContext operation(context);
     ASSERT_TRUE(output->write(VectorFile("carrier.bin"), operation));
     const SealedV3Options::FixedChoices fixed = VectorChoices();
     SealedV3Options options;
