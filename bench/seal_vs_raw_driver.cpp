@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Sealing and unsealing through the engine beside libsodium's own secret stream doing
-// the same work on the same bytes in memory, each side with one Argon2id derivation at
-// the default limits; and a new password for a sealed 100 MiB secret beside the same
-// work done raw (two derivations, the stream decrypted and encrypted again).
+// Sealing and unsealing through the engine (sealed blocks of version 3, chunks on every
+// core) beside libsodium's own single-threaded secret stream doing the same work on the
+// same bytes in memory, each side with one Argon2id derivation at the default limits;
+// and a new password for a sealed 100 MiB secret beside the same work done raw (two
+// derivations, the stream decrypted and encrypted again).
 //
-//   engine_seal_vs_raw [size in MiB, default 1024] [rounds, default 3] [folder]
+//   engine_seal_vs_raw [size in MiB, default 2048] [rounds, default 3] [folder]
 //
 // The folder (default /dev/shm, else $TMPDIR or /tmp) holds the secret, the envelope
 // and the unsealed copy, so that the engine's file work happens in memory too. Prints
@@ -15,6 +16,7 @@
 #include "engine/Operations.h"
 #include "engine/PasswordScramble.h"
 #include "engine/SealedEnvelope.h"
+#include "engine/SealedVersion3.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -113,7 +115,8 @@ void RawSeal(const std::vector<char>& plain, std::vector<char>& cipher,
     }
 }
 
-void RawUnseal(const std::vector<char>& cipher, std::vector<char>& plain,
+// Decrypts into `plain`, which may be one chunk long: the chunks then share it.
+void RawUnseal(const std::vector<char>& cipher, std::vector<char>& plain, std::size_t plainSize,
                const unsigned char (&header)[crypto_secretstream_xchacha20poly1305_HEADERBYTES],
                const unsigned char (&fileKey)[32], const SealingLimits& limits)
 {
@@ -121,13 +124,14 @@ void RawUnseal(const std::vector<char>& cipher, std::vector<char>& plain,
     DeriveOnce(wrappingKey, limits);
     crypto_secretstream_xchacha20poly1305_state state;
     crypto_secretstream_xchacha20poly1305_init_pull(&state, header, fileKey);
-    const std::size_t chunks = plain.size() / Chunk + 1;
+    const std::size_t chunks = plainSize / Chunk + 1;
     for (std::size_t i = 0; i < chunks; ++i) {
         const bool last = i + 1 == chunks;
-        const std::size_t count = last ? plain.size() % Chunk : Chunk;
+        const std::size_t count = last ? plainSize % Chunk : Chunk;
         unsigned char tag = 0;
         if (crypto_secretstream_xchacha20poly1305_pull(
-                &state, reinterpret_cast<unsigned char*>(plain.data() + i * Chunk), nullptr, &tag,
+                &state, reinterpret_cast<unsigned char*>(plain.data() + (i * Chunk) % plain.size()),
+                nullptr, &tag,
                 reinterpret_cast<const unsigned char*>(cipher.data() + i * (Chunk + Overhead)),
                 count + Overhead, nullptr, 0) != 0) {
             Fail("the raw stream does not authenticate");
@@ -147,6 +151,22 @@ void WriteRandomFile(const std::string& path, std::uint64_t size)
     if (!out) {
         Fail("cannot write " + path);
     }
+}
+
+// BLAKE2b of a whole file, read in blocks: compares files of gigabytes without holding them.
+std::string FileDigest(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    crypto_generichash_state state;
+    crypto_generichash_init(&state, nullptr, 0, 32);
+    std::vector<char> block(1 << 20);
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(block.data()),
+                                  static_cast<unsigned long long>(in.gcount()));
+    }
+    std::string digest(32, '\0');
+    crypto_generichash_final(&state, reinterpret_cast<unsigned char*>(digest.data()), 32);
+    return digest;
 }
 
 std::vector<char> ReadFile(const std::string& path)
@@ -175,7 +195,7 @@ void PrintRow(const char* step, const std::string& size, const Timing& engine, c
 
 int main(int argc, char** argv)
 {
-    const std::uint64_t mib = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1024;
+    const std::uint64_t mib = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 2048;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
     std::string folder = (argc > 3 ? argv[3] : DefaultFolder()) + "/zorvane-seal-XXXXXX";
     if (sodium_init() < 0 || mib == 0 || rounds < 1 || ::mkdtemp(folder.data()) == nullptr) {
@@ -194,7 +214,9 @@ int main(int argc, char** argv)
     std::vector<char> plainIn = ReadFile(secretPath);
     plainIn.resize(sealed::StreamPlainSize(size));
     std::vector<char> cipher(sealed::StreamSize(plainIn.size()));
-    std::vector<char> plainOut(plainIn.size());
+    // The raw side's plaintext out goes into one chunk's room: less memory for the
+    // gigabytes, and if anything faster for it, since the room stays in the cache.
+    std::vector<char> plainOut(Chunk);
     unsigned char header[crypto_secretstream_xchacha20poly1305_HEADERBYTES];
     unsigned char fileKey[32];
     crypto_secretstream_xchacha20poly1305_keygen(fileKey);
@@ -217,12 +239,15 @@ int main(int argc, char** argv)
                     Fail("cannot open the files");
                 }
                 OperationContext operation(context);
-                Check(SealSecret(*secret, size, "secret.bin", Password, limits, *output, operation),
+                SealedV3Options options;
+                options.limits = limits;
+                Check(SealSecretV3(*secret, size, "secret.bin", Password, options, *output,
+                                   operation),
                       "seal");
                 Check(output->close(), "close");
             }));
-            rawUnseal.push_back(
-                Measure([&] { RawUnseal(cipher, plainOut, header, fileKey, limits); }));
+            rawUnseal.push_back(Measure(
+                [&] { RawUnseal(cipher, plainOut, plainIn.size(), header, fileKey, limits); }));
             std::filesystem::remove(unsealedPath);
             engineUnseal.push_back(Measure([&] {
                 auto source = PosixFile::OpenForReading(envelopePath, PosixFile::Links::Refuse);
@@ -230,17 +255,18 @@ int main(int argc, char** argv)
                 if (!source || !output) {
                     Fail("cannot open the files");
                 }
-                auto envelope =
-                    UnlockedEnvelope::Unlock(*source, 0, sealed::EnvelopeSize(size), Password);
-                if (!envelope) {
-                    Fail("unlock: " + envelope.error().message());
+                auto block =
+                    SealedV3Block::Open(*source, sealed::v3::BlockSize(size), Password, limits);
+                if (!block) {
+                    Fail("open: " + block.error().message());
                 }
+                Check(block->readMetadata(*source), "first chunk");
                 OperationContext operation(context);
-                Check(envelope->writeSecret(*source, *output, operation), "unseal");
+                Check(block->writeSecret(*source, *output, operation), "unseal");
                 Check(output->close(), "close");
             }));
         }
-        if (ReadFile(unsealedPath) != ReadFile(secretPath) || plainOut != plainIn) {
+        if (FileDigest(unsealedPath) != FileDigest(secretPath)) {
             Fail("an unsealed copy differs from the secret");
         }
         PrintRow(("seal" + label).c_str(), sizeLabel, Median(engineSeal), Median(rawSeal));
@@ -266,7 +292,8 @@ int main(int argc, char** argv)
     std::vector<Timing> rawPasswd, enginePasswd;
     for (int round = 0; round < rounds; ++round) {
         rawPasswd.push_back(Measure([&] {
-            RawUnseal(passwdCipher, passwdOut, header, fileKey, DefaultSealingLimits);
+            RawUnseal(passwdCipher, passwdOut, passwdOut.size(), header, fileKey,
+                      DefaultSealingLimits);
             RawSeal(passwdOut, passwdCipher, header, fileKey, DefaultSealingLimits);
         }));
         const std::string newKey = PasswordScramble(round % 2 == 0 ? "another long passphrase here"

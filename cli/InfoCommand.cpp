@@ -7,6 +7,10 @@
 namespace zorvane::cli {
 namespace {
 
+constexpr std::string_view SealedWithoutPasswordNote =
+    "A sealed file (format version 3) shows nothing without its password: not what it "
+    "holds, nor that it holds anything.";
+
 // "Argon2id, 3 passes, 256 MiB": the cost of one password guess.
 std::string DescribeLimits(const SealingLimits& limits)
 {
@@ -26,7 +30,13 @@ CliResult<std::string> RunInfoCommand(CommandSession& session)
 {
     const auto carrier = UnlockCarrier(session, "Password: ");
     if (!carrier) {
-        return std::unexpected(carrier.error());
+        auto failure = carrier.error();
+        if (failure.code == ExitCode::NotFound) {
+            // Nothing in a sealed block of version 3 can be read, or even recognised,
+            // without its password: not even its length shows.
+            failure.message += "\n" + std::string(SealedWithoutPasswordNote);
+        }
+        return std::unexpected(std::move(failure));
     }
     // A sealed block is reported intact only once every chunk authenticates.
     if (auto verified = carrier->verifyIntegrity(EngineContext{}); !verified) {

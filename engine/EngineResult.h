@@ -61,9 +61,11 @@ struct EngineContext
     // How long an operation waits for another one that works on the same file before
     // it gives up and says the file is in use.
     std::chrono::milliseconds lockWait{2000};
-    // Argon2id limits that sealing and a sealed file's new password get; tests lower
-    // them to stay fast.
-    SealingLimits sealingLimits = DefaultSealingLimits;
+    // Test seam: Argon2id limits for sealed blocks of version 3 in place of the ones the
+    // version fixes, so that tests stay fast. Nothing in a block says which limits made
+    // it: a block made under these opens only under these, and never in the programs,
+    // which leave this empty.
+    std::optional<SealingLimits> testSealingLimits;
 };
 
 } // namespace zorvane

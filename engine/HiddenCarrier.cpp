@@ -73,36 +73,33 @@ Result<HiddenCarrier> HiddenCarrier::Open(const std::string& path, const Guarded
     RepeatingKeyXor(key->view()).apply(plain, 0);
     auto header = ParseHideHeader(plain, length - HideHeaderSize);
     if (header) {
-        const std::uint64_t secretSize = header->secretSize;
+        const std::uint64_t blockSize = header->secretSize + HideHeaderSize;
         return HiddenCarrier(path, std::move(*locked), std::move(*key), std::move(*header), stored,
-                             secretSize, std::nullopt);
+                             blockSize, std::nullopt);
     }
     if (header.error().kind == ErrorKind::NotFound) {
-        return OpenSealed(path, std::move(*locked), password, stored, damaged);
+        return OpenSealed(path, std::move(*locked), password, stored, context, damaged);
     }
     auto error = header.error();
     error.path = path;
     return std::unexpected(std::move(error));
 }
 
-// A sealed block's outer header is read with the public key; only then does the
-// password, through Argon2id, have to unwrap the envelope's file key.
+// A sealed block of version 1 or 2 has an outer header under a public key; only then
+// does the password, through Argon2id, have to unwrap the envelope's file key. Without
+// such a header the block can only be one of version 3.
 Result<HiddenCarrier> HiddenCarrier::OpenSealed(const std::string& path, LockedFile locked,
                                                 const GuardedPassword& password,
                                                 const HideHeaderBytes& stored,
+                                                const EngineContext& context,
                                                 DamagedSealedBlock damaged)
 {
     const std::uint64_t length = locked.identity.size;
     HideHeaderBytes outer = stored;
     RepeatingKeyXor(SealedBlockKey()).apply(outer, 0);
     auto header = ParseHideHeader(outer, length - HideHeaderSize);
-    if (header && !IsSealedBlock(*header)) {
-        return std::unexpected(NotFoundError(path));
-    }
-    if (!header) {
-        auto error = header.error();
-        error.path = path;
-        return std::unexpected(std::move(error));
+    if (!header || !IsSealedBlock(*header)) {
+        return OpenSealedV3(path, std::move(locked), password, context, damaged);
     }
     const std::uint64_t envelopeSize = header->secretSize;
     auto envelope =
@@ -123,34 +120,70 @@ Result<HiddenCarrier> HiddenCarrier::OpenSealed(const std::string& path, LockedF
         // The password is proven: the key unwrapped. Only clean may go on.
         HiddenCarrier carrier(path, std::move(locked), SodiumBuffer{},
                               HideHeader{std::string(SealedBlockName), 0, true}, stored,
-                              envelopeSize, std::move(*envelope));
+                              envelopeSize + HideHeaderSize, std::move(*envelope));
         carrier.m_sealedDamage = std::move(error);
         return carrier;
     }
     HideHeader sealedHeader{envelope->secretName(), envelope->secretSize(), true};
     return HiddenCarrier(path, std::move(locked), SodiumBuffer{}, std::move(sealedHeader), stored,
-                         envelopeSize, std::move(*envelope));
+                         envelopeSize + HideHeaderSize, std::move(*envelope));
+}
+
+Result<HiddenCarrier> HiddenCarrier::OpenSealedV3(const std::string& path, LockedFile locked,
+                                                  const GuardedPassword& password,
+                                                  const EngineContext& context,
+                                                  DamagedSealedBlock damaged)
+{
+    auto block = SealedV3Block::Open(locked.file, locked.identity.size, password.text(),
+                                     context.testSealingLimits.value_or(sealed::v3::Limits));
+    if (!block) {
+        auto error = block.error();
+        error.path = path;
+        return std::unexpected(std::move(error));
+    }
+    const std::uint64_t blockSize = block->blockSize();
+    auto read = block->readMetadata(locked.file);
+    if (!read && damaged == DamagedSealedBlock::Refuse) {
+        auto error = read.error();
+        error.path = path;
+        return std::unexpected(std::move(error));
+    }
+    HideHeader sealedHeader = read ? HideHeader{block->secretName(), block->secretSize(), true}
+                                   : HideHeader{std::string(SealedBlockName), 0, true};
+    HiddenCarrier carrier(path, std::move(locked), SodiumBuffer{}, std::move(sealedHeader), {},
+                          blockSize, std::nullopt);
+    carrier.m_sealedV3 = std::move(*block);
+    if (!read) {
+        // The password is proven: the record opened. Only clean may go on.
+        auto error = read.error();
+        error.path = path;
+        carrier.m_sealedDamage = std::move(error);
+    }
+    return carrier;
 }
 
 HiddenCarrier::HiddenCarrier(std::string path, LockedFile file, SodiumBuffer key, HideHeader header,
-                             HideHeaderBytes storedHeader, std::uint64_t blockSecretSize,
+                             HideHeaderBytes storedHeader, std::uint64_t blockSize,
                              std::optional<UnlockedEnvelope> envelope)
     : m_path(std::move(path))
     , m_file(std::move(file))
     , m_key(std::move(key))
     , m_header(std::move(header))
     , m_storedHeader(storedHeader)
-    , m_blockSecretSize(blockSecretSize)
+    , m_blockSize(blockSize)
     , m_envelope(std::move(envelope))
 {}
 
 std::uint64_t HiddenCarrier::bodySize() const
 {
-    return m_file.identity.size - HideHeaderSize - m_blockSecretSize;
+    return m_file.identity.size - m_blockSize;
 }
 
 std::optional<SealingLimits> HiddenCarrier::sealingLimits() const
 {
+    if (m_sealedV3) {
+        return m_sealedV3->limits();
+    }
     if (!m_envelope) {
         return std::nullopt;
     }
@@ -162,11 +195,13 @@ Status HiddenCarrier::verifyIntegrity(const EngineContext& context) const
     if (m_sealedDamage) {
         return std::unexpected(*m_sealedDamage);
     }
-    if (!m_envelope) {
+    if (!m_envelope && !m_sealedV3) {
         return {};
     }
     OperationContext operation(context);
-    if (auto verified = m_envelope->verify(m_file.file, operation); !verified) {
+    if (auto verified = m_sealedV3 ? m_sealedV3->verify(m_file.file, operation)
+                                   : m_envelope->verify(m_file.file, operation);
+        !verified) {
         auto error = verified.error();
         error.path = m_path;
         return std::unexpected(std::move(error));
@@ -178,6 +213,9 @@ Status HiddenCarrier::writeExtracted(PosixFile& output, OperationContext& operat
 {
     if (m_sealedDamage) {
         return std::unexpected(*m_sealedDamage);
+    }
+    if (m_sealedV3) {
+        return m_sealedV3->writeSecret(m_file.file, output, operation);
     }
     if (m_envelope) {
         return m_envelope->writeSecret(m_file.file, output, operation);
@@ -196,24 +234,21 @@ Status HiddenCarrier::writeRekeyedBlock(const GuardedPassword& newPassword, Posi
     if (m_sealedDamage) {
         return std::unexpected(*m_sealedDamage);
     }
-    if (m_envelope) {
-        // Sealed anew: whoever knew the old password or kept the old file learns
-        // nothing of the new one.
-        const std::uint64_t envelopeSize = sealed::EnvelopeSize(m_envelope->secretSize());
-        auto outerHeader = BuildHideHeader(SealedBlockName, envelopeSize);
-        if (!outerHeader) {
-            return std::unexpected(outerHeader.error());
-        }
-        RepeatingKeyXor(SealedBlockKey()).apply(*outerHeader, 0);
-        const SealingLimits limits = LargerLimits(m_envelope->limits(), context.sealingLimits);
-        if (auto resealed =
-                m_envelope->reseal(m_file.file, newPassword.text(), limits, output, operation);
-            !resealed) {
+    // Sealed anew, always in version 3: whoever knew the old password or kept the old
+    // file learns nothing of the new one.
+    SealedV3Options options;
+    options.limits = context.testSealingLimits.value_or(sealed::v3::Limits);
+    if (m_sealedV3 || m_envelope) {
+        auto resealed = m_sealedV3 ? m_sealedV3->reseal(m_file.file, newPassword.text(), options,
+                                                        output, operation)
+                                   : ResealEnvelopeV3(*m_envelope, m_file.file, newPassword.text(),
+                                                      options, output, operation);
+        if (!resealed) {
             auto error = resealed.error();
             error.path = m_path;
             return std::unexpected(std::move(error));
         }
-        return output.write(*outerHeader, operation);
+        return {};
     }
     // Deciphered and enciphered again block by block: the plain bytes stay in memory.
     const auto newKey = GuardedPasswordScramble(newPassword);

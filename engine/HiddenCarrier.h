@@ -7,6 +7,7 @@
 #include "HideHeader.h"
 #include "LockedFile.h"
 #include "SealedEnvelope.h"
+#include "SealedVersion3.h"
 #include "SodiumBuffer.h"
 
 #include <cstdint>
@@ -44,7 +45,9 @@ public:
     // Opens and locks the carrier (waiting up to context.lockWait for another
     // operation) and deciphers its header with the password's scramble, made in guarded
     // memory and kept there for the ordinary format. When that finds no block, a sealed
-    // block is looked for and opened with `password`.
+    // block of version 1 or 2 is looked for (its outer header is public) and opened with
+    // `password`; when there is none either, the key of a block of version 3 is derived
+    // from `password` once, which finds one only if the password is right.
     // NotFound when there is no hidden block or the password is wrong; Damaged for a
     // malformed header or a sealed block that fails authentication.
     [[nodiscard]] static Result<HiddenCarrier>
@@ -81,8 +84,8 @@ public:
 
     // Re-enciphers the hidden secret and header under `newPassword`; the carrier is
     // replaced atomically. The ordinary format keeps its length. A sealed block is
-    // sealed anew in the current format, with a fresh file key and stream, at limits no
-    // lower than it had; nothing is replaced unless every old chunk authenticates.
+    // sealed anew in version 3, with a fresh file key, salt and nonces, at the limits
+    // that version fixes; nothing is replaced unless every old chunk authenticates.
     [[nodiscard]] Status rekey(const GuardedPassword& newPassword, const EngineContext& context);
     // The same given the new password's scramble, as tests and benchmarks hold it.
     [[nodiscard]] Status rekey(std::string_view newKey, const EngineContext& context);
@@ -95,12 +98,16 @@ public:
 
 private:
     HiddenCarrier(std::string path, LockedFile file, SodiumBuffer key, HideHeader header,
-                  HideHeaderBytes storedHeader, std::uint64_t blockSecretSize,
+                  HideHeaderBytes storedHeader, std::uint64_t blockSize,
                   std::optional<UnlockedEnvelope> envelope);
 
     [[nodiscard]] static Result<HiddenCarrier>
     OpenSealed(const std::string& path, LockedFile locked, const GuardedPassword& password,
-               const HideHeaderBytes& stored, DamagedSealedBlock damaged);
+               const HideHeaderBytes& stored, const EngineContext& context,
+               DamagedSealedBlock damaged);
+    [[nodiscard]] static Result<HiddenCarrier>
+    OpenSealedV3(const std::string& path, LockedFile locked, const GuardedPassword& password,
+                 const EngineContext& context, DamagedSealedBlock damaged);
     [[nodiscard]] Result<std::string> extractInto(const std::string& destination,
                                                   AtomicReplace::Links links,
                                                   const EngineContext& context);
@@ -127,9 +134,10 @@ private:
     SodiumBuffer m_key; // the ordinary format's scramble; empty for a sealed block
     HideHeader m_header;
     HideHeaderBytes m_storedHeader{}; // the last 90 bytes as stored
-    // Bytes between the carrier body and the header: the hidden secret, or the envelope.
-    std::uint64_t m_blockSecretSize = 0;
-    std::optional<UnlockedEnvelope> m_envelope; // set for a sealed block
+    // Bytes of the hidden block at the file's end, header or locator included.
+    std::uint64_t m_blockSize = 0;
+    std::optional<UnlockedEnvelope> m_envelope; // set for a sealed block of version 1 or 2
+    std::optional<SealedV3Block> m_sealedV3;    // set for a sealed block of version 3
     // Why a sealed block opened for clean cannot be read; only clean works then.
     std::optional<EngineError> m_sealedDamage;
     bool m_replaced = false; // the carrier was replaced or cut

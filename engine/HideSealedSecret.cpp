@@ -4,9 +4,8 @@
 #include "OperationInputs.h"
 #include "Operations.h"
 #include "PasswordScramble.h"
-#include "RepeatingKeyXor.h"
-#include "SealedBlock.h"
 #include "SealedEnvelope.h"
+#include "SealedVersion3.h"
 
 namespace zorvane {
 
@@ -46,23 +45,13 @@ Status HideOpenSealedSecret(SecretInput& secret, std::string_view secretName,
     if (auto named = CheckSealedName(secretName, std::string(secretName)); !named) {
         return named;
     }
-    // The outer header names only the envelope; the real name and size are sealed in it.
-    const auto header = BuildHideHeader(SealedBlockName, sealed::EnvelopeSize(secret.size));
-    if (!header) {
-        return std::unexpected(header.error());
-    }
+    SealedV3Options options;
+    options.limits = context.testSealingLimits.value_or(sealed::v3::Limits);
     return WriteHidingTarget(carrierPath, targetPath, context, operation,
-                             [&](PosixFile& target, OperationContext& targetOperation) -> Status {
-                                 if (auto sealedSecret =
-                                         SealSecret(secret.file, secret.size, secretName,
-                                                    password.text(), context.sealingLimits, target,
-                                                    targetOperation, SealedBlockTransform());
-                                     !sealedSecret) {
-                                     return sealedSecret;
-                                 }
-                                 HideHeaderBytes outerHeader = *header;
-                                 RepeatingKeyXor(SealedBlockKey()).apply(outerHeader, 0);
-                                 return target.write(outerHeader, targetOperation);
+                             [&](PosixFile& target, OperationContext& targetOperation) {
+                                 return SealSecretV3(secret.file, secret.size, secretName,
+                                                     password.text(), options, target,
+                                                     targetOperation);
                              });
 }
 

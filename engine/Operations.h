@@ -32,9 +32,9 @@ inline constexpr std::uint64_t MinCarrierSize = 100;
 // sealed. Returns the secret's size.
 [[nodiscard]] Result<std::uint64_t> CheckSecretForSealing(const std::string& secretPath);
 
-// Like HideSecret, but the hidden block is sealed: the secret, its name and its size
-// are encrypted under a key that Argon2id derives from `password`, at
-// context.sealingLimits.
+// Like HideSecret, but the hidden block is sealed (version 3): the secret, its name and
+// its size are encrypted under a random file key, kept in a record that a key Argon2id
+// derives from `password` encrypts, at the limits the version fixes.
 [[nodiscard]] Status HideSealedSecret(const std::string& secretPath, const std::string& carrierPath,
                                       const std::string& targetPath,
                                       const GuardedPassword& password,

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// A sealed secret is stored as an ordinary hidden block, so finding, nesting and
-// cleaning blocks stay one code path: the block's secret is the sealed envelope, under
-// one neutral name that every sealed file shares.
+// Sealed blocks of versions 1 and 2 are stored as ordinary hidden blocks: the block's
+// secret is the sealed envelope, under one neutral name that every such file shares,
+// and a public XOR key. Readers still look for them; new blocks are of version 3
+// (SealedVersion3.h), which has no such outer layer.
 
 #include "BlockStream.h"
 #include "HideHeader.h"

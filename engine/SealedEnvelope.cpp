@@ -3,12 +3,14 @@
 
 #include "BlockPipeline.h"
 #include "ConcurrentTask.h"
+#include "PasswordKey.h"
 #include "SecretNameRules.h"
 #include "SodiumBuffer.h"
 #include "SodiumLibrary.h"
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <sodium.h>
 #include <vector>
 
@@ -50,6 +52,23 @@ public:
 private:
     void* m_data;
     std::size_t m_size;
+};
+
+// A stream state in guarded memory: it holds the stream's key.
+class GuardedStreamState
+{
+public:
+    GuardedStreamState()
+        : m_buffer(sizeof(StreamState))
+    {
+        if (!m_buffer.valid()) {
+            throw std::bad_alloc();
+        }
+    }
+    [[nodiscard]] StreamState& get() { return *reinterpret_cast<StreamState*>(m_buffer.data()); }
+
+private:
+    SodiumBuffer m_buffer;
 };
 
 unsigned char* Bytes(char* data)
@@ -120,16 +139,10 @@ FirstChunkData FirstChunkAdditionalData(const SealedHeaderBytes& header)
 
 Result<SecretKey> DeriveWrappingKey(std::string_view password, const SealedHeaderBytes& header)
 {
-    const SealingLimits limits = LimitsOf(header);
-    SecretKey key;
-    if (crypto_pwhash(key.data(), SecretKey::Size, password.data(), password.size(),
-                      Bytes(header.data() + SaltOffset), limits.opsLimit,
-                      static_cast<std::size_t>(limits.memLimit),
-                      crypto_pwhash_ALG_ARGON2ID13) != 0) {
-        return std::unexpected(EngineError{
-            ErrorKind::Refused, {}, "not enough memory to derive the key from the password"});
-    }
-    return key;
+    return DerivePasswordKey(
+        password,
+        std::span<const unsigned char, SaltSize>(Bytes(header.data() + SaltOffset), SaltSize),
+        LimitsOf(header));
 }
 
 // Fills salt and nonce afresh and wraps `fileKey` under a key derived from `password`.
@@ -309,8 +322,8 @@ Status WriteNewEnvelope(std::string_view password, const SealingLimits& limits,
                         OperationContext& operation, const StreamWriter& writeStream)
 {
     SealedHeaderBytes header{};
-    StreamState state{};
-    const WipeOnExit wipeState(&state, sizeof state);
+    GuardedStreamState guardedState;
+    StreamState& state = guardedState.get();
     const SecretKey fileKey = StartStream(header, state);
     const FirstChunkData firstAdditional = FirstChunkAdditionalData(header);
     const auto headerPosition = output.position();
@@ -497,8 +510,8 @@ Status UnlockedEnvelope::readMetadata(const PosixFile& source)
     if (auto read = readEnvelope(source, HeaderSize, cipher); !read) {
         return read;
     }
-    StreamState state{};
-    const WipeOnExit wipeState(&state, sizeof state);
+    GuardedStreamState guardedState;
+    StreamState& state = guardedState.get();
     SodiumBuffer plain(firstCipherSize - ChunkOverhead);
     if (!plain.valid()) {
         return OutOfMemory();
@@ -540,8 +553,8 @@ Status UnlockedEnvelope::decryptStream(
     const std::function<Status(std::span<const char> plain, std::uint64_t position)>& consume,
     OperationContext& operation) const
 {
-    StreamState state{};
-    const WipeOnExit wipeState(&state, sizeof state);
+    GuardedStreamState guardedState;
+    StreamState& state = guardedState.get();
     if (crypto_secretstream_xchacha20poly1305_init_pull(
             &state, Bytes(m_header.data() + StreamHeaderOffset), m_fileKey.data()) != 0) {
         return std::unexpected(damaged("the sealed secret fails its integrity check"));
@@ -598,6 +611,71 @@ Status UnlockedEnvelope::verify(const PosixFile& source, OperationContext& opera
     return decryptStream(source, {}, operation);
 }
 
+Result<UnlockedEnvelope::PlainReader> UnlockedEnvelope::plainReader(const PosixFile& source) const
+{
+    SodiumBuffer state(sizeof(StreamState));
+    if (!state.valid()) {
+        return std::unexpected(OutOfMemory().error());
+    }
+    if (crypto_secretstream_xchacha20poly1305_init_pull(
+            reinterpret_cast<StreamState*>(state.data()),
+            Bytes(m_header.data() + StreamHeaderOffset), m_fileKey.data()) != 0) {
+        return std::unexpected(damaged("the sealed secret fails its integrity check"));
+    }
+    return PlainReader(*this, source, std::move(state));
+}
+
+Status UnlockedEnvelope::PlainReader::next(std::span<char> plain)
+{
+    const UnlockedEnvelope& envelope = *m_envelope;
+    const StreamShape shape{StreamPlainSize(envelope.m_secretSize, envelope.version())};
+    const FirstChunkData firstAdditional = FirstChunkAdditionalData(envelope.m_header);
+    auto& state = *reinterpret_cast<StreamState*>(m_state.data());
+    const std::uint64_t start = m_position;
+    const std::uint64_t end = start + plain.size();
+    std::fill(plain.begin(), plain.end(), '\0');
+    // An empty final chunk starts where the stream ends: it is read with the bytes
+    // before it, so that its final tag is checked too.
+    while (m_nextChunk < shape.chunks() && m_nextChunk * ChunkSize <= end &&
+           (m_nextChunk * ChunkSize < end || m_nextChunk * ChunkSize == shape.plainSize)) {
+        const std::uint64_t chunk = m_nextChunk;
+        const std::size_t count = shape.chunkPlainSize(chunk);
+        const std::uint64_t chunkStart = chunk * ChunkSize;
+        if (chunkStart < start || chunkStart + count > end) {
+            return std::unexpected(envelope.damaged("the sealed secret is read out of order"));
+        }
+        m_cipher.resize(count + ChunkOverhead);
+        if (auto read =
+                envelope.readEnvelope(*m_source, HeaderSize + chunk * SealedChunkSize, m_cipher);
+            !read) {
+            return read;
+        }
+        const bool first = chunk == 0;
+        const bool last = chunk + 1 == shape.chunks();
+        unsigned char tag = 0;
+        if (crypto_secretstream_xchacha20poly1305_pull(
+                &state, Bytes(plain.data() + (chunkStart - start)), nullptr, &tag,
+                Bytes(m_cipher.data()), m_cipher.size(), first ? firstAdditional.data() : nullptr,
+                first ? firstAdditional.size() : 0) != 0) {
+            return std::unexpected(envelope.damaged(ChunkProblemReason(ChunkProblem::Forged)));
+        }
+        const unsigned char expectedTag = last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL
+                                               : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE;
+        if (tag != expectedTag) {
+            return std::unexpected(envelope.damaged(ChunkProblemReason(ChunkProblem::OutOfOrder)));
+        }
+        ++m_nextChunk;
+    }
+    // Only the metadata and the secret: padding is written afresh.
+    const std::uint64_t secretEnd = MetadataSize + envelope.m_secretSize;
+    if (end > secretEnd) {
+        const std::uint64_t from = std::max(start, secretEnd);
+        std::fill(plain.begin() + static_cast<std::ptrdiff_t>(from - start), plain.end(), '\0');
+    }
+    m_position = end;
+    return {};
+}
+
 Status UnlockedEnvelope::reseal(const PosixFile& source, std::string_view newPassword,
                                 const SealingLimits& limits, PosixFile& output,
                                 OperationContext& operation) const
@@ -605,8 +683,8 @@ Status UnlockedEnvelope::reseal(const PosixFile& source, std::string_view newPas
     if (auto inRange = RequireRange(limits); !inRange) {
         return inRange;
     }
-    StreamState oldState{};
-    const WipeOnExit wipeOldState(&oldState, sizeof oldState);
+    GuardedStreamState guardedOldState;
+    StreamState& oldState = guardedOldState.get();
     if (crypto_secretstream_xchacha20poly1305_init_pull(
             &oldState, Bytes(m_header.data() + StreamHeaderOffset), m_fileKey.data()) != 0) {
         return std::unexpected(damaged("the sealed secret fails its integrity check"));

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Sealed mode: the secret, its name and its size encrypted under a random file key with
-// an XChaCha20-Poly1305 secret stream; the file key wrapped under a key that Argon2id
-// derives from the password. SealedEnvelopeLayout.h gives the bytes.
+// Sealed envelopes of versions 1 and 2: the secret, its name and its size encrypted
+// under a random file key with an XChaCha20-Poly1305 secret stream; the file key
+// wrapped under a key that Argon2id derives from the password. SealedEnvelopeLayout.h
+// gives the bytes. The engine still reads them and turns them into version 3
+// (SealedVersion3.h) on a new password; only tests, benchmarks and the fuzzer still
+// write them.
 
 #include "BlockStream.h"
 #include "EngineResult.h"
@@ -12,12 +15,14 @@
 #include "SealedEnvelopeLayout.h"
 #include "SealingLimits.h"
 #include "SecretKey.h"
+#include "SodiumBuffer.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zorvane {
 
@@ -79,7 +84,34 @@ public:
     // Authenticates every chunk and writes nothing. Damaged as writeSecret.
     [[nodiscard]] Status verify(const PosixFile& source, OperationContext& operation) const;
 
-    // Appends to `output` a new envelope of the same secret in the current format: a
+    // Gives the stream plaintext in order, each call the next `plain.size()` bytes (a
+    // multiple of 64 KiB but for the last call), with NUL bytes past the secret's end.
+    // The stream state is kept in guarded memory. Damaged when a chunk fails
+    // authentication or is out of order; every chunk, the final one too, has been
+    // authenticated once the calls have covered the stream.
+    class PlainReader
+    {
+    public:
+        [[nodiscard]] Status next(std::span<char> plain);
+
+    private:
+        friend class UnlockedEnvelope;
+        PlainReader(const UnlockedEnvelope& envelope, const PosixFile& source, SodiumBuffer state)
+            : m_envelope(&envelope)
+            , m_source(&source)
+            , m_state(std::move(state))
+        {}
+
+        const UnlockedEnvelope* m_envelope;
+        const PosixFile* m_source;
+        SodiumBuffer m_state;
+        std::uint64_t m_position = 0; // of the next plaintext byte
+        std::uint64_t m_nextChunk = 0;
+        std::vector<char> m_cipher;
+    };
+    [[nodiscard]] Result<PlainReader> plainReader(const PosixFile& source) const;
+
+    // Appends to `output` a new envelope of the same secret in version 2: a
     // fresh file key and stream, wrapped under `newPassword` at `limits`, each block
     // passed through the outer transform this envelope was read with. Every chunk of
     // this envelope is decrypted and authenticated on the way, while the new password

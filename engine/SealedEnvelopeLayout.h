@@ -5,7 +5,7 @@
 //
 //   offset  size  field
 //        0     8  magic "ZRVSEAL\0"
-//        8     1  format version (1 or 2; new envelopes get 2)
+//        8     1  format version (1 or 2; new blocks are of version 3, another layout)
 //        9     8  Argon2id operations limit, little-endian
 //       17     8  Argon2id memory limit in bytes, little-endian
 //       25    16  Argon2id salt

@@ -5,8 +5,8 @@
 
 namespace zorvane {
 
-// Argon2id cost of one password guess; stored in every sealed envelope so that it can
-// be raised later without breaking older files.
+// Argon2id cost of one password guess. Envelopes of versions 1 and 2 store it; version 3
+// fixes it (sealed::v3::Limits), since nothing may be read before the key is derived.
 struct SealingLimits
 {
     std::uint64_t opsLimit = 0;

@@ -1,33 +1,45 @@
 // SPDX-License-Identifier: MIT
 #include "SecretKey.h"
 
+#include <new>
 #include <sodium.h>
+#include <utility>
 
 namespace zorvane {
 
-SecretKey::SecretKey(SecretKey&& other) noexcept
-    : m_bytes(other.m_bytes)
+SecretKey::SecretKey()
 {
-    other.wipe();
+    // sodium_malloc needs the library started; starting it twice is harmless.
+    static const bool started = sodium_init() >= 0;
+    m_bytes = started ? static_cast<unsigned char*>(sodium_malloc(Size)) : nullptr;
+    if (m_bytes == nullptr) {
+        throw std::bad_alloc();
+    }
+    sodium_memzero(m_bytes, Size);
 }
+
+SecretKey::SecretKey(SecretKey&& other) noexcept
+    : m_bytes(std::exchange(other.m_bytes, nullptr))
+{}
 
 SecretKey& SecretKey::operator=(SecretKey&& other) noexcept
 {
     if (this != &other) {
-        m_bytes = other.m_bytes;
-        other.wipe();
+        release();
+        m_bytes = std::exchange(other.m_bytes, nullptr);
     }
     return *this;
 }
 
 SecretKey::~SecretKey()
 {
-    wipe();
+    release();
 }
 
-void SecretKey::wipe()
+void SecretKey::release()
 {
-    sodium_memzero(m_bytes.data(), m_bytes.size());
+    sodium_free(m_bytes); // wipes; takes nullptr
+    m_bytes = nullptr;
 }
 
 } // namespace zorvane

@@ -105,7 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string carrierPath = scratch.file("carrier.bin");
     fuzz::WriteWholeFile(carrierPath, carrier);
 
+    // A carrier without an ordinary block makes the reader derive a key for a sealed one
+    // of version 3: at the cheapest limits, so that the fuzzer keeps its pace.
     EngineContext context;
+    context.testSealingLimits = LowestSealingLimits;
     auto opened = HiddenCarrier::Open(carrierPath, Key(), context);
     if (!opened) {
         const ErrorKind kind = opened.error().kind;

@@ -10,6 +10,7 @@
 #include "engine/PosixFile.h"
 #include "engine/RepeatingKeyXor.h"
 #include "engine/SealedEnvelope.h"
+#include "engine/SealedVersion3.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -88,6 +89,51 @@ void SealedSeed(const std::string& name, const std::string& secretName, const st
     std::filesystem::remove(scratch);
 }
 
+// A file that ends with a block of version 3 behind `carrier`, under the password and
+// limits that the sealed_version3 target opens with; its secrets are the ones that
+// target knows.
+void SealedVersion3Seed(const std::string& name, const std::string& carrier,
+                        const std::string& secretName, const std::string& secret)
+{
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "seed-secret";
+    std::ofstream(scratch, std::ios::binary).write(secret.data(), std::streamsize(secret.size()));
+    const std::filesystem::path sealedPath = g_root / "sealed_version3" / name;
+    std::filesystem::create_directories(sealedPath.parent_path());
+    auto input = PosixFile::OpenForReading(scratch, PosixFile::Links::Refuse);
+    std::filesystem::remove(sealedPath);
+    auto output = PosixFile::OpenOrCreateForWriting(sealedPath);
+    const EngineContext context;
+    OperationContext operation(context);
+    SealedV3Options options;
+    options.limits = LowestSealingLimits;
+    const bool written = output->write(carrier, operation).has_value() &&
+                         SealSecretV3(*input, secret.size(), secretName, "fuzzing password",
+                                      options, *output, operation)
+                             .has_value();
+    if (!written || !output->close()) {
+        std::fprintf(stderr, "cannot seal %s\n", name.c_str());
+    }
+    std::filesystem::remove(scratch);
+}
+
+std::string SevenPattern(std::size_t length)
+{
+    std::string bytes(length, '\0');
+    for (std::size_t index = 0; index < length; ++index) {
+        bytes[index] = static_cast<char>((index * 7 + 1) & 0xFF);
+    }
+    return bytes;
+}
+
+void SealedVersion3Seeds()
+{
+    const std::string notes = "a secret for the version 3 reader\n";
+    SealedVersion3Seed("block-alone", "", "notes.txt", notes);
+    SealedVersion3Seed("behind-carrier", Pattern(100, 1), "notes.txt", notes);
+    SealedVersion3Seed("two-chunks", Pattern(40, 4), "pattern.bin", SevenPattern(70000));
+    Write("sealed_version3", "nothing-sealed", Pattern(300, 5));
+}
+
 void SettingsSeeds()
 {
     Write("settings_file", "last-open",
@@ -136,6 +182,7 @@ int main(int argc, char** argv)
     SealedSeed("small", "notes.txt", "thirteen byte");
     SealedSeed("empty", "empty.txt", "");
     SealedSeed("two-chunks", "big.bin", Pattern(70000, 3));
+    SealedVersion3Seeds();
     SettingsSeeds();
     ArgumentSeeds();
     return 0;

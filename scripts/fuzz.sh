@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(ordinary_unhide sealed_envelope settings_file cli_arguments)
+    targets=(ordinary_unhide sealed_envelope sealed_version3 settings_file cli_arguments)
 fi
 
 cmake --preset fuzz

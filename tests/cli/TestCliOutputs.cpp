@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{.name = "InfoNothingHidden",
                    .arguments = {"info", "{cat.bmp}", "--password-stdin"},
                    .exitCode = 1,
-                   .errPart = "the password is wrong"},
+                   .errPart = "shows nothing without its password"},
         OutputCase{.name = "DashAsTarget",
                    .arguments = {"hide", "--ordinary", "{notes.txt}", "{cat.bmp}", "-",
                                  "--password-stdin"},
@@ -297,7 +297,7 @@ TEST_F(CliCommandsTest, DamagedSealedBlockIsRefusedButCleaned)
     ASSERT_EQ(
         run({"hide", "--seal", secret, carrier, sealed, "--password-stdin"}, password).exitCode, 0);
     std::string bytes = ReadWholeFile(sealed);
-    bytes[bytes.size() - 90 - 3] ^= 0x01; // in the final chunk's tag, before the outer header
+    bytes[bytes.size() - 112 - 3] ^= 0x01; // in the final chunk's tag, before the locator
     files.write("sealed.bmp", bytes);
     const Snapshot before = snapshot();
 

@@ -64,7 +64,10 @@ std::string EngineTest::write(std::string_view name, std::string_view bytes) con
 
 EngineContext EngineTest::context() const
 {
-    return EngineContext{};
+    // Every open that finds no ordinary block derives a key for a sealed one.
+    EngineContext fast;
+    fast.testSealingLimits = LowestSealingLimits;
+    return fast;
 }
 
 std::vector<std::string> EngineTest::leftovers() const

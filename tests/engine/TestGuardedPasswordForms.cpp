@@ -41,7 +41,7 @@ protected:
     [[nodiscard]] EngineContext fastContext() const
     {
         EngineContext fast = context();
-        fast.sealingLimits = LowestSealingLimits;
+        fast.testSealingLimits = LowestSealingLimits;
         return fast;
     }
 

@@ -6,7 +6,9 @@
 #include "engine/PasswordScramble.h"
 #include "engine/SealedBlock.h"
 #include "engine/SealedEnvelopeLayout.h"
+#include "engine/SealedVersion3Layout.h"
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -14,7 +16,8 @@
 namespace zorvane::test {
 namespace {
 
-using namespace sealed;
+using namespace sealed::v3;
+using sealed::LongestSealedName;
 
 constexpr std::string_view Password = "correct horse battery";
 constexpr std::string_view SecretName = "quarterly-report-7f3a.txt";
@@ -30,7 +33,7 @@ protected:
     [[nodiscard]] EngineContext sealingContext() const
     {
         EngineContext fast = context();
-        fast.sealingLimits = LowestSealingLimits;
+        fast.testSealingLimits = LowestSealingLimits;
         return fast;
     }
 
@@ -44,20 +47,12 @@ protected:
         return carrier;
     }
 
-    // Rewrites the envelope of a sealed carrier through `edit`, with an outer header
-    // that matches its new length, as someone who knows the format could.
-    void editEnvelope(const std::string& carrier, const std::function<void(std::string&)>& edit)
+    // Rewrites the sealed block of a carrier through `edit`, as anyone could.
+    void editBlock(const std::string& carrier, const std::function<void(std::string&)>& edit)
     {
-        const std::string bytes = ReadWholeFile(carrier);
-        const std::size_t blockStart = carrierBytes.size();
-        std::string envelope = XorReference(
-            bytes.substr(blockStart, bytes.size() - blockStart - HideHeaderSize), SealedBlockKey());
-        edit(envelope);
-        const auto header = BuildHideHeader(SealedBlockName, envelope.size());
-        ASSERT_TRUE(header);
-        WriteWholeFile(carrier,
-                       carrierBytes + XorReference(envelope, SealedBlockKey()) +
-                           XorReference({header->data(), header->size()}, SealedBlockKey()));
+        std::string block = ReadWholeFile(carrier).substr(carrierBytes.size());
+        edit(block);
+        WriteWholeFile(carrier, carrierBytes + block);
     }
 
     [[nodiscard]] std::string unhiddenPath() const { return file("!" + std::string(SecretName)); }
@@ -65,7 +60,7 @@ protected:
 
 std::size_t ChunkAt(std::size_t index)
 {
-    return HeaderSize + index * (ChunkSize + ChunkOverhead);
+    return index * SealedChunkSize;
 }
 
 TEST_F(SealedOperationsTest, UnhidesWhatWasSealed)
@@ -78,7 +73,7 @@ TEST_F(SealedOperationsTest, UnhidesWhatWasSealed)
         SCOPED_TRACE(name);
         const std::string carrier = sealedCarrier(name);
         const std::string target = ReadWholeFile(carrier);
-        EXPECT_EQ(target.size(), carrierBytes.size() + EnvelopeSize(secretBytes.size()) + 90);
+        EXPECT_EQ(target.size(), carrierBytes.size() + sealed::v3::BlockSize(secretBytes.size()));
         EXPECT_EQ(target.substr(0, carrierBytes.size()), carrierBytes);
 
         const auto header = ReadHideHeader(carrier, key, sealingContext());
@@ -121,85 +116,83 @@ void FlipByteAt(std::string& bytes, std::size_t offset)
     bytes[offset] = static_cast<char>(bytes[offset] ^ 0x20);
 }
 
+// Whatever is changed, moved, cut off or added, the block is refused (not found once
+// the locator no longer opens, damaged once it does) and nothing is written.
 TEST_F(SealedOperationsTest, RefusesEveryTamperingAndWritesNothing)
 {
+    const auto locator = [](std::string& e) { return e.size() - LocatorSize; };
     const Tampering tamperings[] = {
-        {"magic", [](std::string& e) { FlipByteAt(e, 0); }},
-        {"salt", [](std::string& e) { FlipByteAt(e, SaltOffset + 9); }},
-        {"wrapped key", [](std::string& e) { FlipByteAt(e, WrappedKeyOffset); }},
-        {"stream header", [](std::string& e) { FlipByteAt(e, StreamHeaderOffset + 23); }},
+        {"salt", [](std::string& e) { FlipByteAt(e, e.size() - 1); }},
+        {"record nonce", [&](std::string& e) { FlipByteAt(e, locator(e)); }},
+        {"record", [&](std::string& e) { FlipByteAt(e, locator(e) + LocatorRecordOffset + 3); }},
+        {"record tag", [&](std::string& e) { FlipByteAt(e, locator(e) + LocatorSaltOffset - 1); }},
+        {"first chunk", [](std::string& e) { FlipByteAt(e, ChunkAt(0) + 7); }},
         {"middle chunk", [](std::string& e) { FlipByteAt(e, ChunkAt(2) + 7); }},
-        {"last chunk", [](std::string& e) { FlipByteAt(e, e.size() - 20); }},
-        {"last chunk cut off", [](std::string& e) { e.resize(ChunkAt(3)); }},
+        {"last chunk", [&](std::string& e) { FlipByteAt(e, locator(e) - 20); }},
+        {"last chunk cut off",
+         [&](std::string& e) { e.erase(ChunkAt(3), locator(e) - ChunkAt(3)); }},
+        {"middle chunk cut out", [](std::string& e) { e.erase(ChunkAt(1), SealedChunkSize); }},
+        {"a chunk added",
+         [](std::string& e) { e.insert(ChunkAt(2), e.substr(ChunkAt(1), SealedChunkSize)); }},
+        {"bytes added before the locator",
+         [&](std::string& e) { e.insert(locator(e), std::string(16, '\0')); }},
         {"two chunks swapped",
          [](std::string& e) {
-             const std::size_t length = ChunkSize + ChunkOverhead;
-             const std::string second = e.substr(ChunkAt(1), length);
-             e.replace(ChunkAt(1), length, e.substr(ChunkAt(2), length));
-             e.replace(ChunkAt(2), length, second);
+             const std::string second = e.substr(ChunkAt(1), SealedChunkSize);
+             e.replace(ChunkAt(1), SealedChunkSize, e.substr(ChunkAt(2), SealedChunkSize));
+             e.replace(ChunkAt(2), SealedChunkSize, second);
          }},
     };
     for (const auto& tampering : tamperings) {
         SCOPED_TRACE(tampering.name);
         const std::string carrier = sealedCarrier();
-        editEnvelope(carrier, tampering.change);
+        editBlock(carrier, tampering.change);
         const std::string before = ReadWholeFile(carrier);
 
         auto opened = HiddenCarrier::Open(carrier, key, sealingContext());
         if (opened) {
+            EXPECT_FALSE(opened->verifyIntegrity(sealingContext()));
             const auto unhidden = opened->extract(sealingContext());
             ASSERT_FALSE(unhidden);
             EXPECT_EQ(unhidden.error().kind, ErrorKind::Damaged);
+            const auto rekeyed =
+                opened->rekey(PasswordScramble("a new password"), sealingContext());
+            ASSERT_FALSE(rekeyed);
+            EXPECT_EQ(rekeyed.error().kind, ErrorKind::Damaged);
         } else {
             EXPECT_NE(opened.error().kind, ErrorKind::Io) << opened.error().message();
         }
         EXPECT_FALSE(Exists(unhiddenPath()));
         EXPECT_EQ(ReadWholeFile(carrier), before);
     }
-    // A byte of the outer header: the block is no longer found at all.
-    const std::string carrier = sealedCarrier();
-    std::string bytes = ReadWholeFile(carrier);
-    FlipByteAt(bytes, bytes.size() - 80);
-    WriteWholeFile(carrier, bytes);
-    EXPECT_FALSE(HiddenCarrier::Open(carrier, key, sealingContext()));
 }
 
-TEST_F(SealedOperationsTest, NewPasswordSealsAnewAndNeverLowersTheLimits)
+TEST_F(SealedOperationsTest, NewPasswordSealsAnewWithNothingInCommon)
 {
-    const std::string carrier = write("cat.bmp", carrierBytes);
-    const std::string secret = write(SecretName, secretBytes);
-    EngineContext stronger = sealingContext();
-    stronger.sealingLimits = {2, LowestSealingLimits.memLimit};
-    ASSERT_TRUE(HideSealedSecret(secret, carrier, carrier, key, stronger));
+    const std::string carrier = sealedCarrier();
     const std::string before = ReadWholeFile(carrier);
-
-    // The defaults ask for more memory, the file for more passes: it gets both.
-    EngineContext defaults = sealingContext();
-    defaults.sealingLimits = {1, 2 * LowestSealingLimits.memLimit};
     const std::string newPassword(200, 'q');
-    auto opened = HiddenCarrier::Open(carrier, key, defaults);
+    auto opened = HiddenCarrier::Open(carrier, key, sealingContext());
     ASSERT_TRUE(opened);
-    ASSERT_TRUE(opened->rekey(PasswordScramble(newPassword), defaults));
+    ASSERT_TRUE(opened->rekey(PasswordScramble(newPassword), sealingContext()));
 
     const std::string after = ReadWholeFile(carrier);
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(after.substr(0, carrierBytes.size()), carrierBytes);
-    const std::size_t streamStart = carrierBytes.size() + StreamHeaderOffset;
-    const std::size_t outerHeader = after.size() - HideHeaderSize;
-    EXPECT_NE(after.substr(streamStart, 32), before.substr(streamStart, 32));
-    EXPECT_NE(after.substr(streamStart + ChunkSize, 32),
-              before.substr(streamStart + ChunkSize, 32));
-    EXPECT_EQ(after.substr(outerHeader), before.substr(outerHeader));
+    // A fresh file key, nonces and salt: no chunk and no part of the locator survives.
+    for (const std::size_t at : {carrierBytes.size() + ChunkAt(0), carrierBytes.size() + ChunkAt(3),
+                                 after.size() - LocatorSize, after.size() - SaltSize}) {
+        EXPECT_NE(after.substr(at, 16), before.substr(at, 16)) << at;
+    }
 
-    const auto withOld = HiddenCarrier::Open(carrier, key, defaults);
+    const auto withOld = HiddenCarrier::Open(carrier, key, sealingContext());
     ASSERT_FALSE(withOld);
     EXPECT_EQ(withOld.error().kind, ErrorKind::NotFound);
-    auto withNew = HiddenCarrier::Open(carrier, PasswordScramble(newPassword), defaults);
+    auto withNew = HiddenCarrier::Open(carrier, PasswordScramble(newPassword), sealingContext());
     ASSERT_TRUE(withNew);
     ASSERT_TRUE(withNew->sealingLimits());
-    EXPECT_EQ(withNew->sealingLimits()->opsLimit, 2U);
-    EXPECT_EQ(withNew->sealingLimits()->memLimit, 2 * LowestSealingLimits.memLimit);
-    ASSERT_TRUE(withNew->extract(defaults));
+    EXPECT_EQ(withNew->sealingLimits()->opsLimit, LowestSealingLimits.opsLimit);
+    ASSERT_TRUE(withNew->extract(sealingContext()));
     EXPECT_EQ(ReadWholeFile(unhiddenPath()), secretBytes);
     std::filesystem::remove(unhiddenPath());
 }
@@ -211,13 +204,13 @@ TEST_F(SealedOperationsTest, DamagedChunksAreFoundBeforeAnythingIsWritten)
     const Tampering tamperings[] = {
         {"first chunk", [](std::string& e) { FlipByteAt(e, ChunkAt(0) + 7); }},
         {"middle chunk", [](std::string& e) { FlipByteAt(e, ChunkAt(2) + 7); }},
-        {"last chunk", [](std::string& e) { FlipByteAt(e, e.size() - 20); }},
+        {"last chunk", [](std::string& e) { FlipByteAt(e, e.size() - LocatorSize - 20); }},
     };
     const auto openForClean = HiddenCarrier::DamagedSealedBlock::OpenForClean;
     for (const auto& tampering : tamperings) {
         SCOPED_TRACE(tampering.name);
         const std::string carrier = sealedCarrier();
-        editEnvelope(carrier, tampering.change);
+        editBlock(carrier, tampering.change);
         const std::string before = ReadWholeFile(carrier);
 
         // Opened as info and passwd open it: only the first chunk is read so far.
@@ -247,42 +240,64 @@ TEST_F(SealedOperationsTest, DamagedChunksAreFoundBeforeAnythingIsWritten)
     }
 }
 
-// A file that the first sealed format wrote (tests/engine/fixtures/README.md) still
-// unhides, and a new password turns it into the current format.
-TEST_F(SealedOperationsTest, FirstFormatStillOpensAndIsSealedAnewInTheCurrentOne)
+// Files that the sealed formats 1 and 2 wrote (tests/engine/fixtures/README.md) still
+// unhide, and a new password turns them into version 3.
+TEST_F(SealedOperationsTest, OlderFormatsStillOpenAndAreSealedAnewInVersion3)
 {
-    constexpr std::string_view OldPassword = "first format passphrase";
-    constexpr std::string_view OldSecret = "A secret sealed by the first format.\n";
-    constexpr std::size_t OldCarrierSize = 240;
-    const std::string carrier =
-        write("old.bin", ReadWholeFile(std::string(ZORVANE_TEST_FIXTURES) + "/sealed-v1.bin"));
-    const auto versionOf = [&](const std::string& bytes) {
-        return static_cast<int>(static_cast<std::uint8_t>(XorReference(
-            bytes.substr(OldCarrierSize, HeaderSize), SealedBlockKey())[VersionOffset]));
+    struct OldFile
+    {
+        const char* fixture;
+        std::string_view password;
+        std::string_view secret;
+        std::uint8_t version;
     };
-    ASSERT_EQ(versionOf(ReadWholeFile(carrier)), FirstVersion);
+    const OldFile oldFiles[] = {
+        {"sealed-v1.bin", "first format passphrase", "A secret sealed by the first format.\n",
+         sealed::FirstVersion},
+        {"sealed-v2.bin", "second format passphrase", "A secret sealed by the second format.\n",
+         sealed::Version},
+    };
+    constexpr std::size_t OldCarrierSize = 240;
+    for (const OldFile& old : oldFiles) {
+        SCOPED_TRACE(old.fixture);
+        const std::string carrier =
+            write("old.bin", ReadWholeFile(std::string(ZORVANE_TEST_FIXTURES) + "/" + old.fixture));
+        const std::string oldBytes = ReadWholeFile(carrier);
+        EXPECT_EQ(static_cast<std::uint8_t>(XorReference(oldBytes.substr(OldCarrierSize, 137),
+                                                         SealedBlockKey())[sealed::VersionOffset]),
+                  old.version);
 
-    auto opened = HiddenCarrier::Open(carrier, PasswordScramble(OldPassword), sealingContext());
-    ASSERT_TRUE(opened) << opened.error().message();
-    EXPECT_EQ(opened->header().secretName, "notes.txt");
-    EXPECT_EQ(opened->header().secretSize, OldSecret.size());
-    ASSERT_TRUE(opened->verifyIntegrity(sealingContext()));
-    const auto unhidden = opened->extract(sealingContext());
-    ASSERT_TRUE(unhidden);
-    EXPECT_EQ(ReadWholeFile(*unhidden), OldSecret);
-    std::filesystem::remove(*unhidden);
-    ASSERT_TRUE(opened->rekey(PasswordScramble(Password), sealingContext()));
+        auto opened =
+            HiddenCarrier::Open(carrier, PasswordScramble(old.password), sealingContext());
+        ASSERT_TRUE(opened) << opened.error().message();
+        EXPECT_EQ(opened->header().secretName, "notes.txt");
+        EXPECT_EQ(opened->header().secretSize, old.secret.size());
+        ASSERT_TRUE(opened->verifyIntegrity(sealingContext()));
+        const auto unhidden = opened->extract(sealingContext());
+        ASSERT_TRUE(unhidden);
+        EXPECT_EQ(ReadWholeFile(*unhidden), old.secret);
+        std::filesystem::remove(*unhidden);
+        ASSERT_TRUE(opened->rekey(PasswordScramble(Password), sealingContext()));
 
-    const std::string resealed = ReadWholeFile(carrier);
-    EXPECT_EQ(versionOf(resealed), Version);
-    EXPECT_EQ(resealed.size(), OldCarrierSize + EnvelopeSize(OldSecret.size()) + HideHeaderSize);
-    EXPECT_FALSE(HiddenCarrier::Open(carrier, PasswordScramble(OldPassword), sealingContext()));
-    auto reopened = HiddenCarrier::Open(carrier, key, sealingContext());
-    ASSERT_TRUE(reopened);
-    const auto again = reopened->extract(sealingContext());
-    ASSERT_TRUE(again);
-    EXPECT_EQ(ReadWholeFile(*again), OldSecret);
-    std::filesystem::remove(*again);
+        // Version 3: no outer header left, and the length of a block of that version.
+        const std::string resealed = ReadWholeFile(carrier);
+        EXPECT_EQ(resealed.substr(0, OldCarrierSize), oldBytes.substr(0, OldCarrierSize));
+        EXPECT_EQ(resealed.size(), OldCarrierSize + sealed::v3::BlockSize(old.secret.size()));
+        HideHeaderBytes outer{};
+        std::ranges::copy(
+            XorReference(resealed.substr(resealed.size() - HideHeaderSize), SealedBlockKey()),
+            outer.begin());
+        EXPECT_FALSE(ParseHideHeader(outer, resealed.size()));
+        EXPECT_FALSE(
+            HiddenCarrier::Open(carrier, PasswordScramble(old.password), sealingContext()));
+        auto reopened = HiddenCarrier::Open(carrier, key, sealingContext());
+        ASSERT_TRUE(reopened) << reopened.error().message();
+        const auto again = reopened->extract(sealingContext());
+        ASSERT_TRUE(again);
+        EXPECT_EQ(ReadWholeFile(*again), old.secret);
+        std::filesystem::remove(*again);
+        std::filesystem::remove(carrier);
+    }
 }
 
 TEST_F(SealedOperationsTest, CleanNeedsThePasswordAndGivesTheCarrierBack)
@@ -318,13 +333,33 @@ TEST_F(SealedOperationsTest, OrdinaryBlockOnTopIsReadFirstAndCleanedOffAgain)
     EXPECT_EQ(ReadWholeFile(carrier), sealedFile);
 }
 
+// A block hidden into a carrier that holds one already ends the file; cleaning it off
+// gives the inner one back.
+TEST_F(SealedOperationsTest, SealedBlockOnTopOfAnotherIsReadFirstAndCleanedOffAgain)
+{
+    const std::string carrier = sealedCarrier();
+    const std::string inner = ReadWholeFile(carrier);
+    const std::string note = write("note.txt", "the outer secret");
+    const std::string outerKey = PasswordScramble("the outer block's password");
+    ASSERT_TRUE(HideSealedSecret(note, carrier, carrier, outerKey, sealingContext()));
+
+    const auto innerGuess = HiddenCarrier::Open(carrier, key, sealingContext());
+    ASSERT_FALSE(innerGuess);
+    EXPECT_EQ(innerGuess.error().kind, ErrorKind::NotFound);
+    const auto outer = ReadHideHeader(carrier, outerKey, sealingContext());
+    ASSERT_TRUE(outer) << outer.error().message();
+    EXPECT_EQ(outer->secretName, "note.txt");
+    ASSERT_TRUE(CleanHiddenBlock(carrier, outerKey, sealingContext()));
+    EXPECT_EQ(ReadWholeFile(carrier), inner);
+    const auto innerHeader = ReadHideHeader(carrier, key, sealingContext());
+    ASSERT_TRUE(innerHeader);
+    EXPECT_EQ(innerHeader->secretName, SecretName);
+}
+
 TEST_F(SealedOperationsTest, NothingInTheFileGivesTheSecretAway)
 {
     const std::string carrier = sealedCarrier();
     const std::string stored = ReadWholeFile(carrier);
-    const std::string block = stored.substr(carrierBytes.size());
-    // The file as stored, and its hidden block with the public outer layer taken off.
-    const std::string views[] = {stored, XorReference(block, SealedBlockKey())};
     const std::string scramble = PasswordScramble(Password);
     const std::string needles[] = {
         std::string(SecretName),
@@ -334,24 +369,38 @@ TEST_F(SealedOperationsTest, NothingInTheFileGivesTheSecretAway)
         scramble,
         XorReference(std::string(64, '\0'), scramble).substr(0, 16), // the key as XOR shows it
     };
-    for (const std::string& view : views) {
-        for (const std::string& needle : needles) {
-            EXPECT_EQ(view.find(needle), std::string::npos) << testing::PrintToString(needle);
-        }
+    for (const std::string& needle : needles) {
+        EXPECT_EQ(stored.find(needle), std::string::npos) << testing::PrintToString(needle);
     }
-    // What does show: a sealed block of this many bytes.
-    const auto outer = ParseHideHeader(
-        [&] {
-            HideHeaderBytes header{};
-            const std::string plain =
-                XorReference(stored.substr(stored.size() - HideHeaderSize), SealedBlockKey());
-            std::ranges::copy(plain, header.begin());
-            return header;
-        }(),
-        stored.size());
-    ASSERT_TRUE(outer);
-    EXPECT_EQ(outer->secretName, SealedBlockName);
-    EXPECT_EQ(outer->secretSize, EnvelopeSize(secretBytes.size()));
+    // No outer header under the public key of the older versions either.
+    HideHeaderBytes outer{};
+    std::ranges::copy(XorReference(stored.substr(stored.size() - HideHeaderSize), SealedBlockKey()),
+                      outer.begin());
+    EXPECT_FALSE(ParseHideHeader(outer, stored.size()));
+}
+
+// Twenty blocks of one secret under twenty passwords share no byte: at every position
+// at least two of them differ, so no fixed byte tells what made them.
+TEST_F(SealedOperationsTest, BlocksUnderDifferentPasswordsShareNoBytePosition)
+{
+    const std::string carrier = write("cat.bmp", carrierBytes);
+    const std::string secret = write(SecretName, "the same secret every time");
+    std::vector<std::string> blocks;
+    for (int i = 0; i < 20; ++i) {
+        const std::string target = file("sealed" + std::to_string(i) + ".bmp");
+        ASSERT_TRUE(HideSealedSecret(secret, carrier, target,
+                                     PasswordScramble("password number " + std::to_string(i)),
+                                     sealingContext()));
+        blocks.push_back(ReadWholeFile(target).substr(carrierBytes.size()));
+        ASSERT_EQ(blocks.back().size(), blocks.front().size());
+    }
+    std::size_t fixedPositions = 0;
+    for (std::size_t at = 0; at < blocks.front().size(); ++at) {
+        const bool allEqual = std::ranges::all_of(
+            blocks, [&](const std::string& block) { return block[at] == blocks.front()[at]; });
+        fixedPositions += allEqual ? 1 : 0;
+    }
+    EXPECT_EQ(fixedPositions, 0U);
 }
 
 TEST_F(SealedOperationsTest, FailedWriteLeavesTheTargetAsItWas)
