@@ -33,8 +33,10 @@ void ChangePasswordFlow::run()
     }
 
     host_.report(QStringLiteral("--changing..."));
-    const auto rekeyed =
-        RunCarrierOperation(host_, [&opened, &newPassword](const EngineContext& context) {
+    // Up until the flow's last line and box.
+    OperationScope operation(host_);
+    const auto rekeyed = RunCarrierOperation(
+        host_, operation, [&opened, &newPassword](const EngineContext& context) {
             return opened->carrier.rekey(*newPassword, context);
         });
     if (!rekeyed) {

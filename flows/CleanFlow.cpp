@@ -23,8 +23,12 @@ void CleanFlow::run()
     if (!opened) {
         return;
     }
-    const auto cleaned = RunCarrierOperation(
-        host_, [&opened](const EngineContext& context) { return opened->carrier.clean(context); });
+    // Up until the flow's last line.
+    OperationScope operation(host_);
+    const auto cleaned =
+        RunCarrierOperation(host_, operation, [&opened](const EngineContext& context) {
+            return opened->carrier.clean(context);
+        });
     if (!cleaned) {
         return;
     }

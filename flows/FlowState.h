@@ -34,7 +34,8 @@ public:
     [[nodiscard]] virtual QString savedCarrierPath() const = 0;
     virtual void setSavedCarrierPath(const QString& path) = 0;
 
-    // Forgets the chosen files and the paths set aside for Next.
+    // Forgets the paths set aside for Next, then the chosen files, as hiding does at
+    // its end: the change handling then finds nothing left and turns Back and Next off.
     void forgetChosenFiles()
     {
         setSavedSecretPath(QString());

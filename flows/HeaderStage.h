@@ -52,13 +52,13 @@ ReadHeaderOrReport(FlowHost& host, const QString& carrierPath, const GuardedPass
 [[nodiscard]] std::optional<OpenedCarrier> OpenHiddenCarrier(FlowHost& host,
                                                              const CarrierQuestions& questions);
 
-// Runs `operation`, an engine call given the engine context, off the window with the
-// busy flag up and the progress display on. A failure is reported before it is given
-// back; the display has stopped either way, so the flow writes its closing lines.
+// Runs `operation`, an engine call given the engine context, off the window within
+// the flow's `scope` (busy flag up, progress display on). A failure is reported before
+// it is given back; the display has stopped either way, so the flow writes its closing
+// lines and boxes while the flag stays up until the flow ends.
 template<typename Operation>
-[[nodiscard]] auto RunCarrierOperation(FlowHost& host, Operation operation)
+[[nodiscard]] auto RunCarrierOperation(FlowHost& host, OperationScope& scope, Operation operation)
 {
-    OperationScope scope(host);
     auto outcome = RunOffWindow(
         host, [&operation, context = host.engineContext()] { return operation(context); });
     scope.stopProgress();

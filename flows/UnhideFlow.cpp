@@ -18,8 +18,13 @@ void UnhideFlow::run(const QString& carrierPath)
         return;
     }
     const PasswordScope forgetPassword(host_);
-    // Unhiding starts afresh: the hide steps' choices are dropped.
-    host_.forgetChosenFiles();
+    // Unhiding starts afresh: the hide steps' choices are dropped, the path boxes
+    // before the saved paths, so that their change handling still sees what Back set
+    // aside.
+    host_.setSecretPath(QString());
+    host_.setCarrierPath(QString());
+    host_.setSavedSecretPath(QString());
+    host_.setSavedCarrierPath(QString());
     auto opened = OpenHiddenCarrier(
         host_,
         {.fileTitle = QStringLiteral("select the carrier file from which you want to unhide"),
@@ -31,9 +36,12 @@ void UnhideFlow::run(const QString& carrierPath)
     if (!opened) {
         return;
     }
-    const auto unhidden = RunCarrierOperation(host_, [&opened](const EngineContext& context) {
-        return opened->carrier.extract(context);
-    });
+    // Up until the flow's last line and box.
+    OperationScope operation(host_);
+    const auto unhidden =
+        RunCarrierOperation(host_, operation, [&opened](const EngineContext& context) {
+            return opened->carrier.extract(context);
+        });
     if (!unhidden) {
         return;
     }
