@@ -5,7 +5,6 @@
 #include "QtText.h"
 #include "Twips.h"
 #include "engine/AppInfo.h"
-#include "platform/DialogService.h"
 #include "settings/StartupSettings.h"
 
 #include <QAction>
@@ -83,41 +82,14 @@ void MainWindow::loadStartupState()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (refusesToClose()) {
+    // A running operation owns the window: the request is refused without a word and
+    // the work goes on. Escape is the way to stop it.
+    if (isBusy()) {
         event->ignore();
-        offerToStop();
         return;
     }
     event->accept();
     services_.endProgram();
-}
-
-// Closing during an operation offers to stop it; the window closes once the
-// operation has undone what it began.
-void MainWindow::offerToStop()
-{
-    if (closeWhenStopped_) {
-        return;
-    }
-    if (services_.dialogs.showMessage(
-            QStringLiteral("An operation is running.\nStop it and close Zorvane?"),
-            MessageButtons::YesNo, MessageIcon::Exclamation,
-            ToQString(appinfo::Title)) != MessageAnswer::Yes) {
-        return;
-    }
-    if (!isBusy()) {
-        // It ended while the question was open.
-        close();
-        return;
-    }
-    closeWhenStopped_ = true;
-    stopOperation();
-}
-
-bool MainWindow::refusesToClose() const
-{
-    // A running operation owns the window; the request is refused without a word.
-    return isBusy();
 }
 
 void MainWindow::changeEvent(QEvent* event)

@@ -169,9 +169,6 @@ private:
     void buildMenuBar();
     void createWindowShortcuts();
     void loadStartupState();
-    // True when the close request is to be cancelled.
-    [[nodiscard]] bool refusesToClose() const;
-    void offerToStop();
 
     void fillStepPictures();
     void fillToolbarPictures();
@@ -198,7 +195,7 @@ private:
     void setBusy(bool busy);
     // Asks the running operation to stop between two blocks (Escape).
     void stopOperation();
-    // The busy flag came down: tells the tray and closes a window that was asked to.
+    // The busy flag came down: tells the tray and opens files handed over meanwhile.
     void onOperationEnded();
     void showBusyPointer();
     void onSecretPathChanged();
@@ -216,8 +213,6 @@ private:
     bool holdingInput_ = false;
     // Set to stop the running operation; the engine reads it from its thread.
     std::atomic<bool> stopRequested_ = false;
-    // The user chose to stop the operation and close the window.
-    bool closeWhenStopped_ = false;
     // The last line added to the Messages Report, without its time.
     QString lastReportText_;
     // Files a second start handed over during an operation, opened after it.

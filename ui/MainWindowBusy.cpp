@@ -69,11 +69,6 @@ void MainWindow::onOperationEnded()
         outcome.remove(0, 2);
     }
     services_.trayIcon->notify(ToQString(appinfo::Name), outcome);
-    if (closeWhenStopped_) {
-        closeWhenStopped_ = false;
-        QTimer::singleShot(0, this, &QWidget::close);
-        return;
-    }
     if (!pendingFiles_.isEmpty()) {
         // After the flow that lowered the flag has finished.
         QTimer::singleShot(0, this, [this] { openFiles(std::exchange(pendingFiles_, {})); });

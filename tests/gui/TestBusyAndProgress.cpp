@@ -40,22 +40,18 @@ TEST_F(BusyAndProgress, WaitPointerFollowsTheBusyFlag)
     EXPECT_EQ(mainWindow->cursor().shape(), Qt::ArrowCursor);
 }
 
-TEST_F(BusyAndProgress, ExitIsRefusedAndCloseOffersToStopWhileBusy)
+TEST_F(BusyAndProgress, ExitAndCloseAreRefusedSilentlyWhileBusy)
 {
     startMainWindow();
     mainWindow->show();
     mainWindow->raiseBusyFlag();
 
     trigger("exitItem");
-    EXPECT_TRUE(dialogs.shown().isEmpty()) << "Exit is refused without a word";
-    // Closing asks whether to stop; No (the scripted default) lets the work go on.
     EXPECT_FALSE(mainWindow->close());
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << "both are refused without a word";
     EXPECT_TRUE(mainWindow->isVisible());
     EXPECT_TRUE(mainWindow->isBusy());
     EXPECT_EQ(endProgramCalls, 0);
-    ASSERT_EQ(dialogs.shown().size(), 1);
-    EXPECT_EQ(dialogs.shown()[0].text, "An operation is running.\nStop it and close Zorvane?");
-    EXPECT_EQ(dialogs.shown()[0].buttons, MessageButtons::YesNo);
 
     mainWindow->lowerBusyFlag();
     trigger("exitItem");
