@@ -10,10 +10,9 @@ namespace zorvane {
 
 void CleanFlow::run()
 {
-    if (host_.isBusy()) {
+    if (host_.steps().isBusy()) {
         return;
     }
-    const PasswordScope forgetPassword(host_);
     auto opened = OpenHiddenCarrier(
         host_, {.fileTitle = QStringLiteral("select the carrier file you want to clean"),
                 .passwordTitle = QStringLiteral("Input Password"),
@@ -24,7 +23,7 @@ void CleanFlow::run()
         return;
     }
     // Up until the flow's last line.
-    OperationScope operation(host_);
+    OperationScope operation(host_.steps());
     const auto cleaned =
         RunCarrierOperation(host_, operation, [&opened](const EngineContext& context) {
             return opened->carrier.clean(context);

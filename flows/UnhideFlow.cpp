@@ -14,17 +14,11 @@ namespace zorvane {
 void UnhideFlow::run(const QString& carrierPath)
 {
     host_.resetStepPictures();
-    if (host_.isBusy()) {
+    if (host_.steps().isBusy()) {
         return;
     }
-    const PasswordScope forgetPassword(host_);
-    // Unhiding starts afresh: the hide steps' choices are dropped, the path boxes
-    // before the saved paths, so that their change handling still sees what Back set
-    // aside.
-    host_.setSecretPath(QString());
-    host_.setCarrierPath(QString());
-    host_.setSavedSecretPath(QString());
-    host_.setSavedCarrierPath(QString());
+    // Unhiding starts afresh: the hide steps' choices are dropped.
+    host_.steps().forgetBeforeUnhide();
     auto opened = OpenHiddenCarrier(
         host_,
         {.fileTitle = QStringLiteral("select the carrier file from which you want to unhide"),
@@ -37,7 +31,7 @@ void UnhideFlow::run(const QString& carrierPath)
         return;
     }
     // Up until the flow's last line and box.
-    OperationScope operation(host_);
+    OperationScope operation(host_.steps());
     const auto unhidden =
         RunCarrierOperation(host_, operation, [&opened](const EngineContext& context) {
             return opened->carrier.extract(context);

@@ -3,6 +3,7 @@
 
 #include "NoMaximizeButton.h"
 #include "QtText.h"
+#include "ReportPanel.h"
 #include "Twips.h"
 #include "engine/AppInfo.h"
 #include "settings/StartupSettings.h"
@@ -24,7 +25,6 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     : QMainWindow(parent)
     , services_(std::move(services))
     , reportFolder_(services_.folders.appFolder)
-    , reportFile_((reportFolder_ + ToQString(ReportFile::FileName)).toStdString())
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/zorvane.svg")));
@@ -39,11 +39,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     loadStartupState();
 }
 
-MainWindow::~MainWindow()
-{
-    // The tray icon goes with the window it brings back.
-    services_.trayIcon->remove();
-}
+MainWindow::~MainWindow() = default;
 
 void MainWindow::loadStartupState()
 {
@@ -62,18 +58,16 @@ void MainWindow::loadStartupState()
 
     fillStepPictures();
     resetStepPictures();
-    setSecretMarker(false);
-    setCarrierMarker(false);
     fillToolbarPictures();
     createToolbarButtons();
+    // Both markers "no", Back and Next unavailable, as the step state starts.
+    stepsChanged();
 
     report(QStringLiteral("--  start  ") + ToQString(appinfo::Title));
     report(QStringLiteral("--  Messages-  ") +
            QLocale::system().toString(services_.clock().date(), QLocale::ShortFormat));
 
-    setNextAvailable(false);
-    setBackAvailable(false);
-    lowerBusyFlag();
+    steps_.lowerBusyFlag();
 
     if (runOnTrayItem_->isChecked()) {
         setWindowState(windowState() | Qt::WindowMinimized);
@@ -84,7 +78,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     // A running operation owns the window: the request is refused without a word and
     // the work goes on. Escape is the way to stop it.
-    if (isBusy()) {
+    if (steps_.isBusy()) {
         event->ignore();
         return;
     }
@@ -139,7 +133,7 @@ void MainWindow::onWindowStateChanged()
 
 void MainWindow::exitProgram()
 {
-    if (isBusy()) {
+    if (steps_.isBusy()) {
         return;
     }
     services_.endProgram();

@@ -31,16 +31,16 @@ void MainWindow::showRestingState()
 void MainWindow::onHoverSecretStep()
 {
     highlightStepButton(0);
-    secretStep_->setToolTip(secretPath().isEmpty() ? QLatin1String(StepHovers[0].hint)
-                                                   : secretPath());
+    secretStep_->setToolTip(steps_.secretPath().isEmpty() ? QLatin1String(StepHovers[0].hint)
+                                                          : steps_.secretPath());
     statusPanel_->setText(QLatin1String(StepHovers[0].hint));
 }
 
 void MainWindow::onHoverCarrierStep()
 {
     highlightStepButton(1);
-    carrierStep_->setToolTip(carrierPath().isEmpty() ? QLatin1String(StepHovers[1].hint)
-                                                     : carrierPath());
+    carrierStep_->setToolTip(steps_.carrierPath().isEmpty() ? QLatin1String(StepHovers[1].hint)
+                                                            : steps_.carrierPath());
     statusPanel_->setText(QLatin1String(StepHovers[1].hint));
 }
 

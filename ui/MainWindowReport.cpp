@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "MainWindow.h"
-#include "ReportTime.h"
+#include "ReportPanel.h"
 #include "platform/DialogService.h"
-#include "settings/IniSettings.h"
-#include "settings/SettingKeys.h"
+#include "settings/AppSettings.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -12,42 +11,15 @@ namespace zorvane {
 
 void MainWindow::report(const QString& text)
 {
-    lastReportText_ = text;
-    std::optional<std::string> notice;
-    if (autoSaveReportItem_->isChecked()) {
-        const QString fileLine = timeText() + QLatin1Char(' ') + text;
-        const auto appended = reportFile_.appendLine(fileLine.toStdString());
-        if (!appended) {
-            notice = reportFailureNotice_.noticeFor(reportFile_.path(), appended.error());
-        }
-    }
-    addListLine(timeText() + QLatin1Char(' ') + text);
-    // The notice is shown in the list only: the file is the thing that failed.
-    if (notice) {
-        addListLine(timeText() + QLatin1Char(' ') + QString::fromStdString(*notice));
-    }
-}
-
-void MainWindow::addListLine(const QString& line)
-{
-    reportList_->addItem(line);
-    const int last = reportList_->count() - 1;
-    reportList_->setCurrentRow(last);
-    reportList_->scrollToItem(reportList_->item(last));
-}
-
-QString MainWindow::timeText() const
-{
-    return ReportTimeText(services_.clock().time(), QLocale::system());
+    report_->add(text, autoSaveReportItem_->isChecked());
 }
 
 void MainWindow::eraseReport()
 {
-    if (isBusy()) {
+    if (steps_.isBusy()) {
         return;
     }
-    std::string folder = IniSettings::ReadSetting(settingsFile(), settingkeys::AppPathSection,
-                                                  settingkeys::AppPathKey);
+    std::string folder = AppSettings(settingsFile()).reportFolder();
     if (folder.empty()) {
         // Never a bare "msg.rep": that would be a file in the current folder.
         folder = reportFolder_.toStdString();
@@ -65,7 +37,7 @@ void MainWindow::eraseReport()
 
 void MainWindow::showReportLine()
 {
-    if (isBusy()) {
+    if (steps_.isBusy()) {
         return;
     }
     const QListWidgetItem* item = reportList_->currentItem();

@@ -145,14 +145,14 @@ TEST_F(OperationOrder, UnhideStartsFromTheChoicesAsBackAndNextLeftThem)
 
         invoke("unhideFile"); // the file dialog is cancelled
 
-        EXPECT_EQ(mainWindow->secretPath(), "");
-        EXPECT_EQ(mainWindow->carrierPath(), "");
-        EXPECT_EQ(mainWindow->savedSecretPath(), "");
-        EXPECT_EQ(mainWindow->savedCarrierPath(), "");
+        EXPECT_EQ(mainWindow->steps().secretPath(), "");
+        EXPECT_EQ(mainWindow->steps().carrierPath(), "");
+        EXPECT_EQ(mainWindow->steps().savedSecretPath(), "");
+        EXPECT_EQ(mainWindow->steps().savedCarrierPath(), "");
         EXPECT_EQ(marker("secretMarker"), "no");
         EXPECT_EQ(marker("carrierMarker"), "no");
-        EXPECT_EQ(mainWindow->isBackAvailable(), c.back);
-        EXPECT_EQ(mainWindow->isNextAvailable(), c.next);
+        EXPECT_EQ(mainWindow->steps().isBackAvailable(), c.back);
+        EXPECT_EQ(mainWindow->steps().isNextAvailable(), c.next);
         EXPECT_TRUE(newLines().isEmpty());
     }
 }

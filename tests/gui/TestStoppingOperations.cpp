@@ -99,12 +99,12 @@ TEST_F(StoppingOperations, StoppedOperationLeavesTheFilesAsTheyWere)
         EXPECT_EQ(readFile(plain), plainBefore);
         EXPECT_EQ(picturesFolder(), (QStringList{"cat.bmp", "plain.bmp"}));
         EXPECT_TRUE(leftoverWorkFiles().isEmpty());
-        EXPECT_FALSE(mainWindow->isBusy());
+        EXPECT_FALSE(mainWindow->steps().isBusy());
         EXPECT_TRUE(child<QProgressBar>("progressBar")->isHidden());
         EXPECT_EQ(messageBoxes().size(), 1) << "the confirmation only: a stop needs no box";
     }
     EXPECT_TRUE(headerOf(hidden, "tulip").has_value()) << "the old password still opens it";
-    EXPECT_EQ(mainWindow->secretPath(), secret) << "a stopped hide keeps the choices";
+    EXPECT_EQ(mainWindow->steps().secretPath(), secret) << "a stopped hide keeps the choices";
 }
 
 TEST_F(StoppingOperations, ClosingDuringAnOperationIsIgnoredAndTheWorkGoesOn)

@@ -24,9 +24,9 @@ struct ShownDialog
     QString text; // message text, input prompt, or the file dialog's preset name
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
-    QString filter;        // file dialogs only
-    QString initialFolder; // file dialogs only
-    int flags = 0;         // file dialogs only
+    QList<FileFilter> filters;     // file dialogs only
+    QString initialFolder;         // file dialogs only
+    bool confirmOverwrite = false; // file dialogs only
 };
 
 // A stand-in for tests: answers from queues filled beforehand and records every
