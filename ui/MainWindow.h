@@ -35,9 +35,10 @@ class StepButton;
 
 // The main window: four step buttons, the toolbar, the menu bar, the Messages
 // Report list and the status bar, at fixed places. It owns the step state that the
-// operation flows change through FlowHost, and draws it as it changes. Its members are defined in
-// one MainWindow*.cpp file per concern; MainWindow.cpp keeps start-up, the window events and
-// shutdown.
+// operation flows change through FlowHost and draws it as it changes; the report
+// panel, the progress display and the tray mode are parts of their own. Its members
+// are defined in one MainWindow*.cpp file per concern; MainWindow.cpp keeps start-up,
+// the window events and shutdown.
 class MainWindow : public QMainWindow, public FlowHost, private StepStateObserver
 {
     Q_OBJECT
