@@ -11,10 +11,9 @@ namespace zorvane {
 
 void ChangePasswordFlow::run()
 {
-    if (host_.isBusy()) {
+    if (host_.steps().isBusy()) {
         return;
     }
-    const PasswordScope forgetPassword(host_);
     // The old password is checked before the new one is asked for; the carrier stays
     // locked meanwhile.
     auto opened = OpenHiddenCarrier(
@@ -38,8 +37,10 @@ void ChangePasswordFlow::run()
     }
 
     host_.report(QStringLiteral("--changing..."));
-    const auto rekeyed =
-        RunCarrierOperation(host_, [&opened, &newPassword](const EngineContext& context) {
+    // Up until the flow's last line and box.
+    OperationScope operation(host_.steps());
+    const auto rekeyed = RunCarrierOperation(
+        host_, operation, [&opened, &newPassword](const EngineContext& context) {
             return opened->carrier.rekey(*newPassword, context);
         });
     if (!rekeyed) {

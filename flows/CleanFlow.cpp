@@ -10,10 +10,9 @@ namespace zorvane {
 
 void CleanFlow::run()
 {
-    if (host_.isBusy()) {
+    if (host_.steps().isBusy()) {
         return;
     }
-    const PasswordScope forgetPassword(host_);
     auto opened = OpenHiddenCarrier(
         host_, {.fileTitle = QStringLiteral("select the carrier file you want to clean"),
                 .passwordTitle = QStringLiteral("Input Password"),
@@ -23,8 +22,12 @@ void CleanFlow::run()
     if (!opened) {
         return;
     }
-    const auto cleaned = RunCarrierOperation(
-        host_, [&opened](const EngineContext& context) { return opened->carrier.clean(context); });
+    // Up until the flow's last line.
+    OperationScope operation(host_.steps());
+    const auto cleaned =
+        RunCarrierOperation(host_, operation, [&opened](const EngineContext& context) {
+            return opened->carrier.clean(context);
+        });
     if (!cleaned) {
         return;
     }

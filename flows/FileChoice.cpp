@@ -90,10 +90,10 @@ std::optional<QString> ChooseHiddenCarrier(FlowServices& host, const QString& ti
     }
     FileDialogRequest request;
     request.kind = FileDialogKind::Open;
-    request.filter = flowtexts::AllFilesFilter;
+    request.filters = {{flowtexts::AllFilesText, flowtexts::AllFilesPattern}};
     request.title = title;
     request.initialFolder = host.initialFolder();
-    request.flags = filedialogflags::OverwritePrompt | filedialogflags::HideReadOnly;
+    request.confirmOverwrite = true;
     return AcceptHiddenCarrier(host, ChooseExistingFile(host, request, HiddenCarrierSize()));
 }
 

@@ -26,10 +26,6 @@ public:
     // Adds one line to the Messages Report (time of day, one blank, the text).
     virtual void report(const QString& text) = 0;
 
-    // The progress display: the bar over the status bar, moved by the timer.
-    virtual void startProgress() = 0;
-    virtual void stopProgress() = 0;
-
     // Context for engine calls.
     [[nodiscard]] virtual EngineContext engineContext() const = 0;
 

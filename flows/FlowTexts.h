@@ -12,7 +12,9 @@ namespace zorvane::flowtexts {
 inline constexpr QLatin1String MessageTitle{appinfo::Title.data(),
                                             static_cast<qsizetype>(appinfo::Title.size())};
 
-inline constexpr QLatin1String AllFilesFilter{"All Files (*.*)|*.*"};
+// The filter of the file dialogs that offer every file.
+inline constexpr QLatin1String AllFilesText{"All Files (*.*)"};
+inline constexpr QLatin1String AllFilesPattern{"*.*"};
 
 inline constexpr QLatin1String HaveNotInputPassword{"--have not input password"};
 inline constexpr QLatin1String PasswordLengthLine1{"--the length of the password"};

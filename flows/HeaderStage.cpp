@@ -11,25 +11,25 @@
 
 namespace zorvane {
 
-std::optional<QString> AskForHiddenCarrier(FlowHost& host, const CarrierQuestions& questions)
+std::optional<ChosenCarrier> AskForHiddenCarrier(FlowHost& host, const CarrierQuestions& questions)
 {
     auto carrierPath = ChooseHiddenCarrier(host, questions.fileTitle, questions.presetPath);
     if (!carrierPath) {
         return std::nullopt;
     }
+    host.steps().setOperationPath(*carrierPath);
     auto password =
         AskPassword(host, questions.passwordTitle, pathtext::BareFileName(*carrierPath));
     if (!password) {
         return std::nullopt;
     }
-    host.setPassword(std::move(password));
     if (host.dialogs().showMessage(questions.confirmation, MessageButtons::YesNo,
                                    MessageIcon::Information,
                                    flowtexts::MessageTitle) == MessageAnswer::No) {
         host.report(questions.cancelledLine);
         return std::nullopt;
     }
-    return carrierPath;
+    return ChosenCarrier{std::move(*carrierPath), std::move(*password)};
 }
 
 std::optional<HiddenCarrier> ReadHeaderOrReport(FlowHost& host, const QString& carrierPath,
@@ -49,7 +49,7 @@ std::optional<HiddenCarrier> ReadHeaderOrReport(FlowHost& host, const QString& c
         host.report(QStringLiteral("--") + text);
         static_cast<void>(host.dialogs().showMessage(
             text, MessageButtons::Ok, MessageIcon::Exclamation, flowtexts::MessageTitle));
-        host.stopProgress();
+        host.steps().stopProgress();
         return std::nullopt;
     }
     if (header.error().kind == ErrorKind::NotFound) {
@@ -58,28 +58,28 @@ std::optional<HiddenCarrier> ReadHeaderOrReport(FlowHost& host, const QString& c
         static_cast<void>(host.dialogs().showMessage(flowtexts::NoHiddenInformation,
                                                      MessageButtons::Ok, MessageIcon::Exclamation,
                                                      flowtexts::MessageTitle));
-        host.stopProgress();
+        host.steps().stopProgress();
         return std::nullopt;
     }
-    host.stopProgress();
+    host.steps().stopProgress();
     ReportEngineFailure(host, header.error());
     return std::nullopt;
 }
 
 std::optional<OpenedCarrier> OpenHiddenCarrier(FlowHost& host, const CarrierQuestions& questions)
 {
-    auto carrierPath = AskForHiddenCarrier(host, questions);
-    if (!carrierPath) {
+    auto chosen = AskForHiddenCarrier(host, questions);
+    if (!chosen) {
         return std::nullopt;
     }
     if (!questions.startLine.isEmpty()) {
         host.report(questions.startLine);
     }
-    auto carrier = ReadHeaderOrReport(host, *carrierPath, *host.password());
+    auto carrier = ReadHeaderOrReport(host, chosen->path, chosen->password);
     if (!carrier) {
         return std::nullopt;
     }
-    return OpenedCarrier{std::move(*carrierPath), std::move(*carrier)};
+    return OpenedCarrier{std::move(chosen->path), std::move(chosen->password), std::move(*carrier)};
 }
 
 } // namespace zorvane

@@ -24,19 +24,29 @@ struct CarrierQuestions
     QString presetPath = {};
 };
 
-// A carrier whose header the password opened, and its path as the user chose it.
+// The carrier file the user chose and the password typed for it, in guarded memory;
+// the flow that asked owns it until it ends.
+struct ChosenCarrier
+{
+    QString path;
+    GuardedPassword password;
+};
+
+// A carrier whose header the password opened, its path as the user chose it and
+// that password.
 struct OpenedCarrier
 {
     QString path;
+    GuardedPassword password;
     HiddenCarrier carrier;
 };
 
 // The opening steps of unhide, change password and clean: the carrier file (as
-// ChooseHiddenCarrier takes it), its password, kept as the window's scrambled
-// password, and the user's Yes. Returns the carrier path, or nothing once a step
-// was cancelled or refused; each step tells the user as it does on its own.
-[[nodiscard]] std::optional<QString> AskForHiddenCarrier(FlowHost& host,
-                                                         const CarrierQuestions& questions);
+// ChooseHiddenCarrier takes it, kept as the operation's file), its password and the
+// user's Yes. Returns the carrier and its password, or nothing once a step was
+// cancelled or refused; each step tells the user as it does on its own.
+[[nodiscard]] std::optional<ChosenCarrier> AskForHiddenCarrier(FlowHost& host,
+                                                               const CarrierQuestions& questions);
 
 // The header check that unhide, change password and clean run before any work,
 // with the busy flag down. Returns the carrier, open and locked until the operation
@@ -52,13 +62,14 @@ ReadHeaderOrReport(FlowHost& host, const QString& carrierPath, const GuardedPass
 [[nodiscard]] std::optional<OpenedCarrier> OpenHiddenCarrier(FlowHost& host,
                                                              const CarrierQuestions& questions);
 
-// Runs `operation`, an engine call given the engine context, off the window with the
-// busy flag up and the progress display on. A failure is reported before it is given
-// back; the display has stopped either way, so the flow writes its closing lines.
+// Runs `operation`, an engine call given the engine context, off the window within
+// the flow's `scope` (busy flag up, progress display on). A failure is reported before
+// it is given back; the display has stopped either way, so the flow writes its closing
+// lines and boxes while the flag stays up until the flow ends.
 template<typename Operation>
-[[nodiscard]] auto RunCarrierOperation(FlowHost& host, Operation operation)
+[[nodiscard]] auto RunCarrierOperation(FlowServices& host, OperationScope& scope,
+                                       Operation operation)
 {
-    OperationScope scope(host);
     auto outcome = RunOffWindow(
         host, [&operation, context = host.engineContext()] { return operation(context); });
     scope.stopProgress();

@@ -35,16 +35,15 @@ QString ConfirmationText(const QString& secretPath, const QString& carrierPath,
 void HideFlow::run()
 {
     host_.resetStepPictures();
-    if (host_.isBusy()) {
+    if (host_.steps().isBusy()) {
         return;
     }
-    const PasswordScope forgetPassword(host_);
     if (!bothFilesChosen() ||
-        !SecretSelectionFlow(host_, format_).secretNameFits(host_.secretPath())) {
+        !SecretSelectionFlow(host_, format_).secretNameFits(host_.steps().secretPath())) {
         return;
     }
-    const QString secretPath = host_.secretPath();
-    const QString carrierPath = host_.carrierPath();
+    const QString secretPath = host_.steps().secretPath();
+    const QString carrierPath = host_.steps().carrierPath();
     const QString carrierName = pathtext::BareFileName(carrierPath);
     const QString carrierExtension =
         QString::fromStdString(std::string(FileNameExtension(carrierPath.toStdString())));
@@ -52,11 +51,11 @@ void HideFlow::run()
     FileDialogRequest request;
     request.kind = FileDialogKind::Save;
     request.fileName = QLatin1Char('~') + carrierName;
-    request.filter =
-        QStringLiteral("*.") + carrierExtension + QStringLiteral("|*.") + carrierExtension;
+    const QString carrierPattern = QStringLiteral("*.") + carrierExtension;
+    request.filters = {{carrierPattern, carrierPattern}};
     request.title = QStringLiteral("select a target filename or type a new filename");
     request.initialFolder = pathtext::FolderPart(carrierPath);
-    request.flags = filedialogflags::OverwritePrompt | filedialogflags::HideReadOnly;
+    request.confirmOverwrite = true;
     const QString chosenTarget = host_.dialogs().showFileDialog(request);
     if (chosenTarget.isEmpty()) {
         host_.report(QStringLiteral("--not name a target file"));
@@ -66,6 +65,7 @@ void HideFlow::run()
     // The target keeps the carrier's kind, so it still opens in the carrier's viewer.
     const QString targetPath = QString::fromStdString(
         AdjustTargetExtension(chosenTarget.toStdString(), carrierPath.toStdString()));
+    host_.steps().setOperationPath(targetPath);
     host_.report(QStringLiteral("--target file name   ") + pathtext::BareFileName(targetPath) +
                  QLatin1Char(' '));
 
@@ -80,7 +80,6 @@ void HideFlow::run()
     if (!password) {
         return;
     }
-    host_.setPassword(std::move(password));
 
     if (host_.dialogs().showMessage(ConfirmationText(secretPath, carrierPath, targetPath, format_),
                                     MessageButtons::YesNo, MessageIcon::Information,
@@ -90,12 +89,12 @@ void HideFlow::run()
     }
 
     host_.report(QStringLiteral("--hiding..."));
-    OperationScope operation(host_);
+    OperationScope operation(host_.steps());
     const auto hidden =
         RunOffWindow(host_, [seal, secret = pathtext::EnginePath(secretPath),
                              carrier = pathtext::EnginePath(carrierPath),
-                             target = pathtext::EnginePath(targetPath),
-                             &password = *host_.password(), context = host_.engineContext()] {
+                             target = pathtext::EnginePath(targetPath), &password = *password,
+                             context = host_.engineContext()] {
             return seal ? HideSealedSecret(secret, carrier, target, password, context)
                         : HideSecret(secret, carrier, target, password, context);
         });
@@ -111,12 +110,13 @@ void HideFlow::run()
         host_.report(QStringLiteral("--sealed with strong encryption"));
     }
     host_.report(flowtexts::Done);
-    forgetChoices();
+    // The next hide starts afresh.
+    host_.steps().forgetAfterHide();
 }
 
 bool HideFlow::bothFilesChosen()
 {
-    if (host_.secretPath().isEmpty()) {
+    if (host_.steps().secretPath().isEmpty()) {
         static_cast<void>(host_.dialogs().showMessage(
             QStringLiteral("select the secret file need to be hidden first  "), MessageButtons::Ok,
             MessageIcon::Exclamation, flowtexts::MessageTitle));
@@ -124,7 +124,7 @@ bool HideFlow::bothFilesChosen()
         SecretSelectionFlow(host_, format_).chooseSecretFile();
         return false;
     }
-    if (host_.carrierPath().isEmpty()) {
+    if (host_.steps().carrierPath().isEmpty()) {
         static_cast<void>(host_.dialogs().showMessage(
             QStringLiteral("select a carrier file first  "), MessageButtons::Ok,
             MessageIcon::Exclamation, flowtexts::MessageTitle));
@@ -133,13 +133,6 @@ bool HideFlow::bothFilesChosen()
         return false;
     }
     return true;
-}
-
-void HideFlow::forgetChoices()
-{
-    host_.setSecretMarker(false);
-    host_.setCarrierMarker(false);
-    host_.forgetChosenFiles();
 }
 
 } // namespace zorvane

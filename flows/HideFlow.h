@@ -27,8 +27,6 @@ public:
 private:
     // Leads the user into a missing choice; false when one was missing.
     [[nodiscard]] bool bothFilesChosen();
-    // Clears the choices after a completed hide, so the next starts afresh.
-    void forgetChoices();
 
     FlowHost& host_;
     HideFormat format_;

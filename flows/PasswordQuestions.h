@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "FlowState.h"
+#include "engine/GuardedPassword.h"
 #include "engine/PasswordRules.h"
 
 #include <QString>
@@ -33,22 +33,5 @@ class FlowServices;
 AskNewPassword(FlowServices& host, const QString& title, const QString& retypeTitle,
                NewPasswordRule rule = NewPasswordRule::Ordinary, const QString& fileName = {},
                const PasswordContext& context = {});
-
-// Wipes the window's password when the flow that asked for it ends, so that
-// nothing keeps it between flows; the next flow asks again. Made after the busy check,
-// which returns while another flow still needs it.
-class PasswordScope
-{
-public:
-    explicit PasswordScope(FlowState& state)
-        : state_(state)
-    {}
-    PasswordScope(const PasswordScope&) = delete;
-    PasswordScope& operator=(const PasswordScope&) = delete;
-    ~PasswordScope() { state_.setPassword(std::nullopt); }
-
-private:
-    FlowState& state_;
-};
 
 } // namespace zorvane

@@ -30,15 +30,14 @@ void MoveToFolderOf(const QString& path)
 void SecretSelectionFlow::chooseSecretFile()
 {
     host_.resetStepPictures();
-    if (host_.isBusy()) {
+    if (host_.steps().isBusy()) {
         return;
     }
     FileDialogRequest request;
     request.kind = FileDialogKind::Open;
-    request.filter = flowtexts::AllFilesFilter;
+    request.filters = {{flowtexts::AllFilesText, flowtexts::AllFilesPattern}};
     request.title = QStringLiteral("select the secret file need to be hidden");
     request.initialFolder = host_.initialFolder();
-    request.flags = filedialogflags::HideReadOnly;
     const QString path = host_.dialogs().showFileDialog(request);
     if (path.isEmpty()) {
         return;
@@ -49,7 +48,7 @@ void SecretSelectionFlow::chooseSecretFile()
 void SecretSelectionFlow::takeSecretFile(const QString& path)
 {
     host_.resetStepPictures();
-    if (host_.isBusy()) {
+    if (host_.steps().isBusy()) {
         return;
     }
     MoveToFolderOf(path);
@@ -70,8 +69,8 @@ void SecretSelectionFlow::acceptSecretFile(const QString& path)
         return;
     }
     LastFolderRule::Apply(host_.settingsFile());
-    host_.setSecretPath(*secretPath);
-    host_.setCarrierPath(QString());
+    host_.steps().setSecretPath(*secretPath);
+    host_.steps().setCarrierPath(QString());
     host_.resetStepPictures();
 }
 
@@ -114,7 +113,7 @@ void SecretSelectionFlow::refuseSecret(const EngineError& error)
 void SecretSelectionFlow::chooseCarrierFile()
 {
     host_.resetStepPictures();
-    if (host_.isBusy()) {
+    if (host_.steps().isBusy()) {
         return;
     }
     if (refusesCarrierWithoutSecret()) {
@@ -123,10 +122,10 @@ void SecretSelectionFlow::chooseCarrierFile()
     }
     FileDialogRequest request;
     request.kind = FileDialogKind::Open;
-    request.filter = QStringLiteral("*.bmp,*.jpg,*.gif,*.wav|*.bmp;*.jpg;*.gif;*.wav;|");
+    request.filters = {
+        {QStringLiteral("*.bmp,*.jpg,*.gif,*.wav"), QStringLiteral("*.bmp;*.jpg;*.gif;*.wav;")}};
     request.title = QStringLiteral("select a carrier file");
-    request.initialFolder = pathtext::FolderPart(host_.secretPath());
-    request.flags = filedialogflags::HideReadOnly;
+    request.initialFolder = pathtext::FolderPart(host_.steps().secretPath());
     const QString path = host_.dialogs().showFileDialog(request);
     if (path.isEmpty()) {
         return;
@@ -137,7 +136,7 @@ void SecretSelectionFlow::chooseCarrierFile()
 void SecretSelectionFlow::takeCarrierFile(const QString& path)
 {
     host_.resetStepPictures();
-    if (host_.isBusy() || refusesCarrierWithoutSecret()) {
+    if (host_.steps().isBusy() || refusesCarrierWithoutSecret()) {
         return;
     }
     // The dialog offers pictures and sounds only; a file that came another way is
@@ -157,7 +156,7 @@ void SecretSelectionFlow::takeCarrierFile(const QString& path)
 
 bool SecretSelectionFlow::refusesCarrierWithoutSecret()
 {
-    if (!host_.secretPath().isEmpty()) {
+    if (!host_.steps().secretPath().isEmpty()) {
         return false;
     }
     static_cast<void>(host_.dialogs().showMessage(
@@ -176,7 +175,7 @@ void SecretSelectionFlow::acceptCarrierFile(const QString& path)
         return;
     }
     LastFolderRule::Apply(host_.settingsFile());
-    host_.setCarrierPath(*carrierPath);
+    host_.steps().setCarrierPath(*carrierPath);
 }
 
 } // namespace zorvane

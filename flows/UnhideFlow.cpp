@@ -14,12 +14,11 @@ namespace zorvane {
 void UnhideFlow::run(const QString& carrierPath)
 {
     host_.resetStepPictures();
-    if (host_.isBusy()) {
+    if (host_.steps().isBusy()) {
         return;
     }
-    const PasswordScope forgetPassword(host_);
     // Unhiding starts afresh: the hide steps' choices are dropped.
-    host_.forgetChosenFiles();
+    host_.steps().forgetBeforeUnhide();
     auto opened = OpenHiddenCarrier(
         host_,
         {.fileTitle = QStringLiteral("select the carrier file from which you want to unhide"),
@@ -31,9 +30,12 @@ void UnhideFlow::run(const QString& carrierPath)
     if (!opened) {
         return;
     }
-    const auto unhidden = RunCarrierOperation(host_, [&opened](const EngineContext& context) {
-        return opened->carrier.extract(context);
-    });
+    // Up until the flow's last line and box.
+    OperationScope operation(host_.steps());
+    const auto unhidden =
+        RunCarrierOperation(host_, operation, [&opened](const EngineContext& context) {
+            return opened->carrier.extract(context);
+        });
     if (!unhidden) {
         return;
     }

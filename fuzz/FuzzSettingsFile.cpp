@@ -6,9 +6,9 @@
 // all, as a folder's name may hold them); the rest is the file.
 
 #include "FuzzSupport.h"
+#include "settings/AppSettings.h"
 #include "settings/IniSettings.h"
 #include "settings/LastFolderRule.h"
-#include "settings/SettingKeys.h"
 #include "settings/StartupSettings.h"
 
 #include <array>
@@ -21,24 +21,18 @@
 namespace {
 
 using namespace zorvane;
-using namespace zorvane::settingkeys;
+using namespace zorvane::storedsettings;
 using zorvane::fuzz::Require;
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 6> KnownSettings{{
-    {AppPathSection, AppPathKey},
-    {StartFolderSection, StartFolderModeKey},
-    {StartFolderSection, LastFolderKey},
-    {OptionSection, TrayKey},
-    {OptionSection, SaveMsgKey},
-    {OptionSection, SealKey},
-}};
+// By index: 0 report folder, 1 start-folder mode, 2 last folder, 3 tray, 4 auto save, 5 seal.
+constexpr auto KnownSettings = All;
 
 std::array<std::string, KnownSettings.size()> ReadKnown(const std::string& file)
 {
     std::array<std::string, KnownSettings.size()> values;
     for (std::size_t index = 0; index < KnownSettings.size(); ++index) {
-        const auto& [section, key] = KnownSettings[index];
-        values[index] = IniSettings::ReadSetting(file, section, key);
+        values[index] =
+            IniSettings::ReadSetting(file, KnownSettings[index].section, KnownSettings[index].key);
         Require(values[index].size() <= 4 * IniSettings::MaxReadLength, "a value read too long");
         Require(values[index].empty() ||
                     (values[index].front() != ' ' && values[index].back() != ' '),
@@ -102,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const StartupState state = StartupSettings::Run(file, "/var/app/", "/home/u/");
     const auto afterStartup = ReadKnown(file);
     Require(afterStartup[0] == "/var/app/", "start-up did not store the report folder");
-    Require(afterStartup[1] == StartFolderSystemDefault || afterStartup[1] == StartFolderLastOpen,
+    Require(afterStartup[1] == SystemDefaultValue || afterStartup[1] == LastOpenValue,
             "start-up left a start-folder mode other than 1 or 2");
     Require(!state.initialFolder.empty(), "no start folder");
     Require(state.trayChecked == (afterStartup[3] == CheckedValue), "tray mark misread");
@@ -112,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string before = fuzz::ReadWholeFile(file);
     const bool written = LastFolderRule::Apply(file, folder);
     const auto afterRule = ReadKnown(file);
-    const bool lastOpen = afterStartup[1] == StartFolderLastOpen;
+    const bool lastOpen = afterStartup[1] == LastOpenValue;
     if (!written) {
         Require(fuzz::ReadWholeFile(file) == before, "a refused write changed the file");
         Require(!lastOpen ||

@@ -16,30 +16,25 @@ enum class FileDialogKind
     Save
 };
 
-// Flag values the callers combine, as the file dialog has always taken them.
-namespace filedialogflags {
-inline constexpr int OverwritePrompt = 2; // ask before replacing an existing file
-inline constexpr int HideReadOnly = 4;    // no read-only check box
-} // namespace filedialogflags
-
+// One choice of the file dialog's filter list.
 struct FileFilter
 {
     QString text;    // what the user sees, e.g. "All Files (*.*)"
     QString pattern; // patterns joined by ";", e.g. "*.bmp;*.jpg"
+
+    friend bool operator==(const FileFilter&, const FileFilter&) = default;
 };
 
 // Everything the caller sets before showing the one file dialog of the window.
 struct FileDialogRequest
 {
     FileDialogKind kind = FileDialogKind::Open;
-    QString fileName; // preset name, or empty
-    QString filter;   // text and pattern pairs joined by "|"
+    QString fileName;          // preset name, or empty
+    QList<FileFilter> filters; // offered in this order; none offers every file
     QString title;
     QString initialFolder;
-    int flags = 0;
-
-    // The "|"-joined filter as pairs; an odd last text or empty pairs are dropped.
-    [[nodiscard]] QList<FileFilter> filterPairs() const;
+    // Asks before a save replaces an existing file.
+    bool confirmOverwrite = false;
 };
 
 enum class MessageButtons

@@ -70,7 +70,7 @@ QtDialogService::~QtDialogService() = default;
 QStringList QtDialogService::qtNameFilters(const FileDialogRequest& request)
 {
     QStringList filters;
-    for (const FileFilter& pair : request.filterPairs()) {
+    for (const FileFilter& pair : request.filters) {
         // Qt takes the patterns from the last parentheses; the dialog hides that
         // part, so the user sees the caller's text exactly as given.
         filters.append(pair.text + QStringLiteral(" (") + QtPatterns(pair.pattern) +
@@ -89,8 +89,7 @@ QString QtDialogService::runFileDialog(const FileDialogRequest& request)
     dialog.setAcceptMode(request.kind == FileDialogKind::Save ? QFileDialog::AcceptSave
                                                               : QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite,
-                     (request.flags & filedialogflags::OverwritePrompt) == 0);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     const QStringList filters = qtNameFilters(request);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);

@@ -1,25 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "LastFolderRule.h"
 
-#include "IniSettings.h"
-#include "SettingKeys.h"
+#include "AppSettings.h"
 
 #include <filesystem>
 #include <system_error>
 
 namespace zorvane {
 
-using namespace settingkeys;
-
 bool LastFolderRule::Apply(const std::string& settingsFile, const std::string& currentFolder)
 {
-    if (IniSettings::ReadSetting(settingsFile, StartFolderSection, StartFolderModeKey) !=
-        StartFolderLastOpen) {
+    const AppSettings settings(settingsFile);
+    if (settings.startFolderMode() != StartFolderMode::LastOpen) {
         return false;
     }
     // A folder whose name holds a line break is not remembered: the old value stays.
-    return IniSettings::WriteSetting(settingsFile, StartFolderSection, LastFolderKey, currentFolder)
-        .has_value();
+    return settings.setLastFolder(currentFolder).has_value();
 }
 
 bool LastFolderRule::Apply(const std::string& settingsFile)

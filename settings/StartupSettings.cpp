@@ -1,51 +1,32 @@
 // SPDX-License-Identifier: MIT
 #include "StartupSettings.h"
 
-#include "IniSettings.h"
-#include "SettingKeys.h"
+#include "AppSettings.h"
 
 namespace zorvane {
-namespace {
-
-using namespace settingkeys;
-
-// A failed settings write is not reported: the program then simply runs on the
-// defaults again at the next start.
-void Store(const std::string& file, std::string_view section, std::string_view key,
-           std::string_view value)
-{
-    static_cast<void>(IniSettings::WriteSetting(file, section, key, value));
-}
-
-} // namespace
 
 StartupState StartupSettings::Run(const std::string& settingsFile, const std::string& reportFolder,
                                   const std::string& systemDefaultFolder)
 {
+    // A failed settings write is not reported: the program then simply runs on the
+    // defaults again at the next start.
+    const AppSettings settings(settingsFile);
     StartupState state;
-    Store(settingsFile, AppPathSection, AppPathKey, reportFolder);
-
-    const std::string mode =
-        IniSettings::ReadSetting(settingsFile, StartFolderSection, StartFolderModeKey);
-    if (mode == StartFolderLastOpen) {
-        state.initialFolder =
-            IniSettings::ReadSetting(settingsFile, StartFolderSection, LastFolderKey);
+    static_cast<void>(settings.setReportFolder(reportFolder));
+    if (settings.startFolderMode() == StartFolderMode::LastOpen) {
+        state.initialFolder = settings.lastFolder();
         if (state.initialFolder.empty()) {
             state.initialFolder = systemDefaultFolder;
-            Store(settingsFile, StartFolderSection, LastFolderKey, systemDefaultFolder);
+            static_cast<void>(settings.setLastFolder(systemDefaultFolder));
         }
     } else {
-        Store(settingsFile, StartFolderSection, StartFolderModeKey, StartFolderSystemDefault);
-        Store(settingsFile, StartFolderSection, LastFolderKey, systemDefaultFolder);
+        static_cast<void>(settings.setStartFolderMode(StartFolderMode::SystemDefault));
+        static_cast<void>(settings.setLastFolder(systemDefaultFolder));
         state.initialFolder = systemDefaultFolder;
     }
-
-    state.trayChecked =
-        IniSettings::ReadSetting(settingsFile, OptionSection, TrayKey) == CheckedValue;
-    state.saveMsgChecked =
-        IniSettings::ReadSetting(settingsFile, OptionSection, SaveMsgKey) == CheckedValue;
-    state.sealChecked =
-        IniSettings::ReadSetting(settingsFile, OptionSection, SealKey) == CheckedValue;
+    state.trayChecked = settings.runOnTray();
+    state.saveMsgChecked = settings.autoSaveReport();
+    state.sealChecked = settings.seal();
     return state;
 }
 

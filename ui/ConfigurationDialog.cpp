@@ -6,16 +6,13 @@
 #include "Twips.h"
 #include "engine/AppInfo.h"
 #include "platform/DialogService.h"
-#include "settings/IniSettings.h"
-#include "settings/SettingKeys.h"
+#include "settings/AppSettings.h"
 
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 
 namespace zorvane {
-
-using namespace settingkeys;
 
 ConfigurationDialog::ConfigurationDialog(std::string settingsFile, std::string systemDefaultFolder,
                                          DialogService& dialogs, QWidget* parent)
@@ -68,26 +65,24 @@ void ConfigurationDialog::buildControls()
 // was edited by hand during this run: then no choice is selected.
 void ConfigurationDialog::showStoredChoice()
 {
-    const std::string mode =
-        IniSettings::ReadSetting(settingsFile_, StartFolderSection, StartFolderModeKey);
-    systemDefaultOption_->setChecked(mode == StartFolderSystemDefault);
-    lastOpenOption_->setChecked(mode == StartFolderLastOpen);
+    const StartFolderMode mode = AppSettings(settingsFile_).startFolderMode();
+    systemDefaultOption_->setChecked(mode == StartFolderMode::SystemDefault);
+    lastOpenOption_->setChecked(mode == StartFolderMode::LastOpen);
 }
 
 void ConfigurationDialog::storeChoiceAndClose()
 {
-    std::string mode;
+    StartFolderMode mode = StartFolderMode::Other;
     std::string lastFolder;
     if (systemDefaultOption_->isChecked()) {
-        mode = StartFolderSystemDefault;
+        mode = StartFolderMode::SystemDefault;
         lastFolder = systemDefaultFolder_;
     } else if (lastOpenOption_->isChecked()) {
         // Choosing "last open" forgets the folder remembered so far.
-        mode = StartFolderLastOpen;
+        mode = StartFolderMode::LastOpen;
     }
-    const bool stored =
-        IniSettings::WriteSetting(settingsFile_, StartFolderSection, StartFolderModeKey, mode) &&
-        IniSettings::WriteSetting(settingsFile_, StartFolderSection, LastFolderKey, lastFolder);
+    const AppSettings settings(settingsFile_);
+    const bool stored = settings.setStartFolderMode(mode) && settings.setLastFolder(lastFolder);
     if (!stored) {
         static_cast<void>(dialogs_.showMessage(
             QStringLiteral("The configuration could not be saved in ") +

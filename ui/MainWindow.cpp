@@ -3,9 +3,9 @@
 
 #include "NoMaximizeButton.h"
 #include "QtText.h"
+#include "ReportPanel.h"
 #include "Twips.h"
 #include "engine/AppInfo.h"
-#include "platform/DialogService.h"
 #include "settings/StartupSettings.h"
 
 #include <QAction>
@@ -25,7 +25,6 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     : QMainWindow(parent)
     , services_(std::move(services))
     , reportFolder_(services_.folders.appFolder)
-    , reportFile_((reportFolder_ + ToQString(ReportFile::FileName)).toStdString())
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/zorvane.svg")));
@@ -40,11 +39,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     loadStartupState();
 }
 
-MainWindow::~MainWindow()
-{
-    // The tray icon goes with the window it brings back.
-    services_.trayIcon->remove();
-}
+MainWindow::~MainWindow() = default;
 
 void MainWindow::loadStartupState()
 {
@@ -63,18 +58,16 @@ void MainWindow::loadStartupState()
 
     fillStepPictures();
     resetStepPictures();
-    setSecretMarker(false);
-    setCarrierMarker(false);
     fillToolbarPictures();
     createToolbarButtons();
+    // Both markers "no", Back and Next unavailable, as the step state starts.
+    stepsChanged();
 
     report(QStringLiteral("--  start  ") + ToQString(appinfo::Title));
     report(QStringLiteral("--  Messages-  ") +
            QLocale::system().toString(services_.clock().date(), QLocale::ShortFormat));
 
-    setNextAvailable(false);
-    setBackAvailable(false);
-    lowerBusyFlag();
+    steps_.lowerBusyFlag();
 
     if (runOnTrayItem_->isChecked()) {
         setWindowState(windowState() | Qt::WindowMinimized);
@@ -83,41 +76,14 @@ void MainWindow::loadStartupState()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (refusesToClose()) {
+    // A running operation owns the window: the request is refused without a word and
+    // the work goes on. Escape is the way to stop it.
+    if (steps_.isBusy()) {
         event->ignore();
-        offerToStop();
         return;
     }
     event->accept();
     services_.endProgram();
-}
-
-// Closing during an operation offers to stop it; the window closes once the
-// operation has undone what it began.
-void MainWindow::offerToStop()
-{
-    if (closeWhenStopped_) {
-        return;
-    }
-    if (services_.dialogs.showMessage(
-            QStringLiteral("An operation is running.\nStop it and close Zorvane?"),
-            MessageButtons::YesNo, MessageIcon::Exclamation,
-            ToQString(appinfo::Title)) != MessageAnswer::Yes) {
-        return;
-    }
-    if (!isBusy()) {
-        // It ended while the question was open.
-        close();
-        return;
-    }
-    closeWhenStopped_ = true;
-    stopOperation();
-}
-
-bool MainWindow::refusesToClose() const
-{
-    // A running operation owns the window; the request is refused without a word.
-    return isBusy();
 }
 
 void MainWindow::changeEvent(QEvent* event)
@@ -167,7 +133,7 @@ void MainWindow::onWindowStateChanged()
 
 void MainWindow::exitProgram()
 {
-    if (isBusy()) {
+    if (steps_.isBusy()) {
         return;
     }
     services_.endProgram();

@@ -3,14 +3,14 @@
 
 #include "ImageList.h"
 #include "MainWindowServices.h"
+#include "TrayMode.h"
 #include "flows/FlowHost.h"
-#include "report/ReportFailureNotice.h"
-#include "report/ReportFile.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
 #include <atomic>
+#include <memory>
 #include <string_view>
 
 class QAction;
@@ -29,14 +29,17 @@ class AboutBox;
 class ConfigurationDialog;
 class ReportViewer;
 class HelpWindow;
+class ProgressDisplay;
+class ReportPanel;
 class StepButton;
 
 // The main window: four step buttons, the toolbar, the menu bar, the Messages
-// Report list and the status bar, at fixed places. It owns all state of a run and
-// offers it to the operation flows through FlowHost. Its members are defined in
-// one MainWindow*.cpp file per concern; MainWindow.cpp keeps start-up, the window events and
-// shutdown.
-class MainWindow : public QMainWindow, public FlowHost
+// Report list and the status bar, at fixed places. It owns the step state that the
+// operation flows change through FlowHost and draws it as it changes; the report
+// panel, the progress display and the tray mode are parts of their own. Its members
+// are defined in one MainWindow*.cpp file per concern; MainWindow.cpp keeps start-up,
+// the window events and shutdown.
+class MainWindow : public QMainWindow, public FlowHost, private StepStateObserver
 {
     Q_OBJECT
 
@@ -67,32 +70,12 @@ public:
     // FlowHost
     [[nodiscard]] DialogService& dialogs() override;
     void report(const QString& text) override;
-    [[nodiscard]] bool isBusy() const override;
-    void raiseBusyFlag() override;
-    void lowerBusyFlag() override;
-    void startProgress() override;
-    void stopProgress() override;
     [[nodiscard]] EngineContext engineContext() const override;
     void runOffWindow(const std::function<void()>& work) override;
-    [[nodiscard]] QString secretPath() const override;
-    void setSecretPath(const QString& path) override;
-    [[nodiscard]] QString carrierPath() const override;
-    void setCarrierPath(const QString& path) override;
-    [[nodiscard]] QString savedSecretPath() const override;
-    void setSavedSecretPath(const QString& path) override;
-    [[nodiscard]] QString savedCarrierPath() const override;
-    void setSavedCarrierPath(const QString& path) override;
-    [[nodiscard]] const GuardedPassword* password() const override;
-    void setPassword(std::optional<GuardedPassword> password) override;
     [[nodiscard]] QString initialFolder() const override;
     [[nodiscard]] std::string settingsFile() const override;
+    [[nodiscard]] StepState& steps() override { return steps_; }
     void resetStepPictures() override;
-    void setSecretMarker(bool chosen) override;
-    void setCarrierMarker(bool chosen) override;
-    [[nodiscard]] bool isBackAvailable() const override;
-    void setBackAvailable(bool available) override;
-    [[nodiscard]] bool isNextAvailable() const override;
-    void setNextAvailable(bool available) override;
 
 signals:
     // The busy flag went up or down (after the wait pointer followed it).
@@ -112,7 +95,7 @@ private slots:
     void onWindowStateChanged();
     void exitProgram();
 
-    // Progress display
+    // Progress display: one tick of its timer.
     void tickProgress();
 
     // Messages Report
@@ -126,7 +109,6 @@ private slots:
     void hideSecret();
     void toggleSealing();
     void unhideFile();
-    void runToolbarButton(const QString& key);
     void goBack();
     void goNext();
     void changePassword();
@@ -155,8 +137,6 @@ private slots:
     void showAbout();
 
 private:
-    // Writes the check mark of an Options item under `key`; returns the mark.
-    bool storeCheckMark(const QAction& item, std::string_view key);
     void buildControls();
     // Files dropped on `target` (a step button, or anything else of the window).
     void takeFilesOn(const QStringList& paths, const QWidget* target);
@@ -169,9 +149,6 @@ private:
     void buildMenuBar();
     void createWindowShortcuts();
     void loadStartupState();
-    // True when the close request is to be cancelled.
-    [[nodiscard]] bool refusesToClose() const;
-    void offerToStop();
 
     void fillStepPictures();
     void fillToolbarPictures();
@@ -185,52 +162,43 @@ private:
     // highlighted, the others normal; the resting state shows the home page caption.
     void highlightStepButton(int step);
     void showRestingState();
-    void addListLine(const QString& line);
-    [[nodiscard]] QString timeText() const;
     [[nodiscard]] qreal pictureRatio() const;
-    // Tray mode: what the two presses on the icon do.
-    void restoreFromTray();
-    void showTrayMenu();
     // Shows the document in its own window, or raises the window already showing it.
     void showDocument(QPointer<HelpWindow>& window, std::string_view fileName);
-    // The busy flag and the step files: each setter runs its change handling
-    // when the value really changes.
-    void setBusy(bool busy);
     // Asks the running operation to stop between two blocks (Escape).
     void stopOperation();
-    // The busy flag came down: tells the tray and closes a window that was asked to.
+    // The busy flag came down: tells the tray and opens files handed over meanwhile.
     void onOperationEnded();
     void showBusyPointer();
-    void onSecretPathChanged();
-    void onCarrierPathChanged();
+    // StepStateObserver: the window draws the step state as it changes.
+    void reportLine(const QString& text) override;
+    void stepsChanged() override;
+    void secretChosen() override;
+    void carrierChosen() override;
+    void busyFlagChanged(bool busy) override;
+    void progressDisplayChanged(bool running) override;
     // Accessible names and descriptions of the steps and markers, and the hide step's
     // tool tip, after the chosen files or the sealing option changed.
     void describeSteps();
+    // A toolbar button: `run` unless an operation runs.
+    void runToolbarButton(void (MainWindow::*run)());
+    void stepBack();
+    void stepNext();
 
     MainWindowServices services_;
+    // The window in the notification area.
+    TrayMode tray_{*this, services_.trayIcon};
     // The report file lives in the application folder.
     QString reportFolder_;
     QString initialFolder_;
-    bool busy_ = false;
     // A check off the window (before an operation) holds user input back.
     bool holdingInput_ = false;
     // Set to stop the running operation; the engine reads it from its thread.
     std::atomic<bool> stopRequested_ = false;
-    // The user chose to stop the operation and close the window.
-    bool closeWhenStopped_ = false;
-    // The last line added to the Messages Report, without its time.
-    QString lastReportText_;
     // Files a second start handed over during an operation, opened after it.
     QStringList pendingFiles_;
-    // The chosen secret and carrier, and the file that holds or receives the
-    // hidden secret in the last operation.
-    QString secretPath_;
-    QString carrierPath_;
-    QString savedSecretPath_;
-    QString savedCarrierPath_;
-    std::optional<GuardedPassword> password_;
-    ReportFile reportFile_;
-    ReportFailureNotice reportFailureNotice_;
+    // The paths, markers, Back and Next, the busy flag and the progress display.
+    StepState steps_{*this};
 
     ImageList stepPictures_;
     ImageList toolbarPictures_;
@@ -244,11 +212,12 @@ private:
     StepButton* unhideStep_ = nullptr;
     QLabel* secretMarker_ = nullptr;
     QLabel* carrierMarker_ = nullptr;
+    std::unique_ptr<ReportPanel> report_;
+    // The report panel's list.
     QListWidget* reportList_ = nullptr;
     QStatusBar* statusBar_ = nullptr;
     QLabel* statusPanel_ = nullptr;
-    QProgressBar* progressBar_ = nullptr;
-    QTimer* progressTimer_ = nullptr;
+    ProgressDisplay* progress_ = nullptr;
 
     QMenu* filesMenu_ = nullptr;
     QAction* runOnTrayItem_ = nullptr;
@@ -262,8 +231,6 @@ private:
     QAction* backShortcut_ = nullptr;
     QAction* nextShortcut_ = nullptr;
     QAction* stopShortcut_ = nullptr;
-    // The popup menu of the tray icon; null when the menu bar has no menu.
-    QMenu* trayMenu_ = nullptr;
 
     // The small windows, each made when first opened and gone once closed.
     QPointer<ConfigurationDialog> configurationDialog_;

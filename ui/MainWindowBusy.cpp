@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "MainWindow.h"
+#include "ProgressDisplay.h"
 #include "QtText.h"
+#include "ReportPanel.h"
 #include "engine/AppInfo.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
-#include <QProgressBar>
 #include <QThread>
 #include <QTimer>
 #include <memory>
@@ -20,41 +21,31 @@ constexpr std::chrono::milliseconds WaitPointerDelay{150};
 
 } // namespace
 
-bool MainWindow::isBusy() const
+void MainWindow::busyFlagChanged(bool busy)
 {
-    return busy_;
-}
-
-void MainWindow::raiseBusyFlag()
-{
-    setBusy(true);
-}
-
-void MainWindow::lowerBusyFlag()
-{
-    setBusy(false);
-}
-
-void MainWindow::setBusy(bool busy)
-{
-    if (busy_ == busy) {
-        return;
-    }
-    busy_ = busy;
-    if (busy_) {
+    if (busy) {
         stopRequested_ = false;
     }
-    stopShortcut_->setEnabled(busy_);
+    stopShortcut_->setEnabled(busy);
     showBusyPointer();
-    if (!busy_) {
+    if (!busy) {
         onOperationEnded();
     }
-    emit busyChanged(busy_);
+    emit busyChanged(busy);
+}
+
+void MainWindow::progressDisplayChanged(bool running)
+{
+    if (running) {
+        progress_->start();
+    } else {
+        progress_->stop();
+    }
 }
 
 void MainWindow::stopOperation()
 {
-    if (!isBusy()) {
+    if (!steps_.isBusy()) {
         return;
     }
     // The engine looks at the flag between blocks; the flow then ends as after a failure.
@@ -64,16 +55,11 @@ void MainWindow::stopOperation()
 void MainWindow::onOperationEnded()
 {
     // From the tray, the window cannot show how it went: the icon says it.
-    QString outcome = lastReportText_;
+    QString outcome = report_->lastText();
     if (outcome.startsWith(QLatin1String("--"))) {
         outcome.remove(0, 2);
     }
-    services_.trayIcon->notify(ToQString(appinfo::Name), outcome);
-    if (closeWhenStopped_) {
-        closeWhenStopped_ = false;
-        QTimer::singleShot(0, this, &QWidget::close);
-        return;
-    }
+    tray_.notify(ToQString(appinfo::Name), outcome);
     if (!pendingFiles_.isEmpty()) {
         // After the flow that lowered the flag has finished.
         QTimer::singleShot(0, this, [this] { openFiles(std::exchange(pendingFiles_, {})); });
@@ -82,7 +68,7 @@ void MainWindow::onOperationEnded()
 
 void MainWindow::showBusyPointer()
 {
-    if (isBusy()) {
+    if (steps_.isBusy()) {
         setCursor(Qt::WaitCursor);
     } else {
         unsetCursor();
@@ -100,7 +86,7 @@ void MainWindow::runOffWindow(const std::function<void()>& work)
     // not begin a second flow inside this one: input waits until the check is done.
     // A check that takes long (a sealed file's key derivation) shows the wait pointer
     // meanwhile; a quick one shows nothing.
-    const bool holdsInput = !isBusy();
+    const bool holdsInput = !steps_.isBusy();
     bool waitPointerShown = false;
     QTimer waitPointer;
     waitPointer.setSingleShot(true);
@@ -123,36 +109,10 @@ void MainWindow::runOffWindow(const std::function<void()>& work)
     }
 }
 
-void MainWindow::startProgress()
-{
-    progressBar_->setValue(1);
-    progressTimer_->setInterval(5);
-    progressTimer_->start();
-    progressBar_->show();
-}
-
-void MainWindow::stopProgress()
-{
-    progressTimer_->stop();
-    progressBar_->hide();
-}
-
-// The bar shows activity, not the share of work done: one step every half second,
-// starting over after 100.
+// The timer ticks the display itself; tests tick it through here.
 void MainWindow::tickProgress()
 {
-    progressTimer_->setInterval(500);
-    progressBar_->setMinimum(1);
-    progressBar_->setMaximum(100);
-    if (progressBar_->value() < 100) {
-        progressBar_->setValue(progressBar_->value() + 1);
-    } else {
-        progressTimer_->setInterval(5);
-        progressBar_->setValue(1);
-    }
-    // The bar repaints by itself only once a step is a chunk wide, ten steps here;
-    // every step is a pixel and shows.
-    progressBar_->repaint();
+    progress_->tick();
 }
 
 } // namespace zorvane

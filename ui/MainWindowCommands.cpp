@@ -5,10 +5,7 @@
 #include "flows/CleanFlow.h"
 #include "flows/HideFlow.h"
 #include "flows/SecretSelectionFlow.h"
-#include "flows/StepNavigation.h"
 #include "flows/UnhideFlow.h"
-#include "settings/IniSettings.h"
-#include "settings/SettingKeys.h"
 
 #include <QAction>
 
@@ -34,52 +31,36 @@ void MainWindow::unhideFile()
     UnhideFlow(*this).run();
 }
 
-void MainWindow::runToolbarButton(const QString& key)
+// Every toolbar button does nothing while an operation runs.
+void MainWindow::runToolbarButton(void (MainWindow::*run)())
 {
-    if (isBusy()) {
+    if (steps_.isBusy()) {
         return;
     }
-    if (key == QLatin1String("Hide")) {
-        hideSecret();
-    } else if (key == QLatin1String("Unhide")) {
-        unhideFile();
-    } else if (key == QLatin1String("Back")) {
-        StepNavigation(*this).back();
-    } else if (key == QLatin1String("Next")) {
-        StepNavigation(*this).next();
-    }
+    (this->*run)();
+}
+
+void MainWindow::stepBack()
+{
+    steps_.back();
+}
+
+void MainWindow::stepNext()
+{
+    steps_.next();
 }
 
 void MainWindow::goBack()
 {
-    if (isBackAvailable()) {
-        runToolbarButton(QStringLiteral("Back"));
+    if (steps_.isBackAvailable()) {
+        runToolbarButton(&MainWindow::stepBack);
     }
 }
 
 void MainWindow::goNext()
 {
-    if (isNextAvailable()) {
-        runToolbarButton(QStringLiteral("Next"));
-    }
-}
-
-// A chosen file moves the focus on to the next step, as a wizard's Next would.
-void MainWindow::onSecretPathChanged()
-{
-    StepNavigation(*this).secretPathChanged();
-    describeSteps();
-    if (!secretPath().isEmpty()) {
-        carrierStep_->setFocus(Qt::OtherFocusReason);
-    }
-}
-
-void MainWindow::onCarrierPathChanged()
-{
-    StepNavigation(*this).carrierPathChanged();
-    describeSteps();
-    if (!carrierPath().isEmpty()) {
-        hideStep_->setFocus(Qt::OtherFocusReason);
+    if (steps_.isNextAvailable()) {
+        runToolbarButton(&MainWindow::stepNext);
     }
 }
 

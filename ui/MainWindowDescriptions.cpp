@@ -29,8 +29,8 @@ QString ChoiceText(const char* step, const QString& path)
 // its description; the markers, which show the same state as pictures, say it too.
 void MainWindow::describeSteps()
 {
-    const QString secretChoice = ChoiceText("Secret", secretPath());
-    const QString carrierChoice = ChoiceText("Carrier", carrierPath());
+    const QString secretChoice = ChoiceText("Secret", steps_.secretPath());
+    const QString carrierChoice = ChoiceText("Carrier", steps_.carrierPath());
     secretStep_->setAccessibleName(secretChoice);
     secretMarker_->setAccessibleName(secretChoice);
     carrierStep_->setAccessibleName(carrierChoice);

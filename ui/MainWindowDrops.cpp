@@ -47,7 +47,7 @@ void MainWindow::takeFiles(const QStringList& paths)
 // Of more, the first two are used, and the user is told which.
 void MainWindow::openFiles(const QStringList& paths)
 {
-    if (paths.isEmpty() || isBusy()) {
+    if (paths.isEmpty() || steps_.isBusy()) {
         return;
     }
     if (paths.size() == 1) {
@@ -89,13 +89,13 @@ void MainWindow::tellWhichFilesAreUsed(const QStringList& paths)
 // the secret and the carrier, wherever they land.
 void MainWindow::takeFilesOn(const QStringList& paths, const QWidget* target)
 {
-    if (paths.isEmpty() || isBusy()) {
+    if (paths.isEmpty() || steps_.isBusy()) {
         return;
     }
     SecretSelectionFlow selection(*this, HideFormatFor(sealItem_->isChecked()));
     if (paths.size() > 1) {
         selection.takeSecretFile(paths[0]);
-        if (!secretPath().isEmpty() && carrierPath().isEmpty()) {
+        if (!steps_.secretPath().isEmpty() && steps_.carrierPath().isEmpty()) {
             selection.takeCarrierFile(paths[1]);
         }
     } else if (target == secretStep_) {
@@ -104,7 +104,8 @@ void MainWindow::takeFilesOn(const QStringList& paths, const QWidget* target)
         selection.takeCarrierFile(paths.first());
     } else if (target == unhideStep_) {
         UnhideFlow(*this).run(paths.first());
-    } else if (!secretPath().isEmpty() && carrierPath().isEmpty() && IsCarrierKind(paths.first())) {
+    } else if (!steps_.secretPath().isEmpty() && steps_.carrierPath().isEmpty() &&
+               IsCarrierKind(paths.first())) {
         selection.takeCarrierFile(paths.first());
     } else {
         selection.takeSecretFile(paths.first());
@@ -125,7 +126,7 @@ StepButton* MainWindow::dropStepAt(QPoint point) const
 bool MainWindow::takesDrop(const QStringList& paths, const StepButton* step) const
 {
     // Nothing is taken while an operation runs or a header check holds the input.
-    if (paths.isEmpty() || paths.size() > MostFilesTaken || isBusy() || holdingInput_) {
+    if (paths.isEmpty() || paths.size() > MostFilesTaken || steps_.isBusy() || holdingInput_) {
         return false;
     }
     if (step == carrierStep_ && paths.size() == 1) {

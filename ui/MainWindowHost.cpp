@@ -2,8 +2,7 @@
 #include "MainWindow.h"
 #include "QtText.h"
 #include "StepButton.h"
-#include "engine/GuardedPassword.h"
-#include "settings/SettingKeys.h"
+#include "settings/AppSettings.h"
 
 #include <QAction>
 #include <QLabel>
@@ -28,64 +27,6 @@ EngineContext MainWindow::engineContext() const
     return context;
 }
 
-QString MainWindow::secretPath() const
-{
-    return secretPath_;
-}
-
-void MainWindow::setSecretPath(const QString& path)
-{
-    if (secretPath_ == path) {
-        return;
-    }
-    secretPath_ = path;
-    onSecretPathChanged();
-}
-
-QString MainWindow::carrierPath() const
-{
-    return carrierPath_;
-}
-
-void MainWindow::setCarrierPath(const QString& path)
-{
-    if (carrierPath_ == path) {
-        return;
-    }
-    carrierPath_ = path;
-    onCarrierPathChanged();
-}
-
-QString MainWindow::savedSecretPath() const
-{
-    return savedSecretPath_;
-}
-
-void MainWindow::setSavedSecretPath(const QString& path)
-{
-    savedSecretPath_ = path;
-}
-
-QString MainWindow::savedCarrierPath() const
-{
-    return savedCarrierPath_;
-}
-
-void MainWindow::setSavedCarrierPath(const QString& path)
-{
-    savedCarrierPath_ = path;
-}
-
-const GuardedPassword* MainWindow::password() const
-{
-    return password_ ? &*password_ : nullptr;
-}
-
-void MainWindow::setPassword(std::optional<GuardedPassword> password)
-{
-    password_ = std::move(password);
-}
-
 QString MainWindow::initialFolder() const
 {
     return initialFolder_;
@@ -93,7 +34,7 @@ QString MainWindow::initialFolder() const
 
 std::string MainWindow::settingsFile() const
 {
-    return (services_.folders.appFolder + ToQString(settingkeys::SettingsFileName)).toStdString();
+    return (services_.folders.appFolder + ToQString(storedsettings::FileName)).toStdString();
 }
 
 void MainWindow::resetStepPictures()
@@ -104,36 +45,34 @@ void MainWindow::resetStepPictures()
     setStepPicture(unhideStep_, QStringLiteral("unhide1"));
 }
 
-void MainWindow::setSecretMarker(bool chosen)
+void MainWindow::reportLine(const QString& text)
 {
-    setMarker(secretMarker_, chosen ? QStringLiteral("yes") : QStringLiteral("no"));
+    report(text);
 }
 
-void MainWindow::setCarrierMarker(bool chosen)
+// Draws the markers and the availability of Back and Next (the shortcuts follow the
+// buttons) from the step state.
+void MainWindow::stepsChanged()
 {
-    setMarker(carrierMarker_, chosen ? QStringLiteral("yes") : QStringLiteral("no"));
+    setMarker(secretMarker_, steps_.secretMarker() ? QStringLiteral("yes") : QStringLiteral("no"));
+    setMarker(carrierMarker_,
+              steps_.carrierMarker() ? QStringLiteral("yes") : QStringLiteral("no"));
+    backButton_->setEnabled(steps_.isBackAvailable());
+    backShortcut_->setEnabled(steps_.isBackAvailable());
+    nextButton_->setEnabled(steps_.isNextAvailable());
+    nextShortcut_->setEnabled(steps_.isNextAvailable());
+    describeSteps();
 }
 
-bool MainWindow::isBackAvailable() const
+// A chosen file moves the focus on to the next step, as a wizard's Next would.
+void MainWindow::secretChosen()
 {
-    return backButton_->isEnabled();
+    carrierStep_->setFocus(Qt::OtherFocusReason);
 }
 
-void MainWindow::setBackAvailable(bool available)
+void MainWindow::carrierChosen()
 {
-    backButton_->setEnabled(available);
-    backShortcut_->setEnabled(available);
-}
-
-bool MainWindow::isNextAvailable() const
-{
-    return nextButton_->isEnabled();
-}
-
-void MainWindow::setNextAvailable(bool available)
-{
-    nextButton_->setEnabled(available);
-    nextShortcut_->setEnabled(available);
+    hideStep_->setFocus(Qt::OtherFocusReason);
 }
 
 qreal MainWindow::pictureRatio() const

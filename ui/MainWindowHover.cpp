@@ -32,16 +32,18 @@ void MainWindow::showRestingState()
 void MainWindow::onHoverSecretStep()
 {
     highlightStepButton(0);
-    secretStep_->setToolTip(secretPath().isEmpty() ? QLatin1String(StepHovers[0].hint)
-                                                   : pathtext::DisplayPath(secretPath()));
+    secretStep_->setToolTip(steps_.secretPath().isEmpty()
+                                ? QLatin1String(StepHovers[0].hint)
+                                : pathtext::DisplayPath(steps_.secretPath()));
     statusPanel_->setText(QLatin1String(StepHovers[0].hint));
 }
 
 void MainWindow::onHoverCarrierStep()
 {
     highlightStepButton(1);
-    carrierStep_->setToolTip(carrierPath().isEmpty() ? QLatin1String(StepHovers[1].hint)
-                                                     : pathtext::DisplayPath(carrierPath()));
+    carrierStep_->setToolTip(steps_.carrierPath().isEmpty()
+                                 ? QLatin1String(StepHovers[1].hint)
+                                 : pathtext::DisplayPath(steps_.carrierPath()));
     statusPanel_->setText(QLatin1String(StepHovers[1].hint));
 }
 

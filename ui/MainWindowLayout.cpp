@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "MainWindow.h"
+#include "ProgressDisplay.h"
 #include "QtText.h"
+#include "ReportPanel.h"
 #include "StepButton.h"
 #include "StepHover.h"
 #include "Twips.h"
@@ -14,7 +16,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -52,20 +53,6 @@ constexpr KeyedPicture ToolbarPictureFiles[] = {
 };
 
 // Toolbar buttons between the two separators: key, picture, tool tip.
-struct ToolbarButton
-{
-    const char* key;
-    const char* picture;
-    const char* toolTip;
-};
-
-constexpr ToolbarButton ToolbarButtons[] = {
-    {"Hide", "hide", "Hide"},
-    {"Unhide", "unhide", "Unhide"},
-    {"Back", "back", "Back"},
-    {"Next", "next", "Next"},
-};
-
 } // namespace
 
 void MainWindow::buildControls()
@@ -94,24 +81,33 @@ void MainWindow::buildControls()
     toolbar_->setMouseTracking(true);
     toolbar_->installEventFilter(this);
 
-    const auto makeStepButton = [this](const char* name, QRect place) {
-        auto* button = new StepButton(client_);
-        button->setObjectName(QLatin1String(name));
-        button->setGeometry(place);
-        return button;
+    // The four step buttons, in the order they are made.
+    struct StepDescription
+    {
+        const char* name;
+        QRect place;
+        StepButton* MainWindow::*button;
+        void (MainWindow::*click)();
+        void (MainWindow::*hover)();
     };
-    carrierStep_ = makeStepButton("carrierStep", TwipsToPixels(570, 640, 1425, 630));
-    hideStep_ = makeStepButton("hideStep", TwipsToPixels(2730, 650, 1425, 630));
-    secretStep_ = makeStepButton("secretStep", TwipsToPixels(570, 1800, 1425, 630));
-    unhideStep_ = makeStepButton("unhideStep", TwipsToPixels(2740, 1800, 1425, 630));
-    connect(secretStep_, &StepButton::clicked, this, &MainWindow::chooseSecret);
-    connect(carrierStep_, &StepButton::clicked, this, &MainWindow::chooseCarrier);
-    connect(hideStep_, &StepButton::clicked, this, &MainWindow::hideSecret);
-    connect(unhideStep_, &StepButton::clicked, this, &MainWindow::unhideFile);
-    connect(secretStep_, &StepButton::mouseMoved, this, &MainWindow::onHoverSecretStep);
-    connect(carrierStep_, &StepButton::mouseMoved, this, &MainWindow::onHoverCarrierStep);
-    connect(hideStep_, &StepButton::mouseMoved, this, &MainWindow::onHoverHideStep);
-    connect(unhideStep_, &StepButton::mouseMoved, this, &MainWindow::onHoverUnhideStep);
+    const StepDescription stepDescriptions[] = {
+        {"carrierStep", TwipsToPixels(570, 640, 1425, 630), &MainWindow::carrierStep_,
+         &MainWindow::chooseCarrier, &MainWindow::onHoverCarrierStep},
+        {"hideStep", TwipsToPixels(2730, 650, 1425, 630), &MainWindow::hideStep_,
+         &MainWindow::hideSecret, &MainWindow::onHoverHideStep},
+        {"secretStep", TwipsToPixels(570, 1800, 1425, 630), &MainWindow::secretStep_,
+         &MainWindow::chooseSecret, &MainWindow::onHoverSecretStep},
+        {"unhideStep", TwipsToPixels(2740, 1800, 1425, 630), &MainWindow::unhideStep_,
+         &MainWindow::unhideFile, &MainWindow::onHoverUnhideStep},
+    };
+    for (const StepDescription& step : stepDescriptions) {
+        auto* button = new StepButton(client_);
+        button->setObjectName(QLatin1String(step.name));
+        button->setGeometry(step.place);
+        connect(button, &StepButton::clicked, this, step.click);
+        connect(button, &StepButton::mouseMoved, this, step.hover);
+        this->*step.button = button;
+    }
     // The tips of the two file steps show the chosen path once one is chosen.
     secretStep_->setToolTip(QLatin1String(StepHovers[0].hint));
     carrierStep_->setToolTip(QLatin1String(StepHovers[1].hint));
@@ -132,21 +128,10 @@ void MainWindow::buildControls()
     divider->setFrameStyle(QFrame::Box | QFrame::Sunken);
     divider->setAccessibleName(QStringLiteral("Divider"));
 
-    reportList_ = new QListWidget(client_);
-    reportList_->setObjectName(QStringLiteral("reportList"));
-    reportList_->setGeometry(TwipsToPixels(0, 2760, 4650, 1815));
-    reportList_->setSelectionMode(QAbstractItemView::SingleSelection);
-    reportList_->setAccessibleName(QStringLiteral("Messages Report"));
-    // The light grey background comes with dark text, so the lines stay readable
-    // under a dark desktop palette too.
-    QPalette listPalette = reportList_->palette();
-    listPalette.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
-    listPalette.setColor(QPalette::Text, Qt::black);
-    // The current line and the focus show in a colour chosen against that grey, not
-    // the desktop's, which a dark scheme makes near-black or near-white.
-    listPalette.setColor(QPalette::Highlight, QColor(0x14, 0x67, 0x6F));
-    listPalette.setColor(QPalette::HighlightedText, Qt::white);
-    reportList_->setPalette(listPalette);
+    // The report file lives in the application folder.
+    report_ = std::make_unique<ReportPanel>(
+        client_, (reportFolder_ + ToQString(ReportFile::FileName)).toStdString(), services_.clock);
+    reportList_ = report_->list();
     reportList_->installEventFilter(this);
     reportList_->viewport()->setMouseTracking(true);
     reportList_->viewport()->installEventFilter(this);
@@ -170,14 +155,8 @@ void MainWindow::buildControls()
     statusPanel_->installEventFilter(this);
     statusBar_->addWidget(statusPanel_);
 
-    progressBar_ = new QProgressBar(client_);
-    progressBar_->setObjectName(QStringLiteral("progressBar"));
-    progressBar_->setGeometry(TwipsToPixels(3180, 4600, 1470, 285));
-    progressBar_->setTextVisible(false);
-    progressBar_->setAccessibleName(QStringLiteral("Operation in progress"));
-    progressBar_->setAccessibleDescription(
-        QStringLiteral("shows that an operation runs; Escape stops it"));
-    progressBar_->hide();
+    // Over the right part of the status bar.
+    progress_ = new ProgressDisplay(client_);
 
     // Tab walks the steps in the order a hide takes them, then the report.
     setTabOrder(secretStep_, carrierStep_);
@@ -185,11 +164,6 @@ void MainWindow::buildControls()
     setTabOrder(hideStep_, unhideStep_);
     setTabOrder(unhideStep_, reportList_);
     secretStep_->setFocus();
-
-    progressTimer_ = new QTimer(this);
-    progressTimer_->setObjectName(QStringLiteral("progressTimer"));
-    progressTimer_->setInterval(1000);
-    connect(progressTimer_, &QTimer::timeout, this, &MainWindow::tickProgress);
 }
 
 void MainWindow::buildMenuBar()
@@ -286,23 +260,36 @@ void MainWindow::fillToolbarPictures()
 
 void MainWindow::createToolbarButtons()
 {
+    struct ToolbarButton
+    {
+        const char* key; // the action's object name, and its tool tip
+        const char* picture;
+        void (MainWindow::*run)();
+        QAction** action; // where the window keeps the action, if it does
+    };
+    const ToolbarButton buttons[] = {
+        {"Hide", "hide", &MainWindow::hideSecret, nullptr},
+        {"Unhide", "unhide", &MainWindow::unhideFile, nullptr},
+        {"Back", "back", &MainWindow::stepBack, &backButton_},
+        {"Next", "next", &MainWindow::stepNext, &nextButton_},
+    };
     toolbar_->addSeparator();
-    for (const ToolbarButton& button : ToolbarButtons) {
+    for (const ToolbarButton& button : buttons) {
         const QString key = QLatin1String(button.key);
         QAction* action = toolbar_->addAction(
             toolbarPictures_.icon(QLatin1String(button.picture), ToolbarPictureSize), QString());
         action->setObjectName(key);
+        // The button's key; what it runs is connected below, not looked up by it.
         action->setData(key);
-        action->setToolTip(QLatin1String(button.toolTip));
-        connect(action, &QAction::triggered, this, [this, key] { runToolbarButton(key); });
-        if (key == QLatin1String("Back")) {
-            backButton_ = action;
-        } else if (key == QLatin1String("Next")) {
-            nextButton_ = action;
+        action->setToolTip(key);
+        connect(action, &QAction::triggered, this,
+                [this, run = button.run] { runToolbarButton(run); });
+        if (button.action != nullptr) {
+            *button.action = action;
         }
         if (QWidget* widget = toolbar_->widgetForAction(action)) {
             // The buttons show no caption; screen readers get the tool tip as name.
-            widget->setAccessibleName(QLatin1String(button.toolTip));
+            widget->setAccessibleName(key);
             widget->setMouseTracking(true);
             widget->installEventFilter(this);
         }

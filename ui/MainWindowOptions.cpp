@@ -1,31 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "MainWindow.h"
-#include "settings/IniSettings.h"
-#include "settings/SettingKeys.h"
+#include "settings/AppSettings.h"
 
 #include <QAction>
 
 namespace zorvane {
 
-bool MainWindow::storeCheckMark(const QAction& item, std::string_view key)
-{
-    // The menu item has already toggled its check mark.
-    const bool checked = item.isChecked();
-    static_cast<void>(IniSettings::WriteSetting(settingsFile(), settingkeys::OptionSection, key,
-                                                checked ? settingkeys::CheckedValue
-                                                        : settingkeys::UncheckedValue));
-    return checked;
-}
-
+// The menu items have already toggled their check marks; a mark that cannot be
+// stored holds for this run only.
 void MainWindow::toggleSealing()
 {
-    storeCheckMark(*sealItem_, settingkeys::SealKey);
+    static_cast<void>(AppSettings(settingsFile()).setSeal(sealItem_->isChecked()));
     describeSteps();
 }
 
 void MainWindow::toggleAutoSaveReport()
 {
-    storeCheckMark(*autoSaveReportItem_, settingkeys::SaveMsgKey);
+    static_cast<void>(
+        AppSettings(settingsFile()).setAutoSaveReport(autoSaveReportItem_->isChecked()));
 }
 
 } // namespace zorvane

@@ -1,58 +1,25 @@
 // SPDX-License-Identifier: MIT
 #include "MainWindow.h"
-#include "ReportTime.h"
-#include "flows/PathText.h"
+#include "ReportPanel.h"
 #include "platform/DialogService.h"
-#include "settings/IniSettings.h"
-#include "settings/SettingKeys.h"
+#include "settings/AppSettings.h"
 
 #include <QAction>
 #include <QListWidget>
 
 namespace zorvane {
 
-void MainWindow::report(const QString& rawText)
+void MainWindow::report(const QString& text)
 {
-    // Every line passes here: a path or name in it is shown escaped, so that it can
-    // neither pass for another nor disturb the list or the report file.
-    const QString text = pathtext::DisplayPath(rawText);
-    lastReportText_ = text;
-    std::optional<std::string> notice;
-    if (autoSaveReportItem_->isChecked()) {
-        const QString fileLine = timeText() + QLatin1Char(' ') + text;
-        const auto appended = reportFile_.appendLine(fileLine.toStdString());
-        if (!appended) {
-            notice = reportFailureNotice_.noticeFor(reportFile_.path(), appended.error());
-        }
-    }
-    addListLine(timeText() + QLatin1Char(' ') + text);
-    // The notice is shown in the list only: the file is the thing that failed.
-    if (notice) {
-        addListLine(timeText() + QLatin1Char(' ') +
-                    pathtext::DisplayPath(QString::fromStdString(*notice)));
-    }
-}
-
-void MainWindow::addListLine(const QString& line)
-{
-    reportList_->addItem(line);
-    const int last = reportList_->count() - 1;
-    reportList_->setCurrentRow(last);
-    reportList_->scrollToItem(reportList_->item(last));
-}
-
-QString MainWindow::timeText() const
-{
-    return ReportTimeText(services_.clock().time(), QLocale::system());
+    report_->add(text, autoSaveReportItem_->isChecked());
 }
 
 void MainWindow::eraseReport()
 {
-    if (isBusy()) {
+    if (steps_.isBusy()) {
         return;
     }
-    std::string folder = IniSettings::ReadSetting(settingsFile(), settingkeys::AppPathSection,
-                                                  settingkeys::AppPathKey);
+    std::string folder = AppSettings(settingsFile()).reportFolder();
     if (folder.empty()) {
         // Never a bare "msg.rep": that would be a file in the current folder.
         folder = reportFolder_.toStdString();
@@ -70,7 +37,7 @@ void MainWindow::eraseReport()
 
 void MainWindow::showReportLine()
 {
-    if (isBusy()) {
+    if (steps_.isBusy()) {
         return;
     }
     const QListWidgetItem* item = reportList_->currentItem();

@@ -7,8 +7,6 @@
 #include "ReportViewer.h"
 #include "WindowPlacement.h"
 #include "engine/AppInfo.h"
-#include "settings/IniSettings.h"
-#include "settings/SettingKeys.h"
 
 #include <QAction>
 #include <QCursor>
@@ -23,7 +21,7 @@ namespace zorvane {
 
 void MainWindow::viewReport()
 {
-    if (isBusy()) {
+    if (steps_.isBusy()) {
         return;
     }
     // The viewer reads from the report folder; the file dialogs' folder is kept.

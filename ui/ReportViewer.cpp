@@ -2,8 +2,7 @@
 #include "ReportViewer.h"
 
 #include "report/ReportFile.h"
-#include "settings/IniSettings.h"
-#include "settings/SettingKeys.h"
+#include "settings/AppSettings.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -59,8 +58,7 @@ void ReportViewer::loadReport()
 
 std::string ReportViewer::reportFilePath() const
 {
-    std::string folder = IniSettings::ReadSetting(settingsFile_, settingkeys::AppPathSection,
-                                                  settingkeys::AppPathKey);
+    std::string folder = AppSettings(settingsFile_).reportFolder();
     if (folder.empty()) {
         // Never a bare "msg.rep": that would be a file in whatever folder is current.
         folder = reportFolder_;

@@ -116,8 +116,8 @@ void FlowFixture::chooseFiles(const QString& secretPath, const QString& carrierP
     dialogs.queueFileAnswer(carrierPath);
     invoke("chooseSecret");
     invoke("chooseCarrier");
-    ASSERT_EQ(mainWindow->secretPath(), secretPath);
-    ASSERT_EQ(mainWindow->carrierPath(), carrierPath);
+    ASSERT_EQ(mainWindow->steps().secretPath(), secretPath);
+    ASSERT_EQ(mainWindow->steps().carrierPath(), carrierPath);
 }
 
 void FlowFixture::queueHide(const QString& typedTarget, const QString& password)

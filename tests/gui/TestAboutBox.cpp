@@ -56,6 +56,18 @@ TEST_F(AboutBox, ShowsVersionHomePageAndMailAtTheirPlaces)
     EXPECT_EQ(about->childAt(250, 8)->objectName(), "homePageLink");
 }
 
+// The texts the user reads, spelled out once here: a change of the generated identity
+// must not change them unnoticed.
+TEST_F(AboutBox, TitleAndVersionAreTheFixedTexts)
+{
+    startDesktopWindow();
+    EXPECT_EQ(mainWindow->windowTitle(), "Zorvane 1.1.0");
+    EXPECT_TRUE(reportLines().value(0).endsWith(" --  start  Zorvane 1.1.0"));
+    zorvane::AboutBox* about = open();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->findChild<QLabel*>("versionLabel")->text(), "V1.1.0");
+}
+
 TEST_F(AboutBox, EveryClickClosesTheBoxAndTheLinksOpenTheirAddress)
 {
     struct Case

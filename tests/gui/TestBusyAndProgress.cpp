@@ -31,33 +31,29 @@ TEST_F(BusyAndProgress, WaitPointerFollowsTheBusyFlag)
     startMainWindow();
     EXPECT_EQ(mainWindow->cursor().shape(), Qt::ArrowCursor);
 
-    mainWindow->raiseBusyFlag();
-    EXPECT_TRUE(mainWindow->isBusy());
+    mainWindow->steps().raiseBusyFlag();
+    EXPECT_TRUE(mainWindow->steps().isBusy());
     EXPECT_EQ(mainWindow->cursor().shape(), Qt::WaitCursor);
 
-    mainWindow->lowerBusyFlag();
-    EXPECT_FALSE(mainWindow->isBusy());
+    mainWindow->steps().lowerBusyFlag();
+    EXPECT_FALSE(mainWindow->steps().isBusy());
     EXPECT_EQ(mainWindow->cursor().shape(), Qt::ArrowCursor);
 }
 
-TEST_F(BusyAndProgress, ExitIsRefusedAndCloseOffersToStopWhileBusy)
+TEST_F(BusyAndProgress, ExitAndCloseAreRefusedSilentlyWhileBusy)
 {
     startMainWindow();
     mainWindow->show();
-    mainWindow->raiseBusyFlag();
+    mainWindow->steps().raiseBusyFlag();
 
     trigger("exitItem");
-    EXPECT_TRUE(dialogs.shown().isEmpty()) << "Exit is refused without a word";
-    // Closing asks whether to stop; No (the scripted default) lets the work go on.
     EXPECT_FALSE(mainWindow->close());
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << "both are refused without a word";
     EXPECT_TRUE(mainWindow->isVisible());
-    EXPECT_TRUE(mainWindow->isBusy());
+    EXPECT_TRUE(mainWindow->steps().isBusy());
     EXPECT_EQ(endProgramCalls, 0);
-    ASSERT_EQ(dialogs.shown().size(), 1);
-    EXPECT_EQ(dialogs.shown()[0].text, "An operation is running.\nStop it and close Zorvane?");
-    EXPECT_EQ(dialogs.shown()[0].buttons, MessageButtons::YesNo);
 
-    mainWindow->lowerBusyFlag();
+    mainWindow->steps().lowerBusyFlag();
     trigger("exitItem");
     EXPECT_EQ(endProgramCalls, 1);
     EXPECT_TRUE(mainWindow->close());
@@ -70,7 +66,7 @@ TEST_F(BusyAndProgress, TimerMovesTheBarOneStepEveryHalfSecondAndWrapsAt100)
     auto* bar = child<QProgressBar>("progressBar");
     auto* timer = child<QTimer>("progressTimer");
 
-    mainWindow->startProgress();
+    mainWindow->steps().startProgress();
     EXPECT_FALSE(bar->isHidden());
     EXPECT_EQ(bar->value(), 1);
     EXPECT_TRUE(timer->isActive());
@@ -92,7 +88,7 @@ TEST_F(BusyAndProgress, TimerMovesTheBarOneStepEveryHalfSecondAndWrapsAt100)
     EXPECT_EQ(timer->interval(), 5);
 
     invoke("tickProgress");
-    mainWindow->stopProgress();
+    mainWindow->steps().stopProgress();
     EXPECT_FALSE(timer->isActive());
     EXPECT_TRUE(bar->isHidden());
     EXPECT_EQ(bar->value(), 2) << "stopping keeps the position";
@@ -105,8 +101,8 @@ TEST_F(BusyAndProgress, OperationScopeLowersTheFlagLastOnEveryPath)
     auto* timer = child<QTimer>("progressTimer");
 
     {
-        OperationScope operation(*mainWindow);
-        EXPECT_TRUE(mainWindow->isBusy());
+        OperationScope operation(mainWindow->steps());
+        EXPECT_TRUE(mainWindow->steps().isBusy());
         EXPECT_TRUE(timer->isActive());
         EXPECT_FALSE(bar->isHidden());
 
@@ -114,17 +110,17 @@ TEST_F(BusyAndProgress, OperationScopeLowersTheFlagLastOnEveryPath)
         // Closing lines and message boxes come here, with the flag still up.
         EXPECT_FALSE(timer->isActive());
         EXPECT_TRUE(bar->isHidden());
-        EXPECT_TRUE(mainWindow->isBusy());
+        EXPECT_TRUE(mainWindow->steps().isBusy());
     }
-    EXPECT_FALSE(mainWindow->isBusy());
+    EXPECT_FALSE(mainWindow->steps().isBusy());
 
     // A flow that leaves early without stopping the display.
     const auto failingFlow = [this] {
-        OperationScope operation(*mainWindow);
+        OperationScope operation(mainWindow->steps());
         return false;
     };
     EXPECT_FALSE(failingFlow());
-    EXPECT_FALSE(mainWindow->isBusy());
+    EXPECT_FALSE(mainWindow->steps().isBusy());
     EXPECT_FALSE(timer->isActive());
     EXPECT_TRUE(bar->isHidden());
     EXPECT_EQ(mainWindow->cursor().shape(), Qt::ArrowCursor);
@@ -137,7 +133,7 @@ TEST_F(BusyAndProgress, EveryStepOfTheBarIsDrawn)
     mainWindow->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
     auto* bar = child<QProgressBar>("progressBar");
-    mainWindow->startProgress();
+    mainWindow->steps().startProgress();
     QApplication::processEvents();
 
     PaintCounter paints;
@@ -147,7 +143,7 @@ TEST_F(BusyAndProgress, EveryStepOfTheBarIsDrawn)
         QApplication::processEvents();
     }
     EXPECT_GE(paints.count, 5);
-    mainWindow->stopProgress();
+    mainWindow->steps().stopProgress();
 }
 
 TEST_F(BusyAndProgress, EngineContextTouchesNoWidget)

@@ -66,7 +66,7 @@ TEST_F(ChangePasswordFlow, NewPasswordOpensTheFileAndTheOldOneNoLonger)
     EXPECT_EQ(headerOf(hidden, "orchid")->secretName, "notes.txt");
     EXPECT_EQ(stepButton(3)->pictureKey(), "hide2") << "this flow leaves the pictures alone";
     EXPECT_EQ(busyRaised, 1);
-    EXPECT_FALSE(mainWindow->isBusy());
+    EXPECT_FALSE(mainWindow->steps().isBusy());
     EXPECT_TRUE(child<QProgressBar>("progressBar")->isHidden());
     EXPECT_TRUE(leftoverWorkFiles().isEmpty());
 }

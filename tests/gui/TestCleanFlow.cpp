@@ -30,11 +30,11 @@ TEST_F(CleanFlow, CleanedFileHoldsTheCarrierFromBeforeHiding)
     EXPECT_EQ(newLines(), (QStringList{"--select the carrier file   cat.bmp", "--cleanning...",
                                        hidden, "--has reverted to type", "--done."}));
     EXPECT_EQ(messageBoxes().size(), 1) << "only the confirmation";
-    EXPECT_EQ(mainWindow->secretPath(), secret);
-    EXPECT_EQ(mainWindow->carrierPath(), plain);
+    EXPECT_EQ(mainWindow->steps().secretPath(), secret);
+    EXPECT_EQ(mainWindow->steps().carrierPath(), plain);
     EXPECT_EQ(stepButton(3)->pictureKey(), "hide2");
     EXPECT_EQ(busyRaised, 1);
-    EXPECT_FALSE(mainWindow->isBusy());
+    EXPECT_FALSE(mainWindow->steps().isBusy());
     EXPECT_TRUE(child<QProgressBar>("progressBar")->isHidden());
     EXPECT_TRUE(leftoverWorkFiles().isEmpty());
 }

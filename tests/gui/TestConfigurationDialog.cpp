@@ -205,7 +205,7 @@ TEST_F(ConfigurationDialog, LastOpenTakesEffectForTheNextFileChosenThisRun)
     dialogs.queueFileAnswer(secret);
     trigger("chooseSecretItem");
 
-    EXPECT_EQ(mainWindow->secretPath(), secret);
+    EXPECT_EQ(mainWindow->steps().secretPath(), secret);
     EXPECT_EQ(stored("Path_Name"), QDir::cleanPath(scratchFolder()).toStdString());
     EXPECT_EQ(mainWindow->initialFolder(), homeFolder())
         << "the start folder changes at the next start";

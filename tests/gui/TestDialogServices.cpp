@@ -71,10 +71,10 @@ TEST_F(DialogServices, ScriptedStandInRecordsEveryDialogAndAnswersFromItsQueues)
     FileDialogRequest request;
     request.kind = FileDialogKind::Save;
     request.fileName = "~cat.bmp";
-    request.filter = "*.bmp|*.bmp";
+    request.filters = {{"*.bmp", "*.bmp"}};
     request.title = "select a target filename or type a new filename";
     request.initialFolder = folder();
-    request.flags = filedialogflags::HideReadOnly | filedialogflags::OverwritePrompt;
+    request.confirmOverwrite = true;
 
     EXPECT_EQ(dialogs.showFileDialog(request), folder() + "/pics/cat.bmp");
     EXPECT_EQ(QDir::currentPath(), folder() + "/pics") << "the chosen file's folder is current";
@@ -92,10 +92,10 @@ TEST_F(DialogServices, ScriptedStandInRecordsEveryDialogAndAnswersFromItsQueues)
     const ShownDialog& file = dialogs.shown()[0];
     EXPECT_EQ(file.kind, ShownDialog::Kind::FileSave);
     EXPECT_EQ(file.text, "~cat.bmp");
-    EXPECT_EQ(file.filter, "*.bmp|*.bmp");
+    EXPECT_EQ(file.filters, (QList<FileFilter>{{"*.bmp", "*.bmp"}}));
     EXPECT_EQ(file.title, "select a target filename or type a new filename");
     EXPECT_EQ(file.initialFolder, folder());
-    EXPECT_EQ(file.flags, 6);
+    EXPECT_TRUE(file.confirmOverwrite);
     const ShownDialog& box = dialogs.shown()[1];
     EXPECT_EQ(box.kind, ShownDialog::Kind::Message);
     EXPECT_EQ(box.text, "a\nb");
@@ -105,19 +105,20 @@ TEST_F(DialogServices, ScriptedStandInRecordsEveryDialogAndAnswersFromItsQueues)
     EXPECT_EQ(dialogs.shown()[2].title, "Input Password");
 }
 
-TEST_F(DialogServices, FilterTextsBecomeQtFiltersThatShowTheCallersText)
+TEST_F(DialogServices, FiltersBecomeQtFiltersThatShowTheCallersText)
 {
-    const std::pair<QString, QStringList> cases[] = {
-        {"All Files (*.*)|*.*", {"All Files (*.*) (*)"}},
-        {"*.bmp,*.jpg,*.gif,*.wav|*.bmp;*.jpg;*.gif;*.wav;|",
+    const std::pair<QList<FileFilter>, QStringList> cases[] = {
+        {{{"All Files (*.*)", "*.*"}}, {"All Files (*.*) (*)"}},
+        {{{"*.bmp,*.jpg,*.gif,*.wav", "*.bmp;*.jpg;*.gif;*.wav;"}},
          {"*.bmp,*.jpg,*.gif,*.wav (*.bmp *.jpg *.jpeg *.gif *.wav)"}},
-        {"*.b.bmp|*.b.bmp", {"*.b.bmp (*.b.bmp)"}},
-        {"", {}},
+        {{{"*.b.bmp", "*.b.bmp"}}, {"*.b.bmp (*.b.bmp)"}},
+        {{}, {}},
     };
-    for (const auto& [filter, expected] : cases) {
+    for (const auto& [filters, expected] : cases) {
         FileDialogRequest request;
-        request.filter = filter;
-        EXPECT_EQ(QtDialogService::qtNameFilters(request), expected) << filter.toStdString();
+        request.filters = filters;
+        EXPECT_EQ(QtDialogService::qtNameFilters(request), expected)
+            << expected.join(QLatin1Char('|')).toStdString();
     }
 }
 
@@ -127,10 +128,9 @@ TEST_F(DialogServices, QtOpenDialogReturnsATypedNameThatDoesNotExistAndMovesTheC
     const QString typed = folder() + "/pics/not-there.bmp";
     QtDialogService dialogs;
     FileDialogRequest request;
-    request.filter = "All Files (*.*)|*.*";
+    request.filters = {{"All Files (*.*)", "*.*"}};
     request.title = "select the secret file need to be hidden";
     request.initialFolder = folder();
-    request.flags = filedialogflags::HideReadOnly;
 
     QString seenTitle;
     QString seenFolder;

@@ -39,7 +39,7 @@ protected:
             return false;
         }
         if (raiseBusyFlag) {
-            mainWindow->raiseBusyFlag();
+            mainWindow->steps().raiseBusyFlag();
         }
         QDropEvent event(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(mainWindow.get(), &event);
@@ -81,12 +81,12 @@ protected:
 TEST_F(FileDrops, FileOnAStepIsChosenAsInTheDialog)
 {
     EXPECT_TRUE(drop({carrier}, stepButton(1)));
-    EXPECT_EQ(mainWindow->secretPath(), carrier) << "the secret step takes any file";
+    EXPECT_EQ(mainWindow->steps().secretPath(), carrier) << "the secret step takes any file";
     EXPECT_TRUE(drop({secret}, stepButton(1)));
     EXPECT_TRUE(drop({carrier}, stepButton(2)));
 
-    EXPECT_EQ(mainWindow->secretPath(), secret);
-    EXPECT_EQ(mainWindow->carrierPath(), carrier);
+    EXPECT_EQ(mainWindow->steps().secretPath(), secret);
+    EXPECT_EQ(mainWindow->steps().carrierPath(), carrier);
     EXPECT_TRUE(dialogs.shown().isEmpty());
     EXPECT_EQ(newLines(), (QStringList{"--select the source file   cat.bmp ",
                                        "--select the source file   notes.txt ",
@@ -97,20 +97,20 @@ TEST_F(FileDrops, FileOnAStepIsChosenAsInTheDialog)
 TEST_F(FileDrops, WindowTakesTheSecretFirstAndThenTheCarrier)
 {
     drop({secret});
-    EXPECT_EQ(mainWindow->secretPath(), secret);
-    EXPECT_TRUE(mainWindow->carrierPath().isEmpty());
+    EXPECT_EQ(mainWindow->steps().secretPath(), secret);
+    EXPECT_TRUE(mainWindow->steps().carrierPath().isEmpty());
     drop({carrier});
-    EXPECT_EQ(mainWindow->carrierPath(), carrier);
+    EXPECT_EQ(mainWindow->steps().carrierPath(), carrier);
 
     // A third file starts over; two files at once are the secret and the carrier,
     // as the command line names them.
     const QString otherSecret = makeFile("docs/other.txt", 40);
     drop({otherSecret});
-    EXPECT_EQ(mainWindow->secretPath(), otherSecret);
-    EXPECT_TRUE(mainWindow->carrierPath().isEmpty());
+    EXPECT_EQ(mainWindow->steps().secretPath(), otherSecret);
+    EXPECT_TRUE(mainWindow->steps().carrierPath().isEmpty());
     mainWindow->takeFiles({secret, carrier});
-    EXPECT_EQ(mainWindow->secretPath(), secret);
-    EXPECT_EQ(mainWindow->carrierPath(), carrier);
+    EXPECT_EQ(mainWindow->steps().secretPath(), secret);
+    EXPECT_EQ(mainWindow->steps().carrierPath(), carrier);
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
@@ -144,13 +144,13 @@ TEST_F(FileDrops, DroppedFilesMeetTheDialogsChecks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        mainWindow->setSecretPath(QString());
+        mainWindow->steps().setSecretPath(QString());
         forgetSoFar();
         drop(c.files, c.step == 0 ? nullptr : stepButton(c.step));
         ASSERT_FALSE(messageBoxes().isEmpty());
         EXPECT_EQ(messageBoxes().last().text, c.message);
         EXPECT_EQ(newLines().last(), c.line);
-        EXPECT_TRUE(mainWindow->carrierPath().isEmpty());
+        EXPECT_TRUE(mainWindow->steps().carrierPath().isEmpty());
         EXPECT_EQ(dialogTitles().size(), messageBoxes().size()) << "no file dialog";
     }
 }
@@ -281,8 +281,8 @@ TEST_F(FileDrops, FilesGoWhereTheUserMeansThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        mainWindow->setSecretPath(c.secretChosenFirst ? secret : QString());
-        mainWindow->setCarrierPath(QString());
+        mainWindow->steps().setSecretPath(c.secretChosenFirst ? secret : QString());
+        mainWindow->steps().setCarrierPath(QString());
         forgetSoFar();
         switch (c.given) {
         case Given::OnSecret:
@@ -302,8 +302,8 @@ TEST_F(FileDrops, FilesGoWhereTheUserMeansThem)
             break;
         }
         const auto bare = [](const QString& path) { return QFileInfo(path).fileName(); };
-        EXPECT_EQ(bare(mainWindow->secretPath()), c.secretAfter);
-        EXPECT_EQ(bare(mainWindow->carrierPath()), c.carrierAfter);
+        EXPECT_EQ(bare(mainWindow->steps().secretPath()), c.secretAfter);
+        EXPECT_EQ(bare(mainWindow->steps().carrierPath()), c.carrierAfter);
         ASSERT_FALSE(newLines().isEmpty());
         EXPECT_EQ(newLines().first(), c.firstLine);
         if (c.box.isEmpty()) {
@@ -345,17 +345,17 @@ TEST_F(FileDrops, StepUnderTheDragLightsUpWhenItWouldTakeTheFile)
 TEST_F(FileDrops, DropWhileBusyIsRefused)
 {
     // Busy from before the drag, and busy since the drag entered.
-    mainWindow->raiseBusyFlag();
+    mainWindow->steps().raiseBusyFlag();
     EXPECT_FALSE(offered({secret}));
     mainWindow->takeFiles({secret, carrier});
     mainWindow->openFiles({secret, carrier});
-    mainWindow->lowerBusyFlag();
+    mainWindow->steps().lowerBusyFlag();
     EXPECT_FALSE(drop({secret}, stepButton(1), true));
 
-    EXPECT_TRUE(mainWindow->secretPath().isEmpty());
+    EXPECT_TRUE(mainWindow->steps().secretPath().isEmpty());
     EXPECT_TRUE(newLines().isEmpty());
     EXPECT_TRUE(dialogs.shown().isEmpty());
-    mainWindow->lowerBusyFlag();
+    mainWindow->steps().lowerBusyFlag();
 }
 
 } // namespace

@@ -55,7 +55,7 @@ TEST_F(FlowBusyGuards, CommandsWhileBusyChangeNothingButTheStepPictures)
     };
     chooseFiles(secret, carrier);
     trigger("Back");
-    mainWindow->raiseBusyFlag();
+    mainWindow->steps().raiseBusyFlag();
     for (const Command& command : commands) {
         movePointerOver(stepButton(3));
         forgetSoFar();
@@ -68,12 +68,12 @@ TEST_F(FlowBusyGuards, CommandsWhileBusyChangeNothingButTheStepPictures)
             << command.name;
         EXPECT_TRUE(dialogTitles().isEmpty()) << command.name;
         EXPECT_TRUE(newLines().isEmpty()) << command.name;
-        EXPECT_EQ(mainWindow->secretPath(), secret) << command.name;
-        EXPECT_EQ(mainWindow->carrierPath(), "") << command.name;
-        EXPECT_EQ(mainWindow->savedCarrierPath(), carrier) << command.name;
-        EXPECT_TRUE(mainWindow->isBackAvailable()) << command.name;
-        EXPECT_TRUE(mainWindow->isNextAvailable()) << command.name;
-        EXPECT_TRUE(mainWindow->isBusy()) << command.name;
+        EXPECT_EQ(mainWindow->steps().secretPath(), secret) << command.name;
+        EXPECT_EQ(mainWindow->steps().carrierPath(), "") << command.name;
+        EXPECT_EQ(mainWindow->steps().savedCarrierPath(), carrier) << command.name;
+        EXPECT_TRUE(mainWindow->steps().isBackAvailable()) << command.name;
+        EXPECT_TRUE(mainWindow->steps().isNextAvailable()) << command.name;
+        EXPECT_TRUE(mainWindow->steps().isBusy()) << command.name;
     }
 }
 
@@ -90,7 +90,7 @@ TEST_F(FlowBusyGuards, ClicksDuringAHideAreIgnoredWhileHoverStaysAlive)
     bool ranDuringTheOperation = false;
     QTimer::singleShot(0, mainWindow.get(), [&] {
         ranDuringTheOperation = true;
-        EXPECT_TRUE(mainWindow->isBusy());
+        EXPECT_TRUE(mainWindow->steps().isBusy());
         EXPECT_EQ(mainWindow->cursor().shape(), Qt::WaitCursor);
         EXPECT_FALSE(child<QProgressBar>("progressBar")->isHidden());
         const qsizetype dialogsBefore = dialogs.shown().size();
@@ -104,7 +104,7 @@ TEST_F(FlowBusyGuards, ClicksDuringAHideAreIgnoredWhileHoverStaysAlive)
         trigger("cleanFileItem");
         trigger("Unhide");
         EXPECT_EQ(dialogs.shown().size(), dialogsBefore);
-        EXPECT_EQ(mainWindow->carrierPath(), carrier);
+        EXPECT_EQ(mainWindow->steps().carrierPath(), carrier);
     });
     invoke("hideSecret");
 
@@ -113,7 +113,7 @@ TEST_F(FlowBusyGuards, ClicksDuringAHideAreIgnoredWhileHoverStaysAlive)
                                        "--save target file ", target, "--done."}));
     ASSERT_TRUE(headerOf(target, "tulip").has_value());
     EXPECT_EQ(headerOf(target, "tulip")->secretSize, 1024u * 1024u);
-    EXPECT_FALSE(mainWindow->isBusy());
+    EXPECT_FALSE(mainWindow->steps().isBusy());
     EXPECT_EQ(mainWindow->cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(child<QProgressBar>("progressBar")->isHidden());
 }
@@ -138,7 +138,7 @@ TEST_F(FlowBusyGuards, WindowKeepsTurningThroughALargeHide)
     QTimer watch;
     watch.setInterval(10);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (mainWindow->isBusy()) {
+        if (mainWindow->steps().isBusy()) {
             busyTicks.append(clock.elapsed());
         }
     });

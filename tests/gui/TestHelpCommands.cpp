@@ -127,12 +127,12 @@ TEST_F(HelpCommands, WebLinksGoToTheBrowserAndAnchorsStayInTheWindow)
 TEST_F(HelpCommands, HomePageOpensAlsoWhileBusy)
 {
     startDesktopWindow();
-    mainWindow->raiseBusyFlag();
+    mainWindow->steps().raiseBusyFlag();
 
     trigger("homePageItem");
 
     EXPECT_EQ(urls->opened(), QStringList{ToQString(appinfo::HomePageAddress)});
-    EXPECT_TRUE(mainWindow->isBusy());
+    EXPECT_TRUE(mainWindow->steps().isBusy());
 }
 
 TEST_F(HelpCommands, StatusBarDoubleClickOpensTheHomePageOnlyWhileItShowsIt)

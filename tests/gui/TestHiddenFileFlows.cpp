@@ -251,9 +251,9 @@ TEST_P(HiddenFileFlowKinds, AsksForTheFileThePasswordAndAConfirmation)
     ASSERT_EQ(shown.size(), 3);
     EXPECT_EQ(shown[0].kind, ShownDialog::Kind::FileOpen);
     EXPECT_EQ(shown[0].title, flow.dialogTitle);
-    EXPECT_EQ(shown[0].filter, "All Files (*.*)|*.*");
+    EXPECT_EQ(shown[0].filters, (QList<FileFilter>{{"All Files (*.*)", "*.*"}}));
     EXPECT_EQ(shown[0].initialFolder, homeFolder());
-    EXPECT_EQ(shown[0].flags, 6);
+    EXPECT_TRUE(shown[0].confirmOverwrite);
     EXPECT_EQ(shown[1].kind, ShownDialog::Kind::Input);
     EXPECT_EQ(shown[1].title, flow.passwordTitle);
     EXPECT_EQ(shown[1].text, "") << "no prompt, only the title";
@@ -316,7 +316,7 @@ TEST_P(HiddenFileFlowKinds, FailedWriteEndsCleanlyAndKeepsTheFile)
     EXPECT_EQ(readFile(hidden), hiddenBytes);
     EXPECT_FALSE(unhiddenFileWritten());
     EXPECT_EQ(busyRaised, 1);
-    EXPECT_FALSE(mainWindow->isBusy());
+    EXPECT_FALSE(mainWindow->steps().isBusy());
     EXPECT_EQ(mainWindow->cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(child<QProgressBar>("progressBar")->isHidden());
     EXPECT_TRUE(leftoverWorkFiles().isEmpty()) << leftoverWorkFiles().join(' ').toStdString();

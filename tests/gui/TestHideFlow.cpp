@@ -56,9 +56,9 @@ TEST_F(HideFlow, CompletedHideWritesTheTargetReportsEachStepAndStartsAfresh)
     EXPECT_EQ(shown[0].kind, ShownDialog::Kind::FileSave);
     EXPECT_EQ(shown[0].title, "select a target filename or type a new filename");
     EXPECT_EQ(shown[0].text, "~cat.bmp");
-    EXPECT_EQ(shown[0].filter, "*.bmp|*.bmp");
+    EXPECT_EQ(shown[0].filters, (QList<FileFilter>{{"*.bmp", "*.bmp"}}));
     EXPECT_EQ(shown[0].initialFolder, scratch("pics"));
-    EXPECT_EQ(shown[0].flags, 6);
+    EXPECT_TRUE(shown[0].confirmOverwrite);
     EXPECT_EQ(shown[1].kind, ShownDialog::Kind::Input);
     EXPECT_EQ(shown[1].title, "Input Password");
     EXPECT_EQ(shown[1].text, "the length of the password must be between 5 and 12");
@@ -82,17 +82,16 @@ TEST_F(HideFlow, CompletedHideWritesTheTargetReportsEachStepAndStartsAfresh)
     EXPECT_EQ(header->secretName, "notes.txt");
     EXPECT_EQ(header->secretSize, 500u);
     expectInputsUntouched();
-    // The flow that used the password has ended: the window keeps nothing of it.
-    EXPECT_EQ(mainWindow->password(), nullptr);
+    // The password lived in the flow, which has ended; the window never held it.
 
-    EXPECT_EQ(mainWindow->secretPath(), "");
-    EXPECT_EQ(mainWindow->carrierPath(), "");
+    EXPECT_EQ(mainWindow->steps().secretPath(), "");
+    EXPECT_EQ(mainWindow->steps().carrierPath(), "");
     EXPECT_EQ(child<QLabel>("secretMarker")->property("pictureKey").toString(), "no");
     EXPECT_EQ(child<QLabel>("carrierMarker")->property("pictureKey").toString(), "no");
-    EXPECT_FALSE(mainWindow->isBackAvailable());
-    EXPECT_FALSE(mainWindow->isNextAvailable());
+    EXPECT_FALSE(mainWindow->steps().isBackAvailable());
+    EXPECT_FALSE(mainWindow->steps().isNextAvailable());
     EXPECT_EQ(busyRaised, 1);
-    EXPECT_FALSE(mainWindow->isBusy());
+    EXPECT_FALSE(mainWindow->steps().isBusy());
     EXPECT_EQ(mainWindow->cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(child<QProgressBar>("progressBar")->isHidden());
 }
@@ -249,7 +248,7 @@ TEST_P(TargetExtension, TargetKeepsTheCarriersExtension)
 
     invoke("hideSecret");
 
-    EXPECT_EQ(dialogs.shown()[2].filter, QString(c.filter) + "|" + c.filter);
+    EXPECT_EQ(dialogs.shown()[2].filters, (QList<FileFilter>{{c.filter, c.filter}}));
     EXPECT_EQ(newLines().value(0), QString("--target file name   ") + c.targetName + " ");
     EXPECT_TRUE(QFile::exists(scratch("out/") + c.targetName));
     EXPECT_EQ(newLines().value(3), scratch("out/") + c.targetName);
@@ -302,8 +301,8 @@ TEST_P(HidePasswords, RefusedPasswordStopsBeforeAnyWork)
     }
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_EQ(busyRaised, 0);
-    EXPECT_EQ(mainWindow->secretPath(), secret);
-    EXPECT_EQ(mainWindow->carrierPath(), carrier);
+    EXPECT_EQ(mainWindow->steps().secretPath(), secret);
+    EXPECT_EQ(mainWindow->steps().carrierPath(), carrier);
     expectInputsUntouched();
 }
 
@@ -368,8 +367,8 @@ TEST_F(HideFlow, CancelledTargetDialogKeepsTheChoices)
     invoke("hideSecret");
     EXPECT_EQ(newLines(), QStringList{"--not name a target file"});
     EXPECT_TRUE(messageBoxes().isEmpty());
-    EXPECT_EQ(mainWindow->secretPath(), secret);
-    EXPECT_EQ(mainWindow->carrierPath(), carrier);
+    EXPECT_EQ(mainWindow->steps().secretPath(), secret);
+    EXPECT_EQ(mainWindow->steps().carrierPath(), carrier);
 }
 
 // A failure after the confirmation is told, never passed off as done, and leaves
@@ -419,11 +418,11 @@ TEST_F(HideFlow, FailedWriteEndsCleanlyWithItsReason)
         EXPECT_EQ(messageBoxes()[1].title, Title);
         EXPECT_FALSE(QFile::exists(failure.target));
         EXPECT_EQ(busyRaised, 1);
-        EXPECT_FALSE(mainWindow->isBusy());
+        EXPECT_FALSE(mainWindow->steps().isBusy());
         EXPECT_EQ(mainWindow->cursor().shape(), Qt::ArrowCursor);
         EXPECT_TRUE(child<QProgressBar>("progressBar")->isHidden());
-        EXPECT_EQ(mainWindow->secretPath(), secret);
-        EXPECT_EQ(mainWindow->carrierPath(), carrier);
+        EXPECT_EQ(mainWindow->steps().secretPath(), secret);
+        EXPECT_EQ(mainWindow->steps().carrierPath(), carrier);
         EXPECT_EQ(readFile(secret + ".moved") + readFile(secret), secretBytes);
         EXPECT_EQ(readFile(carrier + ".moved") + readFile(carrier), carrierBytes);
         EXPECT_TRUE(leftoverWorkFiles().isEmpty());

@@ -60,14 +60,14 @@ TEST_F(KeyboardAccess, HideWithTheKeyboardAlone)
 TEST_F(KeyboardAccess, AltLeftAndAltRightAreBackAndNext)
 {
     chooseFiles(makeFile("docs/notes.txt", 500), makeFile("pics/cat.bmp", 3000));
-    const QString carrier = mainWindow->carrierPath();
+    const QString carrier = mainWindow->steps().carrierPath();
 
     press(Qt::Key_Left, Qt::AltModifier);
-    EXPECT_TRUE(mainWindow->carrierPath().isEmpty());
+    EXPECT_TRUE(mainWindow->steps().carrierPath().isEmpty());
     EXPECT_TRUE(child<QAction>("nextShortcut")->isEnabled());
 
     press(Qt::Key_Right, Qt::AltModifier);
-    EXPECT_EQ(mainWindow->carrierPath(), carrier);
+    EXPECT_EQ(mainWindow->steps().carrierPath(), carrier);
     EXPECT_FALSE(child<QAction>("nextShortcut")->isEnabled()) << "follows the toolbar's Next";
 }
 

@@ -57,13 +57,13 @@ TEST_F(MainWindowStartup, WindowIsAtRestAfterLoading)
     startMainWindow();
 
     EXPECT_EQ(mainWindow->windowTitle(), ToQString(appinfo::Title));
-    EXPECT_FALSE(mainWindow->isBackAvailable());
-    EXPECT_FALSE(mainWindow->isNextAvailable());
-    EXPECT_FALSE(mainWindow->isBusy());
-    EXPECT_TRUE(mainWindow->secretPath().isEmpty());
-    EXPECT_TRUE(mainWindow->carrierPath().isEmpty());
-    EXPECT_TRUE(mainWindow->savedSecretPath().isEmpty());
-    EXPECT_TRUE(mainWindow->savedCarrierPath().isEmpty());
+    EXPECT_FALSE(mainWindow->steps().isBackAvailable());
+    EXPECT_FALSE(mainWindow->steps().isNextAvailable());
+    EXPECT_FALSE(mainWindow->steps().isBusy());
+    EXPECT_TRUE(mainWindow->steps().secretPath().isEmpty());
+    EXPECT_TRUE(mainWindow->steps().carrierPath().isEmpty());
+    EXPECT_TRUE(mainWindow->steps().savedSecretPath().isEmpty());
+    EXPECT_TRUE(mainWindow->steps().savedCarrierPath().isEmpty());
 
     const std::pair<const char*, const char*> stepPictures[] = {{"secretStep", "secret1"},
                                                                 {"carrierStep", "carrier1"},

@@ -92,7 +92,7 @@ TEST_F(MessagesReport, EraseAndDoubleClickDoNothingWhileBusy)
 {
     writeFile(reportPath(), "earlier run\r\n");
     startMainWindow();
-    mainWindow->raiseBusyFlag();
+    mainWindow->steps().raiseBusyFlag();
     const QStringList before = reportLines();
 
     trigger("eraseReportItem");

@@ -31,7 +31,7 @@ protected:
     void TearDown() override { QGuiApplication::clipboard()->clear(); }
 
     // A box whose Generate gives `passphrase`, shown and laid out.
-    std::unique_ptr<NewPasswordDialog> open(const QString& passphrase = "t7kx2-9qmfw-hr3ce-p4dnv")
+    std::unique_ptr<NewPasswordDialog> open(const QString& passphrase = "q8wnz-4kfyh-m2tcx-9vjre")
     {
         auto dialog = std::make_unique<NewPasswordDialog>(
             Rule, "Input Password", "New password for ~cat.bmp", clipboard, [passphrase] {
@@ -78,7 +78,7 @@ TEST_F(NewPasswordBox, ShowsTheWholeRuleAndTheWholeGeneratedPassphrase)
 {
     // Real passphrases, and the widest ones the alphabet allows in most fonts.
     for (const char* passphrase :
-         {"t7kx2-9qmfw-hr3ce-p4dnv", "mmmmm-mmmmm-mmmmm-mmmmm", "wwwww-wwwww-wwwww-wwwww"}) {
+         {"q8wnz-4kfyh-m2tcx-9vjre", "mmmmm-mmmmm-mmmmm-mmmmm", "wwwww-wwwww-wwwww-wwwww"}) {
         SCOPED_TRACE(passphrase);
         auto dialog = open(passphrase);
         QTest::mouseClick(button(*dialog, "Generate"), Qt::LeftButton);
@@ -143,15 +143,15 @@ TEST_F(NewPasswordBox, OkFollowsTheRuleAndTheSecondField)
 
 TEST_F(NewPasswordBox, GeneratedPassphraseIsTypedOnceAsACheck)
 {
-    auto dialog = open("t7kx2-9qmfw-hr3ce-p4dnv");
+    auto dialog = open("q8wnz-4kfyh-m2tcx-9vjre");
     EXPECT_FALSE(button(*dialog, "Copy")->isEnabled());
     QTest::mouseClick(button(*dialog, "Generate"), Qt::LeftButton);
     EXPECT_TRUE(button(*dialog, "Copy")->isEnabled());
     EXPECT_FALSE(button(*dialog, "OK")->isEnabled());
-    QTest::keyClicks(field(*dialog, 1), "t7kx2-9qmfw-hr3ce-p4dnw");
+    QTest::keyClicks(field(*dialog, 1), "q8wnz-4kfyh-m2tcx-9vjrf");
     EXPECT_FALSE(button(*dialog, "OK")->isEnabled());
     field(*dialog, 1)->clear();
-    QTest::keyClicks(field(*dialog, 1), "t7kx2-9qmfw-hr3ce-p4dnv");
+    QTest::keyClicks(field(*dialog, 1), "q8wnz-4kfyh-m2tcx-9vjre");
     EXPECT_TRUE(button(*dialog, "OK")->isEnabled());
 
     // Editing the passphrase makes it the user's own: masked, and not to be copied.
@@ -164,16 +164,16 @@ TEST_F(NewPasswordBox, GeneratedPassphraseIsTypedOnceAsACheck)
 
 TEST_F(NewPasswordBox, CopiedPassphraseLeavesTheClipboardAfterTheWait)
 {
-    auto dialog = open("t7kx2-9qmfw-hr3ce-p4dnv");
+    auto dialog = open("q8wnz-4kfyh-m2tcx-9vjre");
     QTest::mouseClick(button(*dialog, "Generate"), Qt::LeftButton);
     QTest::mouseClick(button(*dialog, "Copy"), Qt::LeftButton);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "t7kx2-9qmfw-hr3ce-p4dnv");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "q8wnz-4kfyh-m2tcx-9vjre");
     dialog.reset(); // the wait outlives the box
     EXPECT_TRUE(clipboard.isWaiting());
     QTRY_VERIFY(QGuiApplication::clipboard()->text().isEmpty());
 
     // Something copied since stays.
-    dialog = open("t7kx2-9qmfw-hr3ce-p4dnv");
+    dialog = open("q8wnz-4kfyh-m2tcx-9vjre");
     QTest::mouseClick(button(*dialog, "Generate"), Qt::LeftButton);
     QTest::mouseClick(button(*dialog, "Copy"), Qt::LeftButton);
     QGuiApplication::clipboard()->setText("a shopping list");

@@ -78,7 +78,7 @@ TEST_F(ReportViewer, DoesNothingWhileBusy)
 {
     writeFile(reportPath(), "earlier run\r\n");
     startDesktopWindow();
-    mainWindow->raiseBusyFlag();
+    mainWindow->steps().raiseBusyFlag();
 
     EXPECT_EQ(open(), nullptr);
 }

@@ -32,14 +32,15 @@ TEST_F(SecretSelection, ChoosingASecretAsksInTheStartFolderAndClearsTheCarrier)
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0].kind, ShownDialog::Kind::FileOpen);
     EXPECT_EQ(shown[0].title, "select the secret file need to be hidden");
-    EXPECT_EQ(shown[0].filter, "All Files (*.*)|*.*");
+    EXPECT_EQ(shown[0].filters, (QList<FileFilter>{{"All Files (*.*)", "*.*"}}));
     EXPECT_EQ(shown[0].initialFolder, homeFolder());
-    EXPECT_EQ(shown[0].flags, 4);
+    EXPECT_FALSE(shown[0].confirmOverwrite);
     EXPECT_EQ(shown[1].kind, ShownDialog::Kind::FileOpen);
     EXPECT_EQ(shown[1].title, "select a carrier file");
-    EXPECT_EQ(shown[1].filter, "*.bmp,*.jpg,*.gif,*.wav|*.bmp;*.jpg;*.gif;*.wav;|");
+    EXPECT_EQ(shown[1].filters,
+              (QList<FileFilter>{{"*.bmp,*.jpg,*.gif,*.wav", "*.bmp;*.jpg;*.gif;*.wav;"}}));
     EXPECT_EQ(shown[1].initialFolder, scratch("docs"));
-    EXPECT_EQ(shown[1].flags, 4);
+    EXPECT_FALSE(shown[1].confirmOverwrite);
     EXPECT_EQ(newLines(), (QStringList{"--select the source file   plan.txt ",
                                        "--select a carrier file   cat.bmp "}));
 
@@ -47,8 +48,8 @@ TEST_F(SecretSelection, ChoosingASecretAsksInTheStartFolderAndClearsTheCarrier)
     forgetSoFar();
     dialogs.queueFileAnswer(otherSecret);
     invoke("chooseSecret");
-    EXPECT_EQ(mainWindow->secretPath(), otherSecret);
-    EXPECT_EQ(mainWindow->carrierPath(), "");
+    EXPECT_EQ(mainWindow->steps().secretPath(), otherSecret);
+    EXPECT_EQ(mainWindow->steps().carrierPath(), "");
     EXPECT_EQ(newLines(), QStringList{"--select the source file   other.txt "});
     EXPECT_TRUE(messageBoxes().isEmpty());
 }
@@ -81,14 +82,15 @@ TEST_P(FileSizeLimits, SmallFilesAreRefusedAndThePreviousChoiceStays)
     dialogs.queueFileAnswer(chosen);
     invoke(c.step == 1 ? "chooseSecret" : "chooseCarrier");
 
-    const QString& box = c.step == 1 ? mainWindow->secretPath() : mainWindow->carrierPath();
+    const QString& box =
+        c.step == 1 ? mainWindow->steps().secretPath() : mainWindow->steps().carrierPath();
     if (c.message == nullptr) {
         EXPECT_EQ(box, chosen);
         EXPECT_TRUE(messageBoxes().isEmpty());
         return;
     }
-    EXPECT_EQ(mainWindow->secretPath(), previousSecret);
-    EXPECT_EQ(mainWindow->carrierPath(), previousCarrier);
+    EXPECT_EQ(mainWindow->steps().secretPath(), previousSecret);
+    EXPECT_EQ(mainWindow->steps().carrierPath(), previousCarrier);
     ASSERT_EQ(messageBoxes().size(), 1);
     EXPECT_EQ(messageBoxes()[0].text, c.message);
     EXPECT_EQ(messageBoxes()[0].icon, MessageIcon::Stop);
@@ -140,8 +142,8 @@ TEST_F(SecretSelection, TypedNameOfNoFileIsRefusedAndThePreviousChoiceStays)
         forgetSoFar();
         dialogs.queueFileAnswer(path);
         invoke(handler);
-        EXPECT_EQ(mainWindow->secretPath(), secret);
-        EXPECT_EQ(mainWindow->carrierPath(), carrier);
+        EXPECT_EQ(mainWindow->steps().secretPath(), secret);
+        EXPECT_EQ(mainWindow->steps().carrierPath(), carrier);
         ASSERT_EQ(messageBoxes().size(), 1);
         EXPECT_EQ(messageBoxes()[0].text, "The file\n  " + path + "\n" + why);
         EXPECT_EQ(messageBoxes()[0].icon, MessageIcon::Stop);
@@ -166,7 +168,7 @@ TEST_F(SecretSelection, SecretWhoseNameTheHeaderCannotHoldIsRefusedWhenChosen)
         forgetSoFar();
         dialogs.queueFileAnswer(path);
         invoke("chooseSecret");
-        EXPECT_EQ(mainWindow->secretPath(), secret);
+        EXPECT_EQ(mainWindow->steps().secretPath(), secret);
         ASSERT_EQ(messageBoxes().size(), 1);
         EXPECT_EQ(messageBoxes()[0].icon, MessageIcon::Stop);
         EXPECT_TRUE(messageBoxes()[0].text.contains(path)) << messageBoxes()[0].text.toStdString();
@@ -175,7 +177,7 @@ TEST_F(SecretSelection, SecretWhoseNameTheHeaderCannotHoldIsRefusedWhenChosen)
     }
     dialogs.queueFileAnswer(fits);
     invoke("chooseSecret");
-    EXPECT_EQ(mainWindow->secretPath(), fits);
+    EXPECT_EQ(mainWindow->steps().secretPath(), fits);
 }
 
 // The sealed format stores names of up to 254 bytes; with the seal option on, the

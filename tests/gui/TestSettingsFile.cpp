@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "settings/AppSettings.h"
 #include "settings/IniSettings.h"
 #include "settings/LastFolderRule.h"
 #include "settings/StartupSettings.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -54,6 +56,54 @@ std::string Accented(int count)
         text += "\xC3\xA9";
     }
     return text;
+}
+
+// Every stored setting, spelled as the file holds it; a typed write stores exactly
+// that text under that key, and a missing key reads as the default.
+TEST_F(SettingsFile, EveryStoredSettingHasItsKeyAndDefault)
+{
+    const AppSettings settings(path());
+    struct Case
+    {
+        StoredSetting setting;
+        const char* section;
+        const char* key;
+        const char* defaultValue;
+        std::function<void()> write; // a typed write of the setting
+        const char* stored;          // what that write stores
+    };
+    const Case cases[] = {
+        {storedsettings::ReportFolder, "AppPath", "AppPath", "",
+         [&] { ASSERT_TRUE(settings.setReportFolder("/r/")); }, "/r/"},
+        {storedsettings::StartFolderChoice, "Star_up Folder", "Path", "",
+         [&] { ASSERT_TRUE(settings.setStartFolderMode(StartFolderMode::LastOpen)); }, "2"},
+        {storedsettings::LastFolder, "Star_up Folder", "Path_Name", "",
+         [&] { ASSERT_TRUE(settings.setLastFolder("/l")); }, "/l"},
+        {storedsettings::RunOnTray, "Option", "Tray", "False",
+         [&] { ASSERT_TRUE(settings.setRunOnTray(true)); }, "True"},
+        {storedsettings::AutoSaveReport, "Option", "SaveMsg", "False",
+         [&] { ASSERT_TRUE(settings.setAutoSaveReport(false)); }, "False"},
+        {storedsettings::Seal, "Option", "Seal", "False",
+         [&] { ASSERT_TRUE(settings.setSeal(true)); }, "True"},
+    };
+    ASSERT_EQ(std::size(cases), storedsettings::All.size());
+    EXPECT_EQ(storedsettings::FileName, "zorvane.ini");
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const Case& c = cases[index];
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(storedsettings::All[index].key, c.setting.key);
+        EXPECT_EQ(c.setting.section, c.section);
+        EXPECT_EQ(c.setting.key, c.key);
+        EXPECT_EQ(c.setting.defaultValue, c.defaultValue);
+        c.write();
+        EXPECT_EQ(read(c.section, c.key), c.stored);
+    }
+    write("");
+    EXPECT_FALSE(settings.runOnTray());
+    EXPECT_EQ(settings.startFolderMode(), StartFolderMode::Other);
+    write("[Star_up Folder]\nPath=1\n[Option]\nSeal=True\n");
+    EXPECT_EQ(settings.startFolderMode(), StartFolderMode::SystemDefault);
+    EXPECT_TRUE(settings.seal());
 }
 
 TEST_F(SettingsFile, ReadingFollowsTheStoredText)

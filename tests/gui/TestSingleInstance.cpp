@@ -107,12 +107,12 @@ TEST_F(SecondStart, FilesOfASecondStartGoToTheRunningWindow)
             return InstanceChannel::send(appFolder(), {secret, carrier});
         });
     });
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !mainWindow->carrierPath().isEmpty(); }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !mainWindow->steps().carrierPath().isEmpty(); }));
     EXPECT_FALSE(started.get()) << "the second start ends";
     EXPECT_TRUE(secondDialogs.shown().isEmpty()) << "and says nothing";
 
-    EXPECT_EQ(mainWindow->secretPath(), secret);
-    EXPECT_EQ(mainWindow->carrierPath(), carrier);
+    EXPECT_EQ(mainWindow->steps().secretPath(), secret);
+    EXPECT_EQ(mainWindow->steps().carrierPath(), carrier);
     EXPECT_TRUE(mainWindow->isVisible()) << "the window comes forward";
     EXPECT_FALSE(InstanceChannel::send(scratch("nobody/"), {secret})) << "no copy listens there";
 }

@@ -75,14 +75,16 @@ TEST_F(StepNavigation, WalkThroughChoicesBackAndNext)
             break;
         }
         const std::string step = "step " + std::to_string(&row - walk);
-        EXPECT_EQ(mainWindow->secretPath(), row.secretSet ? secret : QString()) << step;
-        EXPECT_EQ(mainWindow->carrierPath(), row.carrierSet ? carrier : QString()) << step;
-        EXPECT_EQ(mainWindow->savedSecretPath(), row.secretSaved ? secret : QString()) << step;
-        EXPECT_EQ(mainWindow->savedCarrierPath(), row.carrierSaved ? carrier : QString()) << step;
+        EXPECT_EQ(mainWindow->steps().secretPath(), row.secretSet ? secret : QString()) << step;
+        EXPECT_EQ(mainWindow->steps().carrierPath(), row.carrierSet ? carrier : QString()) << step;
+        EXPECT_EQ(mainWindow->steps().savedSecretPath(), row.secretSaved ? secret : QString())
+            << step;
+        EXPECT_EQ(mainWindow->steps().savedCarrierPath(), row.carrierSaved ? carrier : QString())
+            << step;
         EXPECT_EQ(marker("secretMarker"), row.secretSet ? "yes" : "no") << step;
         EXPECT_EQ(marker("carrierMarker"), row.carrierSet ? "yes" : "no") << step;
-        EXPECT_EQ(mainWindow->isBackAvailable(), row.back) << step;
-        EXPECT_EQ(mainWindow->isNextAvailable(), row.next) << step;
+        EXPECT_EQ(mainWindow->steps().isBackAvailable(), row.back) << step;
+        EXPECT_EQ(mainWindow->steps().isNextAvailable(), row.next) << step;
         EXPECT_EQ(newLines(), row.reportLine ? QStringList{row.reportLine} : QStringList()) << step;
     }
 }
@@ -95,17 +97,17 @@ TEST_F(StepNavigation, NewSecretAfterTwoBacksLetsNextRestoreTheSavedCarrier)
     const QString otherSecret = makeFile("a/t.txt", 40, 'k');
     dialogs.queueFileAnswer(otherSecret);
     invoke("chooseSecret");
-    ASSERT_EQ(mainWindow->secretPath(), otherSecret);
+    ASSERT_EQ(mainWindow->steps().secretPath(), otherSecret);
 
     trigger("Next");
-    EXPECT_EQ(mainWindow->secretPath(), otherSecret);
-    EXPECT_EQ(mainWindow->carrierPath(), carrier);
-    EXPECT_FALSE(mainWindow->isNextAvailable());
+    EXPECT_EQ(mainWindow->steps().secretPath(), otherSecret);
+    EXPECT_EQ(mainWindow->steps().carrierPath(), carrier);
+    EXPECT_FALSE(mainWindow->steps().isNextAvailable());
 
     // With both paths set there is nothing to give back.
     trigger("Next");
-    EXPECT_EQ(mainWindow->secretPath(), otherSecret);
-    EXPECT_EQ(mainWindow->carrierPath(), carrier);
+    EXPECT_EQ(mainWindow->steps().secretPath(), otherSecret);
+    EXPECT_EQ(mainWindow->steps().carrierPath(), carrier);
 }
 
 TEST_F(StepNavigation, ReportedNameIsTheTextAfterTheLastSlash)
@@ -117,7 +119,7 @@ TEST_F(StepNavigation, ReportedNameIsTheTextAfterTheLastSlash)
     };
     for (const auto& [path, expected] : cases) {
         forgetSoFar();
-        mainWindow->setSecretPath(path);
+        mainWindow->steps().setSecretPath(path);
         EXPECT_EQ(newLines(), QStringList{expected}) << path.toStdString();
     }
 }

@@ -99,33 +99,37 @@ TEST_F(StoppingOperations, StoppedOperationLeavesTheFilesAsTheyWere)
         EXPECT_EQ(readFile(plain), plainBefore);
         EXPECT_EQ(picturesFolder(), (QStringList{"cat.bmp", "plain.bmp"}));
         EXPECT_TRUE(leftoverWorkFiles().isEmpty());
-        EXPECT_FALSE(mainWindow->isBusy());
+        EXPECT_FALSE(mainWindow->steps().isBusy());
         EXPECT_TRUE(child<QProgressBar>("progressBar")->isHidden());
         EXPECT_EQ(messageBoxes().size(), 1) << "the confirmation only: a stop needs no box";
     }
     EXPECT_TRUE(headerOf(hidden, "tulip").has_value()) << "the old password still opens it";
-    EXPECT_EQ(mainWindow->secretPath(), secret) << "a stopped hide keeps the choices";
+    EXPECT_EQ(mainWindow->steps().secretPath(), secret) << "a stopped hide keeps the choices";
 }
 
-TEST_F(StoppingOperations, ClosingDuringAnOperationOffersToStopIt)
+TEST_F(StoppingOperations, ClosingDuringAnOperationIsIgnoredAndTheWorkGoesOn)
 {
     chooseFiles(secret, plain);
     queueHide(scratch("pics/~plain.bmp"), "tulip");
-    dialogs.queueMessageAnswer(MessageAnswer::Yes); // stop and close
+    bool closedWhileBusy = true;
     QObject::connect(mainWindow.get(), &MainWindow::busyChanged, mainWindow.get(),
-                     [this](bool busy) {
+                     [this, &closedWhileBusy](bool busy) {
                          if (busy) {
-                             mainWindow->close();
+                             closedWhileBusy = mainWindow->close();
                          }
                      });
     forgetSoFar();
     invoke("hideSecret");
 
-    ASSERT_GE(messageBoxes().size(), 2);
-    EXPECT_EQ(messageBoxes()[1].text, "An operation is running.\nStop it and close Zorvane?");
-    EXPECT_EQ(newLines().last(), "--stopped");
-    EXPECT_EQ(picturesFolder(), (QStringList{"cat.bmp", "plain.bmp"}));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return endProgramCalls == 1; }));
+    EXPECT_FALSE(closedWhileBusy);
+    EXPECT_EQ(messageBoxes().size(), 1) << "the confirmation only: no question on closing";
+    EXPECT_EQ(newLines().last(), "--done.");
+    EXPECT_TRUE(headerOf(scratch("pics/~plain.bmp"), "tulip").has_value());
+    EXPECT_TRUE(mainWindow->isVisible());
+    EXPECT_EQ(endProgramCalls, 0);
+
+    EXPECT_TRUE(mainWindow->close()) << "once the work is done, closing ends the program";
+    EXPECT_EQ(endProgramCalls, 1);
 }
 
 } // namespace

@@ -109,7 +109,8 @@ TEST_F(TrayMode, RightPressPopsUpTheFilesMenuWhoseItemsWorkWhileHidden)
     EXPECT_TRUE(inTray()) << "the window stays hidden";
 
     tray->pressLeft();
-    EXPECT_EQ(mainWindow->secretPath(), secret) << "the choice is there when the window is back";
+    EXPECT_EQ(mainWindow->steps().secretPath(), secret)
+        << "the choice is there when the window is back";
 }
 
 TEST_F(TrayMode, ExitFromThePopupEndsTheProgramUnlessBusy)
@@ -118,12 +119,12 @@ TEST_F(TrayMode, ExitFromThePopupEndsTheProgramUnlessBusy)
     trigger("runOnTrayItem");
     settle();
 
-    mainWindow->raiseBusyFlag();
+    mainWindow->steps().raiseBusyFlag();
     tray->pressRight();
     child<QAction>("exitItem")->trigger();
     EXPECT_EQ(endProgramCalls, 0);
 
-    mainWindow->lowerBusyFlag();
+    mainWindow->steps().lowerBusyFlag();
     child<QAction>("exitItem")->trigger();
     EXPECT_EQ(endProgramCalls, 1);
 }
@@ -131,16 +132,16 @@ TEST_F(TrayMode, ExitFromThePopupEndsTheProgramUnlessBusy)
 TEST_F(TrayMode, IconTellsWhenAnOperationEndsInTheTray)
 {
     startShown();
-    mainWindow->raiseBusyFlag();
+    mainWindow->steps().raiseBusyFlag();
     mainWindow->report("--done.");
-    mainWindow->lowerBusyFlag();
+    mainWindow->steps().lowerBusyFlag();
     EXPECT_TRUE(tray->notifications().isEmpty()) << "the window shows it";
 
     trigger("runOnTrayItem");
     settle();
-    mainWindow->raiseBusyFlag();
+    mainWindow->steps().raiseBusyFlag();
     mainWindow->report("--stopped");
-    mainWindow->lowerBusyFlag();
+    mainWindow->steps().lowerBusyFlag();
     EXPECT_EQ(tray->notifications(), QStringList{"Zorvane: stopped"});
 }
 

@@ -51,11 +51,11 @@ TEST_F(UnhideFlow, UnhidingWritesTheSecretBesideTheCarrierAndNamesIt)
     EXPECT_EQ(messageBoxes()[1].title, Title);
 
     EXPECT_EQ(stepPictures(), (QStringList{"secret1", "carrier1", "hide1", "unhide1"}));
-    EXPECT_EQ(mainWindow->secretPath(), "");
-    EXPECT_EQ(mainWindow->carrierPath(), "");
-    EXPECT_EQ(mainWindow->savedCarrierPath(), "");
+    EXPECT_EQ(mainWindow->steps().secretPath(), "");
+    EXPECT_EQ(mainWindow->steps().carrierPath(), "");
+    EXPECT_EQ(mainWindow->steps().savedCarrierPath(), "");
     EXPECT_EQ(busyRaised, 1);
-    EXPECT_FALSE(mainWindow->isBusy());
+    EXPECT_FALSE(mainWindow->steps().isBusy());
     EXPECT_TRUE(child<QProgressBar>("progressBar")->isHidden());
     EXPECT_TRUE(leftoverWorkFiles().isEmpty());
 }
@@ -92,7 +92,7 @@ TEST_F(UnhideFlow, RefusesToReplaceTheCarrierItself)
     ASSERT_EQ(messageBoxes().size(), 2);
     EXPECT_EQ(messageBoxes()[1].text, lines[2].mid(10));
     EXPECT_EQ(messageBoxes()[1].icon, MessageIcon::Stop);
-    EXPECT_FALSE(mainWindow->isBusy());
+    EXPECT_FALSE(mainWindow->steps().isBusy());
 }
 
 } // namespace

@@ -12,9 +12,9 @@ QString ScriptedDialogService::runFileDialog(const FileDialogRequest& request)
                                                        : ShownDialog::Kind::FileOpen;
     dialog.title = request.title;
     dialog.text = request.fileName;
-    dialog.filter = request.filter;
+    dialog.filters = request.filters;
     dialog.initialFolder = request.initialFolder;
-    dialog.flags = request.flags;
+    dialog.confirmOverwrite = request.confirmOverwrite;
     shown_.append(dialog);
     return fileAnswers_.isEmpty() ? QString() : fileAnswers_.dequeue();
 }

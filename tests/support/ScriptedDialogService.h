@@ -25,9 +25,9 @@ struct ShownDialog
     QString accessibleName; // password boxes only: what screen readers call the field
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
-    QString filter;        // file dialogs only
-    QString initialFolder; // file dialogs only
-    int flags = 0;         // file dialogs only
+    QList<FileFilter> filters;     // file dialogs only
+    QString initialFolder;         // file dialogs only
+    bool confirmOverwrite = false; // file dialogs only
 };
 
 // A stand-in for tests: answers from queues filled beforehand and records every
