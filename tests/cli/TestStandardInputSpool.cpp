@@ -66,7 +66,7 @@ TEST(StandardInputSpoolTest, KeepsTheInputEncipheredAndHidesItWhole)
     const std::string carrier = files.write("cat.bmp", PatternBytes(1000, 2));
     const std::string key = PasswordScramble("a long sealing passphrase");
     EngineContext fast;
-    fast.sealingLimits = LowestSealingLimits;
+    fast.testSealingLimits = LowestSealingLimits;
     for (const bool seal : {false, true}) {
         SCOPED_TRACE(seal ? "sealed" : "ordinary");
         const std::string target = files.file(seal ? "sealed.bmp" : "hidden.bmp");
