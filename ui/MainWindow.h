@@ -160,7 +160,6 @@ private:
     void buildControls();
     // Files dropped on `target` (a step button, or anything else of the window).
     void takeFilesOn(const QStringList& paths, const QWidget* target);
-    void tellWhichFilesAreUsed(const QStringList& paths);
     // The step a drop at `point` would go to; null for the rest of the window.
     [[nodiscard]] StepButton* dropStepAt(QPoint point) const;
     [[nodiscard]] bool takesDrop(const QStringList& paths, const StepButton* step) const;
