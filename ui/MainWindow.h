@@ -4,6 +4,7 @@
 #include "ImageList.h"
 #include "MainWindowServices.h"
 #include "flows/FlowHost.h"
+#include "flows/OperationOutcome.h"
 #include "report/ReportFailureNotice.h"
 #include "report/ReportFile.h"
 
@@ -197,8 +198,10 @@ private:
     void setBusy(bool busy);
     // Asks the running operation to stop between two blocks (Escape).
     void stopOperation();
-    // The busy flag came down: tells the tray and closes a window that was asked to.
+    // The busy flag came down: closes a window that was asked to, opens files that waited.
     void onOperationEnded();
+    // Tells the tray and screen readers how the operation ended.
+    void tellOutcome(const OperationOutcome& outcome);
     void showBusyPointer();
     void onSecretPathChanged();
     void onCarrierPathChanged();
@@ -217,8 +220,8 @@ private:
     std::atomic<bool> stopRequested_ = false;
     // The user chose to stop the operation and close the window.
     bool closeWhenStopped_ = false;
-    // The last line added to the Messages Report, without its time.
-    QString lastReportText_;
+    // Follows the report lines of the running operation to how it ended.
+    OperationWatch operationWatch_;
     // Files a second start handed over during an operation, opened after it.
     QStringList pendingFiles_;
     // The chosen secret and carrier, and the file that holds or receives the

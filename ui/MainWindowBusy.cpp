@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "MainWindow.h"
 #include "QtText.h"
+#include "StepButton.h"
 #include "engine/AppInfo.h"
 
 #include <QAction>
@@ -43,6 +44,7 @@ void MainWindow::setBusy(bool busy)
     busy_ = busy;
     if (busy_) {
         stopRequested_ = false;
+        operationWatch_.start();
     }
     stopShortcut_->setEnabled(busy_);
     showBusyPointer();
@@ -59,16 +61,11 @@ void MainWindow::stopOperation()
     }
     // The engine looks at the flag between blocks; the flow then ends as after a failure.
     stopRequested_ = true;
+    statusPanel_->setText(StoppingStatus);
 }
 
 void MainWindow::onOperationEnded()
 {
-    // From the tray, the window cannot show how it went: the icon says it.
-    QString outcome = lastReportText_;
-    if (outcome.startsWith(QLatin1String("--"))) {
-        outcome.remove(0, 2);
-    }
-    services_.trayIcon->notify(ToQString(appinfo::Name), outcome);
     if (closeWhenStopped_) {
         closeWhenStopped_ = false;
         QTimer::singleShot(0, this, &QWidget::close);
@@ -77,6 +74,16 @@ void MainWindow::onOperationEnded()
     if (!pendingFiles_.isEmpty()) {
         // After the flow that lowered the flag has finished.
         QTimer::singleShot(0, this, [this] { openFiles(std::exchange(pendingFiles_, {})); });
+    }
+}
+
+// From the tray, the window cannot show how it went: the icon says it.
+void MainWindow::tellOutcome(const OperationOutcome& outcome)
+{
+    const QString notice = OutcomeNotice(outcome);
+    services_.trayIcon->notify(ToQString(appinfo::Name), notice);
+    if (statusPanel_->text() == StoppingStatus) {
+        statusPanel_->setText(ToQString(appinfo::HomePageCaption));
     }
 }
 

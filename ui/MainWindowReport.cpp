@@ -16,7 +16,12 @@ void MainWindow::report(const QString& rawText)
     // Every line passes here: a path or name in it is shown escaped, so that it can
     // neither pass for another nor disturb the list or the report file.
     const QString text = pathtext::DisplayPath(rawText);
-    lastReportText_ = text;
+    const std::optional<OperationOutcome> outcome = operationWatch_.see(text);
+    if (outcome && outcome->kind == OperationOutcome::Kind::Written && stopRequested_) {
+        // Escape came once nothing could stop the operation: it still gets an answer.
+        stopRequested_ = false;
+        report(TooLateToStopLine);
+    }
     std::optional<std::string> notice;
     if (autoSaveReportItem_->isChecked()) {
         const QString fileLine = timeText() + QLatin1Char(' ') + text;
@@ -30,6 +35,9 @@ void MainWindow::report(const QString& rawText)
     if (notice) {
         addListLine(timeText() + QLatin1Char(' ') +
                     pathtext::DisplayPath(QString::fromStdString(*notice)));
+    }
+    if (outcome) {
+        tellOutcome(*outcome);
     }
 }
 
