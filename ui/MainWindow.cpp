@@ -6,6 +6,7 @@
 #include "Twips.h"
 #include "engine/AppInfo.h"
 #include "platform/DialogService.h"
+#include "platform/ScreenReaderNotices.h"
 #include "settings/StartupSettings.h"
 
 #include <QAction>
@@ -28,6 +29,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     , reportFile_((reportFolder_ + ToQString(ReportFile::FileName)).toStdString())
 {
     setObjectName(QStringLiteral("mainWindow"));
+    MakeBusyAware(*this);
     setWindowIcon(QIcon(QStringLiteral(":/pictures/zorvane.svg")));
     buildControls();
     buildMenuBar();

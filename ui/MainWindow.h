@@ -27,6 +27,7 @@ class QToolBar;
 namespace zorvane {
 
 class AboutBox;
+class AnnouncementLine;
 class ConfigurationDialog;
 class ReportViewer;
 class HelpWindow;
@@ -249,6 +250,7 @@ private:
     QListWidget* reportList_ = nullptr;
     QStatusBar* statusBar_ = nullptr;
     QLabel* statusPanel_ = nullptr;
+    AnnouncementLine* announcementLine_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
     QTimer* progressTimer_ = nullptr;
 

@@ -3,6 +3,7 @@
 #include "QtText.h"
 #include "StepButton.h"
 #include "engine/AppInfo.h"
+#include "platform/ScreenReaderNotices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,6 +48,7 @@ void MainWindow::setBusy(bool busy)
         operationWatch_.start();
     }
     stopShortcut_->setEnabled(busy_);
+    ShowBusyToScreenReaders(*this, {secretStep_, carrierStep_, hideStep_, unhideStep_}, busy_);
     showBusyPointer();
     if (!busy_) {
         onOperationEnded();
@@ -62,6 +64,7 @@ void MainWindow::stopOperation()
     // The engine looks at the flag between blocks; the flow then ends as after a failure.
     stopRequested_ = true;
     statusPanel_->setText(StoppingStatus);
+    announcementLine_->announce(StoppingStatus);
 }
 
 void MainWindow::onOperationEnded()
@@ -77,11 +80,12 @@ void MainWindow::onOperationEnded()
     }
 }
 
-// From the tray, the window cannot show how it went: the icon says it.
+// The end of an operation is heard by screen readers, and seen from the tray.
 void MainWindow::tellOutcome(const OperationOutcome& outcome)
 {
     const QString notice = OutcomeNotice(outcome);
     services_.trayIcon->notify(ToQString(appinfo::Name), notice);
+    announcementLine_->announce(notice);
     if (statusPanel_->text() == StoppingStatus) {
         statusPanel_->setText(ToQString(appinfo::HomePageCaption));
     }

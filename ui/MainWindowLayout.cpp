@@ -5,6 +5,7 @@
 #include "StepHover.h"
 #include "Twips.h"
 #include "engine/AppInfo.h"
+#include "platform/ScreenReaderNotices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,9 +101,10 @@ void MainWindow::buildControls()
         button->setGeometry(place);
         return button;
     };
+    // Made in the Tab order, which screen readers then list them in.
+    secretStep_ = makeStepButton("secretStep", TwipsToPixels(570, 1800, 1425, 630));
     carrierStep_ = makeStepButton("carrierStep", TwipsToPixels(570, 640, 1425, 630));
     hideStep_ = makeStepButton("hideStep", TwipsToPixels(2730, 650, 1425, 630));
-    secretStep_ = makeStepButton("secretStep", TwipsToPixels(570, 1800, 1425, 630));
     unhideStep_ = makeStepButton("unhideStep", TwipsToPixels(2740, 1800, 1425, 630));
     connect(secretStep_, &StepButton::clicked, this, &MainWindow::chooseSecret);
     connect(carrierStep_, &StepButton::clicked, this, &MainWindow::chooseCarrier);
@@ -170,6 +172,7 @@ void MainWindow::buildControls()
     statusPanel_->installEventFilter(this);
     statusBar_->addWidget(statusPanel_);
 
+    announcementLine_ = new AnnouncementLine(client_);
     progressBar_ = new QProgressBar(client_);
     progressBar_->setObjectName(QStringLiteral("progressBar"));
     progressBar_->setGeometry(TwipsToPixels(3180, 4600, 1470, 285));
