@@ -58,6 +58,9 @@ void MainWindow::receiveFiles(const QStringList& paths)
         raise();
         activateWindow();
     }
+    if (paths.isEmpty()) {
+        return;
+    }
     if (isBusy()) {
         report(QStringLiteral("--the files of a second start wait: an operation is running"));
         // Taken once the operation is over.
