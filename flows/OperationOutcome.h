@@ -55,4 +55,10 @@ inline const QString TooLateToStopLine =
 inline const QString StoppingStatus = QStringLiteral(
     "Stopping: deriving a sealed file's key cannot be stopped; the stop acts right after it");
 
+// What the window says while a password check keeps it waiting, before an operation
+// starts: a sealed file's key is being derived, which nothing can stop.
+inline const QString KeyCheckStatus = QStringLiteral(
+    "Checking the password: deriving a sealed file's key takes a few seconds and cannot be "
+    "stopped");
+
 } // namespace zorvane

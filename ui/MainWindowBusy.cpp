@@ -116,9 +116,11 @@ void MainWindow::runOffWindow(const std::function<void()>& work)
     QTimer waitPointer;
     waitPointer.setSingleShot(true);
     waitPointer.setInterval(WaitPointerDelay);
-    connect(&waitPointer, &QTimer::timeout, this, [&waitPointerShown] {
+    connect(&waitPointer, &QTimer::timeout, this, [this, &waitPointerShown] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         waitPointerShown = true;
+        statusPanel_->setText(KeyCheckStatus);
+        announcementLine_->announce(KeyCheckStatus);
     });
     if (holdsInput) {
         waitPointer.start();
@@ -131,6 +133,9 @@ void MainWindow::runOffWindow(const std::function<void()>& work)
     worker->wait();
     if (waitPointerShown) {
         QApplication::restoreOverrideCursor();
+        if (statusPanel_->text() == KeyCheckStatus) {
+            statusPanel_->setText(ToQString(appinfo::HomePageCaption));
+        }
     }
 }
 

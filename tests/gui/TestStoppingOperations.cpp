@@ -200,6 +200,38 @@ TEST_F(StoppingOperations, EscapeGetsAnAnswerInEveryPhase)
     }
 }
 
+// A sealed file's password check derives its key before the operation starts, and
+// nothing can stop that: the status panel says so while it lasts.
+TEST_F(StoppingOperations, SealedKeyCheckSaysThatItCannotBeStopped)
+{
+    const QString sealed = scratch("pics/~plain.bmp");
+    const QString password = "a passphrase of many words";
+    trigger("sealItem");
+    chooseFiles(secret, plain);
+    queueHide(sealed, password);
+    invoke("hideSecret");
+    ASSERT_TRUE(QFile::exists(sealed));
+
+    QStringList statusTexts;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, mainWindow.get(), [&] {
+        const QString text = child<QLabel>("statusPanel")->text();
+        if (statusTexts.isEmpty() || statusTexts.last() != text) {
+            statusTexts << text;
+        }
+    });
+    watch.start(20);
+    dialogs.queueFileAnswer(sealed);
+    dialogs.queueInputAnswer(password);
+    dialogs.queueMessageAnswer(MessageAnswer::Yes);
+    trigger("cleanFileItem");
+    watch.stop();
+
+    EXPECT_TRUE(statusTexts.contains(KeyCheckStatus)) << statusTexts.join('|').toStdString();
+    EXPECT_NE(child<QLabel>("statusPanel")->text(), KeyCheckStatus) << "gone once it is done";
+    EXPECT_EQ(newLines().last(), "--done.");
+}
+
 TEST_F(StoppingOperations, ClosingDuringAnOperationOffersToStopIt)
 {
     chooseFiles(secret, plain);
