@@ -3,6 +3,7 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QVariant>
 #include <memory>
 
 namespace zorvane {
@@ -54,6 +55,7 @@ bool InstanceChannel::listen(const QString& appFolder,
                 *received += socket->readAll();
                 if (received->size() > MostMessageBytes) {
                     received->clear();
+                    socket->setProperty("cutOff", true);
                     socket->abort();
                 }
             });
@@ -61,14 +63,19 @@ bool InstanceChannel::listen(const QString& appFolder,
             QObject::connect(socket, &QLocalSocket::disconnected, socket, [this, socket, received] {
                 *received += socket->readAll();
                 socket->deleteLater();
-                const QStringList paths = ParsePaths(*received);
-                if (!paths.isEmpty() && receive_) {
-                    receive_(paths);
+                // No files at all is a start without any: the window comes forward.
+                if (receive_ && !socket->property("cutOff").toBool()) {
+                    receive_(ParsePaths(*received));
                 }
             });
         }
     });
     return true;
+}
+
+bool InstanceChannel::handOver(const QString& appFolder, const QStringList& paths)
+{
+    return send(appFolder, paths) && !paths.isEmpty();
 }
 
 bool InstanceChannel::send(const QString& appFolder, const QStringList& paths)

@@ -6,6 +6,7 @@
 #include "ReportPanel.h"
 #include "Twips.h"
 #include "engine/AppInfo.h"
+#include "platform/ScreenReaderNotices.h"
 #include "settings/StartupSettings.h"
 
 #include <QAction>
@@ -27,6 +28,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     , reportFolder_(services_.folders.appFolder)
 {
     setObjectName(QStringLiteral("mainWindow"));
+    MakeBusyAware(*this);
     setWindowIcon(QIcon(QStringLiteral(":/pictures/zorvane.svg")));
     buildControls();
     buildMenuBar();

@@ -5,6 +5,7 @@
 #include "MainWindowServices.h"
 #include "TrayMode.h"
 #include "flows/FlowHost.h"
+#include "flows/OperationOutcome.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -26,6 +27,7 @@ class QToolBar;
 namespace zorvane {
 
 class AboutBox;
+class AnnouncementLine;
 class ConfigurationDialog;
 class ReportViewer;
 class HelpWindow;
@@ -140,7 +142,6 @@ private:
     void buildControls();
     // Files dropped on `target` (a step button, or anything else of the window).
     void takeFilesOn(const QStringList& paths, const QWidget* target);
-    void tellWhichFilesAreUsed(const QStringList& paths);
     // The step a drop at `point` would go to; null for the rest of the window.
     [[nodiscard]] StepButton* dropStepAt(QPoint point) const;
     [[nodiscard]] bool takesDrop(const QStringList& paths, const StepButton* step) const;
@@ -169,6 +170,8 @@ private:
     void stopOperation();
     // The busy flag came down: tells the tray and opens files handed over meanwhile.
     void onOperationEnded();
+    // Tells the tray and screen readers how the operation ended.
+    void tellOutcome(const OperationOutcome& outcome);
     void showBusyPointer();
     // StepStateObserver: the window draws the step state as it changes.
     void reportLine(const QString& text) override;
@@ -195,6 +198,8 @@ private:
     bool holdingInput_ = false;
     // Set to stop the running operation; the engine reads it from its thread.
     std::atomic<bool> stopRequested_ = false;
+    // Follows the report lines of the running operation to how it ended.
+    OperationWatch operationWatch_;
     // Files a second start handed over during an operation, opened after it.
     QStringList pendingFiles_;
     // The paths, markers, Back and Next, the busy flag and the progress display.
@@ -218,6 +223,7 @@ private:
     QStatusBar* statusBar_ = nullptr;
     QLabel* statusPanel_ = nullptr;
     ProgressDisplay* progress_ = nullptr;
+    AnnouncementLine* announcementLine_ = nullptr;
 
     QMenu* filesMenu_ = nullptr;
     QAction* runOnTrayItem_ = nullptr;

@@ -3,7 +3,9 @@
 #include "ProgressDisplay.h"
 #include "QtText.h"
 #include "ReportPanel.h"
+#include "StepButton.h"
 #include "engine/AppInfo.h"
+#include "platform/ScreenReaderNotices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,8 +27,10 @@ void MainWindow::busyFlagChanged(bool busy)
 {
     if (busy) {
         stopRequested_ = false;
+        operationWatch_.start();
     }
     stopShortcut_->setEnabled(busy);
+    ShowBusyToScreenReaders(*this, {secretStep_, carrierStep_, hideStep_, unhideStep_}, busy);
     showBusyPointer();
     if (!busy) {
         onOperationEnded();
@@ -50,19 +54,26 @@ void MainWindow::stopOperation()
     }
     // The engine looks at the flag between blocks; the flow then ends as after a failure.
     stopRequested_ = true;
+    statusPanel_->setText(StoppingStatus);
+    announcementLine_->announce(StoppingStatus);
 }
 
 void MainWindow::onOperationEnded()
 {
-    // From the tray, the window cannot show how it went: the icon says it.
-    QString outcome = report_->lastText();
-    if (outcome.startsWith(QLatin1String("--"))) {
-        outcome.remove(0, 2);
-    }
-    tray_.notify(ToQString(appinfo::Name), outcome);
     if (!pendingFiles_.isEmpty()) {
         // After the flow that lowered the flag has finished.
         QTimer::singleShot(0, this, [this] { openFiles(std::exchange(pendingFiles_, {})); });
+    }
+}
+
+// The end of an operation is heard by screen readers, and seen from the tray.
+void MainWindow::tellOutcome(const OperationOutcome& outcome)
+{
+    const QString notice = OutcomeNotice(outcome);
+    tray_.notify(ToQString(appinfo::Name), notice);
+    announcementLine_->announce(notice);
+    if (statusPanel_->text() == StoppingStatus) {
+        statusPanel_->setText(ToQString(appinfo::HomePageCaption));
     }
 }
 
@@ -91,9 +102,11 @@ void MainWindow::runOffWindow(const std::function<void()>& work)
     QTimer waitPointer;
     waitPointer.setSingleShot(true);
     waitPointer.setInterval(WaitPointerDelay);
-    connect(&waitPointer, &QTimer::timeout, this, [&waitPointerShown] {
+    connect(&waitPointer, &QTimer::timeout, this, [this, &waitPointerShown] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         waitPointerShown = true;
+        statusPanel_->setText(KeyCheckStatus);
+        announcementLine_->announce(KeyCheckStatus);
     });
     if (holdsInput) {
         waitPointer.start();
@@ -106,6 +119,9 @@ void MainWindow::runOffWindow(const std::function<void()>& work)
     worker->wait();
     if (waitPointerShown) {
         QApplication::restoreOverrideCursor();
+        if (statusPanel_->text() == KeyCheckStatus) {
+            statusPanel_->setText(ToQString(appinfo::HomePageCaption));
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 #include "StepButton.h"
 #include "flows/FileChoice.h"
+#include "flows/FilePairing.h"
 #include "flows/FlowTexts.h"
 #include "flows/PathText.h"
 #include "flows/SecretSelectionFlow.h"
@@ -32,9 +33,6 @@ QStringList LocalFiles(const QMimeData* data)
     return paths;
 }
 
-// At most the secret and the carrier come in one go.
-constexpr qsizetype MostFilesTaken = 2;
-
 } // namespace
 
 void MainWindow::takeFiles(const QStringList& paths)
@@ -43,8 +41,7 @@ void MainWindow::takeFiles(const QStringList& paths)
 }
 
 // From a file manager or the command line: a picture or sound alone is a file to
-// unhide from, any other file alone the secret; two are the secret and the carrier.
-// Of more, the first two are used, and the user is told which.
+// unhide from, any other file alone the secret; two or more are paired by kind.
 void MainWindow::openFiles(const QStringList& paths)
 {
     if (paths.isEmpty() || steps_.isBusy()) {
@@ -59,28 +56,7 @@ void MainWindow::openFiles(const QStringList& paths)
         }
         return;
     }
-    if (paths.size() > MostFilesTaken) {
-        tellWhichFilesAreUsed(paths);
-    }
-    takeFilesOn(paths.first(MostFilesTaken), nullptr);
-}
-
-void MainWindow::tellWhichFilesAreUsed(const QStringList& paths)
-{
-    QStringList text{QStringLiteral("Zorvane takes two files at a time: the secret and the "
-                                    "carrier.\nUsed:")};
-    for (const QString& path : paths.first(MostFilesTaken)) {
-        text << QStringLiteral("  ") + pathtext::DisplayPath(path);
-    }
-    text << QStringLiteral("Not used:");
-    for (const QString& path : paths.sliced(MostFilesTaken)) {
-        text << QStringLiteral("  ") + pathtext::DisplayPath(path);
-    }
-    report(QStringLiteral("--only the first two of ") + QString::number(paths.size()) +
-           QStringLiteral(" files are used"));
-    static_cast<void>(services_.dialogs.showMessage(text.join(QLatin1Char('\n')),
-                                                    MessageButtons::Ok, MessageIcon::Information,
-                                                    flowtexts::MessageTitle));
+    takeFilesOn(paths, nullptr);
 }
 
 // A file on a step is that step's choice; on the Unhide step it is the file to
@@ -94,9 +70,18 @@ void MainWindow::takeFilesOn(const QStringList& paths, const QWidget* target)
     }
     SecretSelectionFlow selection(*this, HideFormatFor(sealItem_->isChecked()));
     if (paths.size() > 1) {
-        selection.takeSecretFile(paths[0]);
+        const FilePairing pairing = PairFiles(paths);
+        for (const QString& line : pairing.reportLines) {
+            report(line);
+        }
+        if (!pairing.message.isEmpty()) {
+            static_cast<void>(services_.dialogs.showMessage(pairing.message, MessageButtons::Ok,
+                                                            MessageIcon::Information,
+                                                            flowtexts::MessageTitle));
+        }
+        selection.takeSecretFile(pairing.secret);
         if (!steps_.secretPath().isEmpty() && steps_.carrierPath().isEmpty()) {
-            selection.takeCarrierFile(paths[1]);
+            selection.takeCarrierFile(pairing.carrier);
         }
     } else if (target == secretStep_) {
         selection.takeSecretFile(paths.first());
@@ -126,7 +111,7 @@ StepButton* MainWindow::dropStepAt(QPoint point) const
 bool MainWindow::takesDrop(const QStringList& paths, const StepButton* step) const
 {
     // Nothing is taken while an operation runs or a header check holds the input.
-    if (paths.isEmpty() || paths.size() > MostFilesTaken || steps_.isBusy() || holdingInput_) {
+    if (paths.isEmpty() || steps_.isBusy() || holdingInput_) {
         return false;
     }
     if (step == carrierStep_ && paths.size() == 1) {

@@ -7,6 +7,7 @@
 #include "StepHover.h"
 #include "Twips.h"
 #include "engine/AppInfo.h"
+#include "platform/ScreenReaderNotices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,7 +82,7 @@ void MainWindow::buildControls()
     toolbar_->setMouseTracking(true);
     toolbar_->installEventFilter(this);
 
-    // The four step buttons, in the order they are made.
+    // The four step buttons, made in the Tab order, which screen readers list them in.
     struct StepDescription
     {
         const char* name;
@@ -91,12 +92,12 @@ void MainWindow::buildControls()
         void (MainWindow::*hover)();
     };
     const StepDescription stepDescriptions[] = {
+        {"secretStep", TwipsToPixels(570, 1800, 1425, 630), &MainWindow::secretStep_,
+         &MainWindow::chooseSecret, &MainWindow::onHoverSecretStep},
         {"carrierStep", TwipsToPixels(570, 640, 1425, 630), &MainWindow::carrierStep_,
          &MainWindow::chooseCarrier, &MainWindow::onHoverCarrierStep},
         {"hideStep", TwipsToPixels(2730, 650, 1425, 630), &MainWindow::hideStep_,
          &MainWindow::hideSecret, &MainWindow::onHoverHideStep},
-        {"secretStep", TwipsToPixels(570, 1800, 1425, 630), &MainWindow::secretStep_,
-         &MainWindow::chooseSecret, &MainWindow::onHoverSecretStep},
         {"unhideStep", TwipsToPixels(2740, 1800, 1425, 630), &MainWindow::unhideStep_,
          &MainWindow::unhideFile, &MainWindow::onHoverUnhideStep},
     };
@@ -155,6 +156,7 @@ void MainWindow::buildControls()
     statusPanel_->installEventFilter(this);
     statusBar_->addWidget(statusPanel_);
 
+    announcementLine_ = new AnnouncementLine(client_);
     // Over the right part of the status bar.
     progress_ = new ProgressDisplay(client_);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "MainWindow.h"
 #include "ReportPanel.h"
+#include "flows/PathText.h"
 #include "platform/DialogService.h"
 #include "settings/AppSettings.h"
 
@@ -11,7 +12,18 @@ namespace zorvane {
 
 void MainWindow::report(const QString& text)
 {
+    // The watch reads the line as the report shows it, escaped.
+    const std::optional<OperationOutcome> outcome =
+        operationWatch_.see(pathtext::DisplayPath(text));
+    if (outcome && outcome->kind == OperationOutcome::Kind::Written && stopRequested_) {
+        // Escape came once nothing could stop the operation: it still gets an answer.
+        stopRequested_ = false;
+        report(TooLateToStopLine);
+    }
     report_->add(text, autoSaveReportItem_->isChecked());
+    if (outcome) {
+        tellOutcome(*outcome);
+    }
 }
 
 void MainWindow::eraseReport()

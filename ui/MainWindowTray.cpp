@@ -34,6 +34,9 @@ void MainWindow::receiveFiles(const QStringList& paths)
         raise();
         activateWindow();
     }
+    if (paths.isEmpty()) {
+        return;
+    }
     if (steps_.isBusy()) {
         report(QStringLiteral("--the files of a second start wait: an operation is running"));
         // Taken once the operation is over.

@@ -38,11 +38,12 @@ Options:
   -h, --help     show this text
   -v, --version  show the version
 
-Two files are chosen as the secret and the carrier, with the checks of their
-steps. One picture or sound file (.bmp, .jpg or .jpeg, .gif, .wav) is a carrier
-to unhide from; any other single file is the secret. Of more files the first two
-are used.
-When Zorvane runs already, the files go to its window.
+Of two files, the picture or sound file (.bmp, .jpg or .jpeg, .gif, .wav) is the
+carrier and the other the secret, in either order, with the checks of their
+steps. One picture or sound file is a carrier to unhide from; any other single
+file is the secret. Of more files, the first other file and the first picture or
+sound are used, and the window says so.
+When Zorvane runs already, the files go to its window, which comes forward.
 
 The window needs a display; the command-line front end over the same engine,
 zorvane-cli, works without one.
@@ -154,9 +155,9 @@ int main(int argc, char* argv[])
     QtDialogService dialogs;
     const AppFolders folders = AppFolders::forCurrentUser();
     SingleInstance instance(folders.appFolder);
-    // A second start with files hands them to the running window, which comes forward.
+    // A second start hands its files to the running window, which comes forward.
     const auto handOver = [&files, &folders] {
-        return !files->isEmpty() && InstanceChannel::send(folders.appFolder, *files);
+        return InstanceChannel::handOver(folders.appFolder, *files);
     };
     if (!SingleInstanceCheck::mayStart(instance, dialogs, handOver)) {
         return 0;

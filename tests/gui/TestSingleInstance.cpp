@@ -117,5 +117,31 @@ TEST_F(SecondStart, FilesOfASecondStartGoToTheRunningWindow)
     EXPECT_FALSE(InstanceChannel::send(scratch("nobody/"), {secret})) << "no copy listens there";
 }
 
+TEST_F(SecondStart, SecondStartWithoutFilesBringsTheWindowForwardAndSaysItRuns)
+{
+    start();
+    InstanceChannel channel;
+    ASSERT_TRUE(channel.listen(
+        appFolder(), [this](const QStringList& paths) { mainWindow->receiveFiles(paths); }));
+    mainWindow->showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return mainWindow->isMinimized(); }));
+    forgetSoFar();
+
+    SingleInstance first(appFolder());
+    ASSERT_TRUE(first.tryAcquire());
+    SingleInstance second(appFolder());
+    ScriptedDialogService secondDialogs;
+    std::future<bool> started = std::async(std::launch::async, [&] {
+        return SingleInstanceCheck::mayStart(
+            second, secondDialogs, [&] { return InstanceChannel::handOver(appFolder(), {}); });
+    });
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !mainWindow->isMinimized(); }));
+    EXPECT_FALSE(started.get());
+    ASSERT_EQ(secondDialogs.shown().size(), 1) << "the specified box still says it runs";
+    EXPECT_EQ(secondDialogs.shown().first().text, "Zorvane is already running! ");
+    EXPECT_TRUE(newLines().isEmpty()) << "nothing is chosen";
+    EXPECT_TRUE(mainWindow->secretPath().isEmpty());
+}
+
 } // namespace
 } // namespace zorvane::test

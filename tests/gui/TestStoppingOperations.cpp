@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "FlowFixture.h"
+#include "flows/OperationOutcome.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 namespace zorvane::test {
@@ -105,6 +111,125 @@ TEST_F(StoppingOperations, StoppedOperationLeavesTheFilesAsTheyWere)
     }
     EXPECT_TRUE(headerOf(hidden, "tulip").has_value()) << "the old password still opens it";
     EXPECT_EQ(mainWindow->steps().secretPath(), secret) << "a stopped hide keeps the choices";
+}
+
+// Escape always gets an answer in the report: "--stopped" while something can still
+// stop, or that the file is already written once nothing can.
+TEST_F(StoppingOperations, EscapeGetsAnAnswerInEveryPhase)
+{
+    const QString target = scratch("pics/~plain.bmp");
+    auto* reportList = child<QListWidget>("reportList");
+    ASSERT_NE(reportList, nullptr);
+    enum class Phase
+    {
+        BeforeTheWork,
+        DuringTheBlocks,
+        FinalPhase,
+    };
+    struct Case
+    {
+        const char* name;
+        Phase phase;
+        bool sealed;
+    };
+    const Case cases[] = {
+        {"before the work", Phase::BeforeTheWork, false},
+        {"during the blocks", Phase::DuringTheBlocks, false},
+        {"final phase", Phase::FinalPhase, false},
+        {"sealed key derivation", Phase::BeforeTheWork, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(target);
+        if (mainWindow->findChild<QAction*>("sealItem")->isChecked() != c.sealed) {
+            trigger("sealItem");
+        }
+        chooseFiles(secret, plain);
+        queueHide(target, c.sealed ? "a passphrase of many words" : "tulip");
+        forgetSoFar();
+        QString statusWhenPressed;
+        const auto press = [&] {
+            QTest::keyClick(mainWindow.get(), Qt::Key_Escape);
+            statusWhenPressed = child<QLabel>("statusPanel")->text();
+        };
+        QMetaObject::Connection connection;
+        if (c.phase == Phase::FinalPhase) {
+            // The target is written once its path is in the report.
+            connection = QObject::connect(
+                reportList->model(), &QAbstractItemModel::rowsInserted, mainWindow.get(), [&] {
+                    if (reportList->count() > 0 &&
+                        reportList->item(reportList->count() - 1)->text().endsWith(target)) {
+                        press();
+                    }
+                });
+        } else {
+            connection = QObject::connect(mainWindow.get(), &MainWindow::busyChanged,
+                                          mainWindow.get(), [&](bool busy) {
+                                              if (!busy) {
+                                                  return;
+                                              }
+                                              if (c.phase == Phase::BeforeTheWork) {
+                                                  press();
+                                              } else {
+                                                  QTimer::singleShot(0, mainWindow.get(), press);
+                                              }
+                                          });
+        }
+        invoke("hideSecret");
+        QObject::disconnect(connection);
+
+        EXPECT_EQ(statusWhenPressed, StoppingStatus) << "the wait says what it waits for";
+        const QStringList lines = newLines();
+        const bool stopped = lines.last() == "--stopped";
+        const QStringList tooLate{target, "--too late to stop: the file is already written"};
+        if (c.phase == Phase::DuringTheBlocks) {
+            // Where the blocks end depends on the machine: either answer is right.
+            EXPECT_TRUE(stopped || lines.join('\n').contains(tooLate.join('\n')))
+                << lines.join('\n').toStdString();
+        } else if (c.phase == Phase::FinalPhase) {
+            EXPECT_TRUE(lines.join('\n').contains(tooLate.join('\n')))
+                << lines.join('\n').toStdString();
+            EXPECT_EQ(lines.last(), "--done.");
+            EXPECT_TRUE(QFile::exists(target));
+        } else {
+            EXPECT_TRUE(stopped) << lines.join('\n').toStdString();
+            EXPECT_FALSE(QFile::exists(target));
+        }
+        EXPECT_EQ(QFile::exists(target), !stopped);
+        EXPECT_TRUE(leftoverWorkFiles().isEmpty());
+    }
+}
+
+// A sealed file's password check derives its key before the operation starts, and
+// nothing can stop that: the status panel says so while it lasts.
+TEST_F(StoppingOperations, SealedKeyCheckSaysThatItCannotBeStopped)
+{
+    const QString sealed = scratch("pics/~plain.bmp");
+    const QString password = "a passphrase of many words";
+    trigger("sealItem");
+    chooseFiles(secret, plain);
+    queueHide(sealed, password);
+    invoke("hideSecret");
+    ASSERT_TRUE(QFile::exists(sealed));
+
+    QStringList statusTexts;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, mainWindow.get(), [&] {
+        const QString text = child<QLabel>("statusPanel")->text();
+        if (statusTexts.isEmpty() || statusTexts.last() != text) {
+            statusTexts << text;
+        }
+    });
+    watch.start(20);
+    dialogs.queueFileAnswer(sealed);
+    dialogs.queueInputAnswer(password);
+    dialogs.queueMessageAnswer(MessageAnswer::Yes);
+    trigger("cleanFileItem");
+    watch.stop();
+
+    EXPECT_TRUE(statusTexts.contains(KeyCheckStatus)) << statusTexts.join('|').toStdString();
+    EXPECT_NE(child<QLabel>("statusPanel")->text(), KeyCheckStatus) << "gone once it is done";
+    EXPECT_EQ(newLines().last(), "--done.");
 }
 
 TEST_F(StoppingOperations, ClosingDuringAnOperationIsIgnoredAndTheWorkGoesOn)
