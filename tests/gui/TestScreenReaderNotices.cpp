@@ -79,7 +79,7 @@ TEST_F(ScreenReaderNotices, WindowIsBusyWhileAnOperationRunsAndItsControlsSaySo)
     const QString idleDescription = stepButton(4)->accessibleDescription();
     EXPECT_FALSE(windowReportsBusy());
 
-    mainWindow->raiseBusyFlag();
+    mainWindow->steps().raiseBusyFlag();
     EXPECT_TRUE(windowReportsBusy());
     EXPECT_TRUE(heardBusyChange());
     for (int step = 1; step <= 4; ++step) {
@@ -90,7 +90,7 @@ TEST_F(ScreenReaderNotices, WindowIsBusyWhileAnOperationRunsAndItsControlsSaySo)
     }
 
     events.clear();
-    mainWindow->lowerBusyFlag();
+    mainWindow->steps().lowerBusyFlag();
     EXPECT_FALSE(windowReportsBusy());
     EXPECT_TRUE(heardBusyChange());
     EXPECT_EQ(stepButton(4)->accessibleDescription(), idleDescription);
@@ -113,11 +113,11 @@ TEST_F(ScreenReaderNotices, EndOfEveryOperationIsAnnounced)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heard.toStdString());
         events.clear();
-        mainWindow->raiseBusyFlag();
+        mainWindow->steps().raiseBusyFlag();
         for (const QString& text : c.lines) {
             mainWindow->report(text);
         }
-        mainWindow->lowerBusyFlag();
+        mainWindow->steps().lowerBusyFlag();
         EXPECT_EQ(QAccessible::queryAccessibleInterface(line)->text(QAccessible::Name), c.heard);
         EXPECT_TRUE(!eventsAreHeard() || std::ranges::any_of(events, [line](const Event& event) {
             return event.object == line && event.type == QAccessible::Alert;

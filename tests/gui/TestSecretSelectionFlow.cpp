@@ -203,7 +203,7 @@ TEST_F(SecretSelection, SealOptionTakesSecretNamesUpTo254Bytes)
         forgetSoFar();
         dialogs.queueFileAnswer(c.path);
         invoke("chooseSecret");
-        EXPECT_EQ(mainWindow->secretPath(), c.accepted ? c.path : secret);
+        EXPECT_EQ(mainWindow->steps().secretPath(), c.accepted ? c.path : secret);
         EXPECT_EQ(messageBoxes().size(), c.accepted ? 0 : 1);
     }
 

@@ -140,7 +140,7 @@ TEST_F(SecondStart, SecondStartWithoutFilesBringsTheWindowForwardAndSaysItRuns)
     ASSERT_EQ(secondDialogs.shown().size(), 1) << "the specified box still says it runs";
     EXPECT_EQ(secondDialogs.shown().first().text, "Zorvane is already running! ");
     EXPECT_TRUE(newLines().isEmpty()) << "nothing is chosen";
-    EXPECT_TRUE(mainWindow->secretPath().isEmpty());
+    EXPECT_TRUE(mainWindow->steps().secretPath().isEmpty());
 }
 
 } // namespace
