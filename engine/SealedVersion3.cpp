@@ -3,6 +3,7 @@
 
 #include "ConcurrentTask.h"
 #include "PasswordKey.h"
+#include "SecretBytesWriter.h"
 #include "SecretNameRules.h"
 #include "SodiumBuffer.h"
 #include "SodiumLibrary.h"
@@ -496,23 +497,7 @@ Status SealedV3Block::openStream(
 Status SealedV3Block::writeSecret(const PosixFile& source, PosixFile& output,
                                   OperationContext& operation) const
 {
-    const std::uint64_t secretEnd = MetadataSize + m_secretSize;
-    return openStream(
-        source,
-        [&](std::span<const char> plain, std::uint64_t position) -> Status {
-            // Only the secret's bytes: neither the metadata before it nor the padding.
-            const std::uint64_t begin =
-                std::clamp<std::uint64_t>(position, MetadataSize, secretEnd);
-            const std::uint64_t end =
-                std::clamp<std::uint64_t>(position + plain.size(), MetadataSize, secretEnd);
-            if (begin == end) {
-                return {};
-            }
-            return output.write(plain.subspan(static_cast<std::size_t>(begin - position),
-                                              static_cast<std::size_t>(end - begin)),
-                                operation);
-        },
-        operation);
+    return openStream(source, SecretBytesWriter(output, m_secretSize, operation), operation);
 }
 
 Status SealedV3Block::verify(const PosixFile& source, OperationContext& operation) const
