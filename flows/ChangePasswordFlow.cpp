@@ -11,17 +11,17 @@ namespace zorvane {
 
 void ChangePasswordFlow::run()
 {
-    if (host_.steps().isBusy()) {
+    if (m_host.steps().isBusy()) {
         return;
     }
     // The old password is checked before the new one is asked for; the carrier stays
     // locked meanwhile.
     auto opened = OpenHiddenCarrier(
-        host_, {.fileTitle = QStringLiteral(
-                    "select the carrier files which you want to change the password"),
-                .passwordTitle = QStringLiteral("Input the old Password"),
-                .confirmation = QStringLiteral("Are you sure to change?"),
-                .cancelledLine = QStringLiteral("--the process is cancelled by user")});
+        m_host, {.fileTitle = QStringLiteral(
+                     "select the carrier files which you want to change the password"),
+                 .passwordTitle = QStringLiteral("Input the old Password"),
+                 .confirmation = QStringLiteral("Are you sure to change?"),
+                 .cancelledLine = QStringLiteral("--the process is cancelled by user")});
     if (!opened) {
         return;
     }
@@ -29,26 +29,26 @@ void ChangePasswordFlow::run()
         .fileNames = {opened->carrier.header().secretName,
                       pathtext::BareFileName(opened->path).toStdString()}};
     const auto newPassword = AskNewPassword(
-        host_, QStringLiteral("Input the new Password"), QStringLiteral("Retype the new Password"),
+        m_host, QStringLiteral("Input the new Password"), QStringLiteral("Retype the new Password"),
         opened->carrier.header().sealed ? NewPasswordRule::Sealed : NewPasswordRule::Ordinary,
         pathtext::BareFileName(opened->path), guessersKnow);
     if (!newPassword) {
         return;
     }
 
-    host_.report(QStringLiteral("--changing..."));
+    m_host.report(QStringLiteral("--changing..."));
     // Up until the flow's last line and box.
-    OperationScope operation(host_.steps());
+    OperationScope operation(m_host.steps());
     const auto rekeyed = RunCarrierOperation(
-        host_, operation, [&opened, &newPassword](const EngineContext& context) {
+        m_host, operation, [&opened, &newPassword](const EngineContext& context) {
             return opened->carrier.rekey(*newPassword, context);
         });
     if (!rekeyed) {
         return;
     }
-    host_.report(QStringLiteral("--change the password "));
-    host_.report(opened->path);
-    host_.report(flowtexts::Done);
+    m_host.report(QStringLiteral("--change the password "));
+    m_host.report(opened->path);
+    m_host.report(flowtexts::Done);
 }
 
 } // namespace zorvane

@@ -11,13 +11,13 @@ class ChangePasswordFlow
 {
 public:
     explicit ChangePasswordFlow(FlowHost& host)
-        : host_(host)
+        : m_host(host)
     {}
 
     void run();
 
 private:
-    FlowHost& host_;
+    FlowHost& m_host;
 };
 
 } // namespace zorvane

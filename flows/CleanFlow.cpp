@@ -10,30 +10,30 @@ namespace zorvane {
 
 void CleanFlow::run()
 {
-    if (host_.steps().isBusy()) {
+    if (m_host.steps().isBusy()) {
         return;
     }
     auto opened = OpenHiddenCarrier(
-        host_, {.fileTitle = QStringLiteral("select the carrier file you want to clean"),
-                .passwordTitle = QStringLiteral("Input Password"),
-                .confirmation = QStringLiteral("Are you sure to clean?"),
-                .cancelledLine = QStringLiteral("--clean process is cancelled by user"),
-                .startLine = QStringLiteral("--cleanning...")});
+        m_host, {.fileTitle = QStringLiteral("select the carrier file you want to clean"),
+                 .passwordTitle = QStringLiteral("Input Password"),
+                 .confirmation = QStringLiteral("Are you sure to clean?"),
+                 .cancelledLine = QStringLiteral("--clean process is cancelled by user"),
+                 .startLine = QStringLiteral("--cleanning...")});
     if (!opened) {
         return;
     }
     // Up until the flow's last line.
-    OperationScope operation(host_.steps());
+    OperationScope operation(m_host.steps());
     const auto cleaned =
-        RunCarrierOperation(host_, operation, [&opened](const EngineContext& context) {
+        RunCarrierOperation(m_host, operation, [&opened](const EngineContext& context) {
             return opened->carrier.clean(context);
         });
     if (!cleaned) {
         return;
     }
-    host_.report(opened->path);
-    host_.report(QStringLiteral("--has reverted to type"));
-    host_.report(flowtexts::Done);
+    m_host.report(opened->path);
+    m_host.report(QStringLiteral("--has reverted to type"));
+    m_host.report(flowtexts::Done);
 }
 
 } // namespace zorvane

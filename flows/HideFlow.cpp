@@ -34,16 +34,16 @@ QString ConfirmationText(const QString& secretPath, const QString& carrierPath,
 
 void HideFlow::run()
 {
-    host_.resetStepPictures();
-    if (host_.steps().isBusy()) {
+    m_host.resetStepPictures();
+    if (m_host.steps().isBusy()) {
         return;
     }
     if (!bothFilesChosen() ||
-        !SecretSelectionFlow(host_, format_).secretNameFits(host_.steps().secretPath())) {
+        !SecretSelectionFlow(m_host, m_format).secretNameFits(m_host.steps().secretPath())) {
         return;
     }
-    const QString secretPath = host_.steps().secretPath();
-    const QString carrierPath = host_.steps().carrierPath();
+    const QString secretPath = m_host.steps().secretPath();
+    const QString carrierPath = m_host.steps().carrierPath();
     const QString carrierName = pathtext::BareFileName(carrierPath);
     const QString carrierExtension =
         QString::fromStdString(std::string(FileNameExtension(carrierPath.toStdString())));
@@ -56,80 +56,80 @@ void HideFlow::run()
     request.title = QStringLiteral("select a target filename or type a new filename");
     request.initialFolder = pathtext::FolderPart(carrierPath);
     request.confirmOverwrite = true;
-    const QString chosenTarget = host_.dialogs().showFileDialog(request);
+    const QString chosenTarget = m_host.dialogs().showFileDialog(request);
     if (chosenTarget.isEmpty()) {
-        host_.report(QStringLiteral("--not name a target file"));
+        m_host.report(QStringLiteral("--not name a target file"));
         return;
     }
-    LastFolderRule::Apply(host_.settingsFile());
+    LastFolderRule::Apply(m_host.settingsFile());
     // The target keeps the carrier's kind, so it still opens in the carrier's viewer.
     const QString targetPath = QString::fromStdString(
         AdjustTargetExtension(chosenTarget.toStdString(), carrierPath.toStdString()));
-    host_.steps().setOperationPath(targetPath);
-    host_.report(QStringLiteral("--target file name   ") + pathtext::BareFileName(targetPath) +
-                 QLatin1Char(' '));
+    m_host.steps().setOperationPath(targetPath);
+    m_host.report(QStringLiteral("--target file name   ") + pathtext::BareFileName(targetPath) +
+                  QLatin1Char(' '));
 
-    const bool seal = format_ == HideFormat::Sealed;
+    const bool seal = m_format == HideFormat::Sealed;
     const PasswordContext guessersKnow{
         .fileNames = {pathtext::BareFileName(secretPath).toStdString(), carrierName.toStdString(),
                       pathtext::BareFileName(targetPath).toStdString()}};
     auto password =
-        AskNewPassword(host_, QStringLiteral("Input Password"), QStringLiteral("Retype Password"),
+        AskNewPassword(m_host, QStringLiteral("Input Password"), QStringLiteral("Retype Password"),
                        seal ? NewPasswordRule::Sealed : NewPasswordRule::Ordinary,
                        pathtext::BareFileName(targetPath), guessersKnow);
     if (!password) {
         return;
     }
 
-    if (host_.dialogs().showMessage(ConfirmationText(secretPath, carrierPath, targetPath, format_),
-                                    MessageButtons::YesNo, MessageIcon::Information,
-                                    flowtexts::MessageTitle) == MessageAnswer::No) {
-        host_.report(QStringLiteral("--Hide process is cancelled by user"));
+    if (m_host.dialogs().showMessage(
+            ConfirmationText(secretPath, carrierPath, targetPath, m_format), MessageButtons::YesNo,
+            MessageIcon::Information, flowtexts::MessageTitle) == MessageAnswer::No) {
+        m_host.report(QStringLiteral("--Hide process is cancelled by user"));
         return;
     }
 
-    host_.report(QStringLiteral("--hiding..."));
-    OperationScope operation(host_.steps());
+    m_host.report(QStringLiteral("--hiding..."));
+    OperationScope operation(m_host.steps());
     const auto hidden =
-        RunOffWindow(host_, [seal, secret = pathtext::EnginePath(secretPath),
-                             carrier = pathtext::EnginePath(carrierPath),
-                             target = pathtext::EnginePath(targetPath), &password = *password,
-                             context = host_.engineContext()] {
+        RunOffWindow(m_host, [seal, secret = pathtext::EnginePath(secretPath),
+                              carrier = pathtext::EnginePath(carrierPath),
+                              target = pathtext::EnginePath(targetPath), &password = *password,
+                              context = m_host.engineContext()] {
             return seal ? HideSealedSecret(secret, carrier, target, password, context)
                         : HideSecret(secret, carrier, target, password, context);
         });
     operation.stopProgress();
     if (!hidden) {
         // The choices stay, so the user can try again once the cause is mended.
-        ReportEngineFailure(host_, hidden.error());
+        ReportEngineFailure(m_host, hidden.error());
         return;
     }
-    host_.report(QStringLiteral("--save target file "));
-    host_.report(targetPath);
+    m_host.report(QStringLiteral("--save target file "));
+    m_host.report(targetPath);
     if (seal) {
-        host_.report(QStringLiteral("--sealed with strong encryption"));
+        m_host.report(QStringLiteral("--sealed with strong encryption"));
     }
-    host_.report(flowtexts::Done);
+    m_host.report(flowtexts::Done);
     // The next hide starts afresh.
-    host_.steps().forgetAfterHide();
+    m_host.steps().forgetAfterHide();
 }
 
 bool HideFlow::bothFilesChosen()
 {
-    if (host_.steps().secretPath().isEmpty()) {
-        static_cast<void>(host_.dialogs().showMessage(
+    if (m_host.steps().secretPath().isEmpty()) {
+        static_cast<void>(m_host.dialogs().showMessage(
             QStringLiteral("select the secret file need to be hidden first  "), MessageButtons::Ok,
             MessageIcon::Exclamation, flowtexts::MessageTitle));
-        host_.report(QStringLiteral("--not select the source file"));
-        SecretSelectionFlow(host_, format_).chooseSecretFile();
+        m_host.report(QStringLiteral("--not select the source file"));
+        SecretSelectionFlow(m_host, m_format).chooseSecretFile();
         return false;
     }
-    if (host_.steps().carrierPath().isEmpty()) {
-        static_cast<void>(host_.dialogs().showMessage(
+    if (m_host.steps().carrierPath().isEmpty()) {
+        static_cast<void>(m_host.dialogs().showMessage(
             QStringLiteral("select a carrier file first  "), MessageButtons::Ok,
             MessageIcon::Exclamation, flowtexts::MessageTitle));
-        host_.report(QStringLiteral("--not select the carrier file"));
-        SecretSelectionFlow(host_, format_).chooseCarrierFile();
+        m_host.report(QStringLiteral("--not select the carrier file"));
+        SecretSelectionFlow(m_host, m_format).chooseCarrierFile();
         return false;
     }
     return true;

@@ -18,8 +18,8 @@ class HideFlow
 {
 public:
     explicit HideFlow(FlowHost& host, HideFormat format = HideFormat::Ordinary)
-        : host_(host)
-        , format_(format)
+        : m_host(host)
+        , m_format(format)
     {}
 
     void run();
@@ -28,8 +28,8 @@ private:
     // Leads the user into a missing choice; false when one was missing.
     [[nodiscard]] bool bothFilesChosen();
 
-    FlowHost& host_;
-    HideFormat format_;
+    FlowHost& m_host;
+    HideFormat m_format;
 };
 
 } // namespace zorvane

@@ -14,13 +14,13 @@ const QString FailedPrefix = QStringLiteral("--failed: ");
 
 void OperationWatch::start()
 {
-    running_ = true;
-    lastPathLine_.clear();
+    m_running = true;
+    m_lastPathLine.clear();
 }
 
 std::optional<OperationOutcome> OperationWatch::see(const QString& line)
 {
-    if (!running_) {
+    if (!m_running) {
         return std::nullopt;
     }
     std::optional<OperationOutcome> outcome;
@@ -28,7 +28,7 @@ std::optional<OperationOutcome> OperationWatch::see(const QString& line)
         // The written file is the last path of the closing lines: the target of a
         // hide, the unhidden file, the re-keyed or cleaned carrier.
         outcome = OperationOutcome{
-            OperationOutcome::Kind::Written, pathtext::BareFileName(lastPathLine_), {}};
+            OperationOutcome::Kind::Written, pathtext::BareFileName(m_lastPathLine), {}};
     } else if (line == QLatin1String("--stopped")) {
         outcome = OperationOutcome{OperationOutcome::Kind::Stopped, {}, {}};
     } else if (line.startsWith(FailedPrefix)) {
@@ -37,10 +37,10 @@ std::optional<OperationOutcome> OperationWatch::see(const QString& line)
     } else if (line == DamagedLine) {
         outcome = OperationOutcome{OperationOutcome::Kind::Failed, {}, line.sliced(2)};
     } else if (!line.startsWith(QLatin1String("--"))) {
-        lastPathLine_ = line;
+        m_lastPathLine = line;
     }
     if (outcome) {
-        running_ = false;
+        m_running = false;
     }
     return outcome;
 }

@@ -37,8 +37,8 @@ public:
     [[nodiscard]] std::optional<OperationOutcome> see(const QString& line);
 
 private:
-    bool running_ = false;
-    QString lastPathLine_;
+    bool m_running = false;
+    QString m_lastPathLine;
 };
 
 // The notice from the tray icon, and what screen readers hear: "~cat.bmp written",

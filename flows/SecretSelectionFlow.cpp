@@ -29,16 +29,16 @@ void MoveToFolderOf(const QString& path)
 
 void SecretSelectionFlow::chooseSecretFile()
 {
-    host_.resetStepPictures();
-    if (host_.steps().isBusy()) {
+    m_host.resetStepPictures();
+    if (m_host.steps().isBusy()) {
         return;
     }
     FileDialogRequest request;
     request.kind = FileDialogKind::Open;
     request.filters = {{flowtexts::AllFilesText, flowtexts::AllFilesPattern}};
     request.title = QStringLiteral("select the secret file need to be hidden");
-    request.initialFolder = host_.initialFolder();
-    const QString path = host_.dialogs().showFileDialog(request);
+    request.initialFolder = m_host.initialFolder();
+    const QString path = m_host.dialogs().showFileDialog(request);
     if (path.isEmpty()) {
         return;
     }
@@ -47,8 +47,8 @@ void SecretSelectionFlow::chooseSecretFile()
 
 void SecretSelectionFlow::takeSecretFile(const QString& path)
 {
-    host_.resetStepPictures();
-    if (host_.steps().isBusy()) {
+    m_host.resetStepPictures();
+    if (m_host.steps().isBusy()) {
         return;
     }
     MoveToFolderOf(path);
@@ -59,7 +59,7 @@ void SecretSelectionFlow::acceptSecretFile(const QString& path)
 {
     const SizeRule sizeRule{MinSecretSize, QStringLiteral("the secret file is too small  "),
                             flowtexts::FileTooSmallLine};
-    const auto secretPath = CheckExistingFile(host_, path, sizeRule);
+    const auto secretPath = CheckExistingFile(m_host, path, sizeRule);
     if (!secretPath) {
         return;
     }
@@ -68,17 +68,17 @@ void SecretSelectionFlow::acceptSecretFile(const QString& path)
     if (!secretCanBeHidden(*secretPath)) {
         return;
     }
-    LastFolderRule::Apply(host_.settingsFile());
-    host_.steps().setSecretPath(*secretPath);
-    host_.steps().setCarrierPath(QString());
-    host_.resetStepPictures();
+    LastFolderRule::Apply(m_host.settingsFile());
+    m_host.steps().setSecretPath(*secretPath);
+    m_host.steps().setCarrierPath(QString());
+    m_host.resetStepPictures();
 }
 
 bool SecretSelectionFlow::secretCanBeHidden(const QString& path)
 {
     const std::string enginePath = pathtext::EnginePath(path);
-    const auto storable = format_ == HideFormat::Sealed ? CheckSecretForSealing(enginePath)
-                                                        : CheckSecretForHiding(enginePath);
+    const auto storable = m_format == HideFormat::Sealed ? CheckSecretForSealing(enginePath)
+                                                         : CheckSecretForHiding(enginePath);
     if (!storable) {
         refuseSecret(storable.error());
     }
@@ -87,7 +87,7 @@ bool SecretSelectionFlow::secretCanBeHidden(const QString& path)
 
 bool SecretSelectionFlow::secretNameFits(const QString& path)
 {
-    if (format_ == HideFormat::Sealed) {
+    if (m_format == HideFormat::Sealed) {
         return true;
     }
     const std::string enginePath = pathtext::EnginePath(path);
@@ -103,17 +103,17 @@ bool SecretSelectionFlow::secretNameFits(const QString& path)
 
 void SecretSelectionFlow::refuseSecret(const EngineError& error)
 {
-    static_cast<void>(host_.dialogs().showMessage(QString::fromStdString(error.message()),
-                                                  MessageButtons::Ok, MessageIcon::Stop,
-                                                  flowtexts::MessageTitle));
-    host_.report(QStringLiteral("--the secret file cannot be hidden: ") +
-                 QString::fromStdString(error.reason));
+    static_cast<void>(m_host.dialogs().showMessage(QString::fromStdString(error.message()),
+                                                   MessageButtons::Ok, MessageIcon::Stop,
+                                                   flowtexts::MessageTitle));
+    m_host.report(QStringLiteral("--the secret file cannot be hidden: ") +
+                  QString::fromStdString(error.reason));
 }
 
 void SecretSelectionFlow::chooseCarrierFile()
 {
-    host_.resetStepPictures();
-    if (host_.steps().isBusy()) {
+    m_host.resetStepPictures();
+    if (m_host.steps().isBusy()) {
         return;
     }
     if (refusesCarrierWithoutSecret()) {
@@ -125,8 +125,8 @@ void SecretSelectionFlow::chooseCarrierFile()
     request.filters = {
         {QStringLiteral("*.bmp,*.jpg,*.gif,*.wav"), QStringLiteral("*.bmp;*.jpg;*.gif;*.wav;")}};
     request.title = QStringLiteral("select a carrier file");
-    request.initialFolder = pathtext::FolderPart(host_.steps().secretPath());
-    const QString path = host_.dialogs().showFileDialog(request);
+    request.initialFolder = pathtext::FolderPart(m_host.steps().secretPath());
+    const QString path = m_host.dialogs().showFileDialog(request);
     if (path.isEmpty()) {
         return;
     }
@@ -135,19 +135,19 @@ void SecretSelectionFlow::chooseCarrierFile()
 
 void SecretSelectionFlow::takeCarrierFile(const QString& path)
 {
-    host_.resetStepPictures();
-    if (host_.steps().isBusy() || refusesCarrierWithoutSecret()) {
+    m_host.resetStepPictures();
+    if (m_host.steps().isBusy() || refusesCarrierWithoutSecret()) {
         return;
     }
     // The dialog offers pictures and sounds only; a file that came another way is
     // held to the same. A name of no file gets the dialog's own checks.
     if (QFileInfo(path).isFile() && !IsCarrierKind(path)) {
-        static_cast<void>(host_.dialogs().showMessage(
+        static_cast<void>(m_host.dialogs().showMessage(
             QStringLiteral("The file\n  ") + path +
                 QStringLiteral(
                     "\nis not a picture or sound file (.bmp, .jpg or .jpeg, .gif, .wav)"),
             MessageButtons::Ok, MessageIcon::Stop, flowtexts::MessageTitle));
-        host_.report(QStringLiteral("--the carrier file must be a picture or sound file"));
+        m_host.report(QStringLiteral("--the carrier file must be a picture or sound file"));
         return;
     }
     MoveToFolderOf(path);
@@ -156,13 +156,13 @@ void SecretSelectionFlow::takeCarrierFile(const QString& path)
 
 bool SecretSelectionFlow::refusesCarrierWithoutSecret()
 {
-    if (!host_.steps().secretPath().isEmpty()) {
+    if (!m_host.steps().secretPath().isEmpty()) {
         return false;
     }
-    static_cast<void>(host_.dialogs().showMessage(
+    static_cast<void>(m_host.dialogs().showMessage(
         QStringLiteral("select the secret file need to be hidden first"), MessageButtons::Ok,
         MessageIcon::Exclamation, flowtexts::MessageTitle));
-    host_.report(QStringLiteral("--not select the source file"));
+    m_host.report(QStringLiteral("--not select the source file"));
     return true;
 }
 
@@ -170,12 +170,12 @@ void SecretSelectionFlow::acceptCarrierFile(const QString& path)
 {
     const SizeRule sizeRule{MinCarrierSize, flowtexts::CarrierFileTooSmall,
                             QStringLiteral("--the carrier file is too small")};
-    const auto carrierPath = CheckExistingFile(host_, path, sizeRule);
+    const auto carrierPath = CheckExistingFile(m_host, path, sizeRule);
     if (!carrierPath) {
         return;
     }
-    LastFolderRule::Apply(host_.settingsFile());
-    host_.steps().setCarrierPath(*carrierPath);
+    LastFolderRule::Apply(m_host.settingsFile());
+    m_host.steps().setCarrierPath(*carrierPath);
 }
 
 } // namespace zorvane

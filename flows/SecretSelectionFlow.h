@@ -18,8 +18,8 @@ class SecretSelectionFlow
 {
 public:
     explicit SecretSelectionFlow(FlowHost& host, HideFormat format = HideFormat::Ordinary)
-        : host_(host)
-        , format_(format)
+        : m_host(host)
+        , m_format(format)
     {}
 
     // A new secret always clears the chosen carrier.
@@ -48,8 +48,8 @@ private:
     void acceptSecretFile(const QString& path);
     void acceptCarrierFile(const QString& path);
 
-    FlowHost& host_;
-    HideFormat format_;
+    FlowHost& m_host;
+    HideFormat m_format;
 };
 
 } // namespace zorvane

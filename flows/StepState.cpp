@@ -7,29 +7,29 @@ namespace zorvane {
 
 void StepState::setSecretPath(const QString& path)
 {
-    if (secretPath_ == path) {
+    if (m_secretPath == path) {
         return;
     }
-    secretPath_ = path;
+    m_secretPath = path;
     secretPathChanged();
 }
 
 void StepState::setCarrierPath(const QString& path)
 {
-    if (carrierPath_ == path) {
+    if (m_carrierPath == path) {
         return;
     }
-    carrierPath_ = path;
+    m_carrierPath = path;
     carrierPathChanged();
 }
 
 void StepState::back()
 {
-    if (!carrierPath_.isEmpty()) {
-        setSavedCarrierPath(carrierPath_);
+    if (!m_carrierPath.isEmpty()) {
+        setSavedCarrierPath(m_carrierPath);
         setCarrierPath(QString());
-    } else if (!secretPath_.isEmpty()) {
-        setSavedSecretPath(secretPath_);
+    } else if (!m_secretPath.isEmpty()) {
+        setSavedSecretPath(m_secretPath);
         setSecretPath(QString());
         // After the change handling, which makes Back available again.
         setBackAvailable(false);
@@ -39,11 +39,11 @@ void StepState::back()
 
 void StepState::next()
 {
-    if (secretPath_.isEmpty() && !savedSecretPath_.isEmpty()) {
-        setSecretPath(savedSecretPath_);
+    if (m_secretPath.isEmpty() && !m_savedSecretPath.isEmpty()) {
+        setSecretPath(m_savedSecretPath);
         setSavedSecretPath(QString());
-    } else if (carrierPath_.isEmpty() && !savedCarrierPath_.isEmpty()) {
-        setCarrierPath(savedCarrierPath_);
+    } else if (m_carrierPath.isEmpty() && !m_savedCarrierPath.isEmpty()) {
+        setCarrierPath(m_savedCarrierPath);
         setSavedCarrierPath(QString());
         setNextAvailable(false);
     }
@@ -51,9 +51,9 @@ void StepState::next()
 
 void StepState::forgetAfterHide()
 {
-    secretMarker_ = false;
-    carrierMarker_ = false;
-    observer_.stepsChanged();
+    m_secretMarker = false;
+    m_carrierMarker = false;
+    m_observer.stepsChanged();
     setSavedSecretPath(QString());
     setSavedCarrierPath(QString());
     setSecretPath(QString());
@@ -72,111 +72,111 @@ void StepState::forgetBeforeUnhide()
 
 void StepState::startProgress()
 {
-    if (progressRunning_) {
+    if (m_progressRunning) {
         return;
     }
-    progressRunning_ = true;
-    observer_.progressDisplayChanged(true);
+    m_progressRunning = true;
+    m_observer.progressDisplayChanged(true);
 }
 
 // A flow whose header check fails stops a display that never started; that is harmless.
 void StepState::stopProgress()
 {
-    if (!progressRunning_) {
+    if (!m_progressRunning) {
         return;
     }
-    progressRunning_ = false;
-    observer_.progressDisplayChanged(false);
+    m_progressRunning = false;
+    m_observer.progressDisplayChanged(false);
 }
 
 void StepState::secretPathChanged()
 {
-    secretMarker_ = !secretPath_.isEmpty();
-    observer_.stepsChanged();
-    if (!secretPath_.isEmpty()) {
-        observer_.reportLine(QStringLiteral("--select the source file   ") +
-                             pathtext::BareFileName(secretPath_) + QLatin1Char(' '));
+    m_secretMarker = !m_secretPath.isEmpty();
+    m_observer.stepsChanged();
+    if (!m_secretPath.isEmpty()) {
+        m_observer.reportLine(QStringLiteral("--select the source file   ") +
+                              pathtext::BareFileName(m_secretPath) + QLatin1Char(' '));
     }
     setBackAvailable(true);
     if (nothingChosenOrSaved()) {
         setNextAvailable(false);
         setBackAvailable(false);
     }
-    if (!secretPath_.isEmpty()) {
-        observer_.secretChosen();
+    if (!m_secretPath.isEmpty()) {
+        m_observer.secretChosen();
     }
 }
 
 void StepState::carrierPathChanged()
 {
-    carrierMarker_ = !carrierPath_.isEmpty();
-    observer_.stepsChanged();
-    if (!carrierPath_.isEmpty()) {
-        observer_.reportLine(QStringLiteral("--select a carrier file   ") +
-                             pathtext::BareFileName(carrierPath_) + QLatin1Char(' '));
+    m_carrierMarker = !m_carrierPath.isEmpty();
+    m_observer.stepsChanged();
+    if (!m_carrierPath.isEmpty()) {
+        m_observer.reportLine(QStringLiteral("--select a carrier file   ") +
+                              pathtext::BareFileName(m_carrierPath) + QLatin1Char(' '));
     }
     // Unlike the secret's change, this one leaves Back alone.
-    if (carrierPath_.isEmpty() && !savedCarrierPath_.isEmpty()) {
+    if (m_carrierPath.isEmpty() && !m_savedCarrierPath.isEmpty()) {
         setNextAvailable(true);
     }
     if (nothingChosenOrSaved()) {
         setNextAvailable(false);
         setBackAvailable(false);
     }
-    if (!carrierPath_.isEmpty()) {
-        observer_.carrierChosen();
+    if (!m_carrierPath.isEmpty()) {
+        m_observer.carrierChosen();
     }
 }
 
 void StepState::setBackAvailable(bool available)
 {
-    if (backAvailable_ == available) {
+    if (m_backAvailable == available) {
         return;
     }
-    backAvailable_ = available;
-    observer_.stepsChanged();
+    m_backAvailable = available;
+    m_observer.stepsChanged();
 }
 
 void StepState::setNextAvailable(bool available)
 {
-    if (nextAvailable_ == available) {
+    if (m_nextAvailable == available) {
         return;
     }
-    nextAvailable_ = available;
-    observer_.stepsChanged();
+    m_nextAvailable = available;
+    m_observer.stepsChanged();
 }
 
 void StepState::setSavedSecretPath(const QString& path)
 {
-    if (savedSecretPath_ == path) {
+    if (m_savedSecretPath == path) {
         return;
     }
-    savedSecretPath_ = path;
-    observer_.stepsChanged();
+    m_savedSecretPath = path;
+    m_observer.stepsChanged();
 }
 
 void StepState::setSavedCarrierPath(const QString& path)
 {
-    if (savedCarrierPath_ == path) {
+    if (m_savedCarrierPath == path) {
         return;
     }
-    savedCarrierPath_ = path;
-    observer_.stepsChanged();
+    m_savedCarrierPath = path;
+    m_observer.stepsChanged();
 }
 
 bool StepState::nothingChosenOrSaved() const
 {
-    return savedSecretPath_.isEmpty() && savedCarrierPath_.isEmpty() && carrierPath_.isEmpty() &&
-           secretPath_.isEmpty();
+    return m_savedSecretPath.isEmpty() && m_savedCarrierPath.isEmpty() && m_carrierPath.isEmpty() &&
+           m_secretPath.isEmpty();
 }
 
 void StepState::setBusy(bool busy)
 {
-    if (busy_ == busy) {
+    if (m_busy == busy) {
         return;
     }
-    busy_ = busy;
-    observer_.busyFlagChanged(busy_);
+    m_busy = busy;
+    m_observer.busyFlagChanged(m_busy);
 }
 
 } // namespace zorvane

@@ -33,28 +33,28 @@ class StepState
 {
 public:
     explicit StepState(StepStateObserver& observer)
-        : observer_(observer)
+        : m_observer(observer)
     {}
 
     // The path boxes. Setting the secret or carrier path to a new value runs its
     // change handling; the path of the operation's file has none.
-    [[nodiscard]] const QString& secretPath() const { return secretPath_; }
+    [[nodiscard]] const QString& secretPath() const { return m_secretPath; }
     void setSecretPath(const QString& path);
-    [[nodiscard]] const QString& carrierPath() const { return carrierPath_; }
+    [[nodiscard]] const QString& carrierPath() const { return m_carrierPath; }
     void setCarrierPath(const QString& path);
-    [[nodiscard]] const QString& operationPath() const { return operationPath_; }
-    void setOperationPath(const QString& path) { operationPath_ = path; }
+    [[nodiscard]] const QString& operationPath() const { return m_operationPath; }
+    void setOperationPath(const QString& path) { m_operationPath = path; }
 
     // The paths that Back set aside for Next.
-    [[nodiscard]] const QString& savedSecretPath() const { return savedSecretPath_; }
-    [[nodiscard]] const QString& savedCarrierPath() const { return savedCarrierPath_; }
+    [[nodiscard]] const QString& savedSecretPath() const { return m_savedSecretPath; }
+    [[nodiscard]] const QString& savedCarrierPath() const { return m_savedCarrierPath; }
 
     // The markers beside the secret and carrier steps: true shows "yes".
-    [[nodiscard]] bool secretMarker() const { return secretMarker_; }
-    [[nodiscard]] bool carrierMarker() const { return carrierMarker_; }
+    [[nodiscard]] bool secretMarker() const { return m_secretMarker; }
+    [[nodiscard]] bool carrierMarker() const { return m_carrierMarker; }
 
-    [[nodiscard]] bool isBackAvailable() const { return backAvailable_; }
-    [[nodiscard]] bool isNextAvailable() const { return nextAvailable_; }
+    [[nodiscard]] bool isBackAvailable() const { return m_backAvailable; }
+    [[nodiscard]] bool isNextAvailable() const { return m_nextAvailable; }
 
     // Back takes back the carrier if one is chosen, else the secret; Next gives back
     // the secret first, then the carrier.
@@ -69,12 +69,12 @@ public:
     void forgetBeforeUnhide();
 
     // The busy flag: up while an operation runs.
-    [[nodiscard]] bool isBusy() const { return busy_; }
+    [[nodiscard]] bool isBusy() const { return m_busy; }
     void raiseBusyFlag() { setBusy(true); }
     void lowerBusyFlag() { setBusy(false); }
 
     // The progress display: running while the bar is shown and the timer moves it.
-    [[nodiscard]] bool isProgressRunning() const { return progressRunning_; }
+    [[nodiscard]] bool isProgressRunning() const { return m_progressRunning; }
     void startProgress();
     void stopProgress();
 
@@ -88,18 +88,18 @@ private:
     void setBusy(bool busy);
     [[nodiscard]] bool nothingChosenOrSaved() const;
 
-    StepStateObserver& observer_;
-    QString secretPath_;
-    QString carrierPath_;
-    QString operationPath_;
-    QString savedSecretPath_;
-    QString savedCarrierPath_;
-    bool secretMarker_ = false;
-    bool carrierMarker_ = false;
-    bool backAvailable_ = false;
-    bool nextAvailable_ = false;
-    bool busy_ = false;
-    bool progressRunning_ = false;
+    StepStateObserver& m_observer;
+    QString m_secretPath;
+    QString m_carrierPath;
+    QString m_operationPath;
+    QString m_savedSecretPath;
+    QString m_savedCarrierPath;
+    bool m_secretMarker = false;
+    bool m_carrierMarker = false;
+    bool m_backAvailable = false;
+    bool m_nextAvailable = false;
+    bool m_busy = false;
+    bool m_progressRunning = false;
 };
 
 // Runs an operation under the busy protocol: construction raises the busy flag and
@@ -110,23 +110,23 @@ class OperationScope
 {
 public:
     explicit OperationScope(StepState& state)
-        : state_(state)
+        : m_state(state)
     {
-        state_.raiseBusyFlag();
-        state_.startProgress();
+        m_state.raiseBusyFlag();
+        m_state.startProgress();
     }
     ~OperationScope()
     {
-        state_.stopProgress();
-        state_.lowerBusyFlag();
+        m_state.stopProgress();
+        m_state.lowerBusyFlag();
     }
     OperationScope(const OperationScope&) = delete;
     OperationScope& operator=(const OperationScope&) = delete;
 
-    void stopProgress() { state_.stopProgress(); }
+    void stopProgress() { m_state.stopProgress(); }
 
 private:
-    StepState& state_;
+    StepState& m_state;
 };
 
 } // namespace zorvane

@@ -13,14 +13,14 @@ namespace zorvane {
 
 void UnhideFlow::run(const QString& carrierPath)
 {
-    host_.resetStepPictures();
-    if (host_.steps().isBusy()) {
+    m_host.resetStepPictures();
+    if (m_host.steps().isBusy()) {
         return;
     }
     // Unhiding starts afresh: the hide steps' choices are dropped.
-    host_.steps().forgetBeforeUnhide();
+    m_host.steps().forgetBeforeUnhide();
     auto opened = OpenHiddenCarrier(
-        host_,
+        m_host,
         {.fileTitle = QStringLiteral("select the carrier file from which you want to unhide"),
          .passwordTitle = QStringLiteral("Input Password"),
          .confirmation = QStringLiteral("Are you sure to Unhide?"),
@@ -31,9 +31,9 @@ void UnhideFlow::run(const QString& carrierPath)
         return;
     }
     // Up until the flow's last line and box.
-    OperationScope operation(host_.steps());
+    OperationScope operation(m_host.steps());
     const auto unhidden =
-        RunCarrierOperation(host_, operation, [&opened](const EngineContext& context) {
+        RunCarrierOperation(m_host, operation, [&opened](const EngineContext& context) {
             return opened->carrier.extract(context);
         });
     if (!unhidden) {
@@ -41,16 +41,16 @@ void UnhideFlow::run(const QString& carrierPath)
     }
     const QString unhiddenPath = pathtext::DisplayPath(*unhidden);
     const QString secretName = pathtext::DisplayPath(opened->carrier.header().secretName);
-    host_.report(QStringLiteral("--unhide file "));
-    host_.report(unhiddenPath);
+    m_host.report(QStringLiteral("--unhide file "));
+    m_host.report(unhiddenPath);
     // The blank before the "!" only sets the name apart in the box; it is not part
     // of the file's name.
-    static_cast<void>(host_.dialogs().showMessage(
+    static_cast<void>(m_host.dialogs().showMessage(
         QStringLiteral("The secret file has been got and saved as\n  ") +
             pathtext::DisplayPath(pathtext::FolderPart(opened->path)) + QStringLiteral("/ !") +
             secretName + QStringLiteral("\n\r"),
         MessageButtons::Ok, MessageIcon::Information, flowtexts::MessageTitle));
-    host_.report(flowtexts::Done);
+    m_host.report(flowtexts::Done);
 }
 
 } // namespace zorvane

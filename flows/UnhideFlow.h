@@ -13,14 +13,14 @@ class UnhideFlow
 {
 public:
     explicit UnhideFlow(FlowHost& host)
-        : host_(host)
+        : m_host(host)
     {}
 
     // `carrierPath`, when given, is the file to unhide from, and its dialog is skipped.
     void run(const QString& carrierPath = {});
 
 private:
-    FlowHost& host_;
+    FlowHost& m_host;
 };
 
 } // namespace zorvane

@@ -10,7 +10,7 @@
 namespace zorvane {
 
 HelpDocuments::HelpDocuments(QString folder)
-    : folder_(AppFolders::withTrailingSlash(folder))
+    : m_folder(AppFolders::withTrailingSlash(folder))
 {}
 
 HelpDocuments HelpDocuments::besideProgram()
@@ -22,7 +22,7 @@ HelpDocuments HelpDocuments::besideProgram()
 QString HelpDocuments::find(std::string_view fileName) const
 {
     const QString path =
-        folder_ + QString::fromUtf8(fileName.data(), static_cast<qsizetype>(fileName.size()));
+        m_folder + QString::fromUtf8(fileName.data(), static_cast<qsizetype>(fileName.size()));
     const QFileInfo document(path);
     if (!document.isFile()) {
         return {};

@@ -20,13 +20,13 @@ public:
     // tree: both keep them in share/zorvane/ beside the folder of the executable.
     [[nodiscard]] static HelpDocuments besideProgram();
 
-    [[nodiscard]] const QString& folder() const { return folder_; }
+    [[nodiscard]] const QString& folder() const { return m_folder; }
 
     // Full path of the document `fileName`, or the empty text when it is missing.
     [[nodiscard]] QString find(std::string_view fileName) const;
 
 private:
-    QString folder_; // with a trailing "/"
+    QString m_folder; // with a trailing "/"
 };
 
 } // namespace zorvane

@@ -40,16 +40,16 @@ InstanceChannel::~InstanceChannel() = default;
 bool InstanceChannel::listen(const QString& appFolder,
                              std::function<void(const QStringList&)> receive)
 {
-    receive_ = std::move(receive);
-    server_ = std::make_unique<QLocalServer>();
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    m_receive = std::move(receive);
+    m_server = std::make_unique<QLocalServer>();
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(SocketPath(appFolder));
-    if (!server_->listen(SocketPath(appFolder))) {
-        server_.reset();
+    if (!m_server->listen(SocketPath(appFolder))) {
+        m_server.reset();
         return false;
     }
-    QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this] {
-        while (QLocalSocket* socket = server_->nextPendingConnection()) {
+    QObject::connect(m_server.get(), &QLocalServer::newConnection, m_server.get(), [this] {
+        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
             auto received = std::make_shared<QByteArray>();
             QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, received] {
                 *received += socket->readAll();
@@ -64,8 +64,8 @@ bool InstanceChannel::listen(const QString& appFolder,
                 *received += socket->readAll();
                 socket->deleteLater();
                 // No files at all is a start without any: the window comes forward.
-                if (receive_ && !socket->property("cutOff").toBool()) {
-                    receive_(ParsePaths(*received));
+                if (m_receive && !socket->property("cutOff").toBool()) {
+                    m_receive(ParsePaths(*received));
                 }
             });
         }

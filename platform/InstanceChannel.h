@@ -38,8 +38,8 @@ public:
     [[nodiscard]] static bool handOver(const QString& appFolder, const QStringList& paths);
 
 private:
-    std::unique_ptr<QLocalServer> server_;
-    std::function<void(const QStringList&)> receive_;
+    std::unique_ptr<QLocalServer> m_server;
+    std::function<void(const QStringList&)> m_receive;
 };
 
 } // namespace zorvane

@@ -96,8 +96,8 @@ NewPasswordDialog::NewPasswordDialog(const QString& rule, const QString& title,
                                      const QString& accessibleName, TransientClipboard& clipboard,
                                      Generator generator, QWidget* parent)
     : QDialog(parent)
-    , clipboard_(clipboard)
-    , generate_(std::move(generator))
+    , m_clipboard(clipboard)
+    , m_generate(std::move(generator))
 {
     setWindowTitle(title);
     // A box of fixed size asks the window manager for no maximise button.
@@ -107,62 +107,62 @@ NewPasswordDialog::NewPasswordDialog(const QString& rule, const QString& title,
     // The box follows its content: the whole rule, the whole passphrase, every verdict.
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    rule_ = new QLabel(rule, this);
-    rule_->setWordWrap(true);
-    layout->addWidget(rule_);
+    m_rule = new QLabel(rule, this);
+    m_rule->setWordWrap(true);
+    layout->addWidget(m_rule);
 
     auto* row = new QHBoxLayout;
-    field_ = new QLineEdit(this);
-    field_->setEchoMode(QLineEdit::Password);
-    field_->setAccessibleName(accessibleName);
-    field_->setAccessibleDescription(rule);
-    rule_->setBuddy(field_);
-    row->addWidget(field_, 1);
+    m_field = new QLineEdit(this);
+    m_field->setEchoMode(QLineEdit::Password);
+    m_field->setAccessibleName(accessibleName);
+    m_field->setAccessibleDescription(rule);
+    m_rule->setBuddy(m_field);
+    row->addWidget(m_field, 1);
     auto* generateButton = new QPushButton(QStringLiteral("&Generate"), this);
     generateButton->setAutoDefault(false);
     generateButton->setAccessibleDescription(
         QStringLiteral("Fills in a random passphrase and shows it"));
     row->addWidget(generateButton);
-    copyButton_ = new QPushButton(QStringLiteral("&Copy"), this);
-    copyButton_->setAutoDefault(false);
-    copyButton_->setEnabled(false);
-    copyButton_->setAccessibleDescription(QStringLiteral(
+    m_copyButton = new QPushButton(QStringLiteral("&Copy"), this);
+    m_copyButton->setAutoDefault(false);
+    m_copyButton->setEnabled(false);
+    m_copyButton->setAccessibleDescription(QStringLiteral(
         "Copies the generated passphrase; the clipboard is cleared after 30 seconds"));
-    row->addWidget(copyButton_);
+    row->addWidget(m_copyButton);
     layout->addLayout(row);
 
-    retypeLabel_ = new QLabel(this);
-    layout->addWidget(retypeLabel_);
-    retype_ = new QLineEdit(this);
-    retype_->setEchoMode(QLineEdit::Password);
-    retypeLabel_->setBuddy(retype_);
-    layout->addWidget(retype_);
+    m_retypeLabel = new QLabel(this);
+    layout->addWidget(m_retypeLabel);
+    m_retype = new QLineEdit(this);
+    m_retype->setEchoMode(QLineEdit::Password);
+    m_retypeLabel->setBuddy(m_retype);
+    layout->addWidget(m_retype);
 
-    verdict_ = new QLabel(this);
-    verdict_->setObjectName(QStringLiteral("verdict"));
-    verdict_->setWordWrap(true);
-    layout->addWidget(verdict_);
-    strength_ = new QProgressBar(this);
-    strength_->setObjectName(QStringLiteral("strength"));
-    strength_->setRange(0, StrengthBarBits);
-    strength_->setAccessibleName(QStringLiteral("Strength"));
-    layout->addWidget(strength_);
+    m_verdict = new QLabel(this);
+    m_verdict->setObjectName(QStringLiteral("verdict"));
+    m_verdict->setWordWrap(true);
+    layout->addWidget(m_verdict);
+    m_strength = new QProgressBar(this);
+    m_strength->setObjectName(QStringLiteral("strength"));
+    m_strength->setRange(0, StrengthBarBits);
+    m_strength->setAccessibleName(QStringLiteral("Strength"));
+    layout->addWidget(m_strength);
 
-    reminder_ = new QLabel(this);
-    reminder_->setWordWrap(true);
-    reminder_->hide();
-    layout->addWidget(reminder_);
+    m_reminder = new QLabel(this);
+    m_reminder->setWordWrap(true);
+    m_reminder->hide();
+    layout->addWidget(m_reminder);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    okButton_ = buttons->button(QDialogButtonBox::Ok);
+    m_okButton = buttons->button(QDialogButtonBox::Ok);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(generateButton, &QPushButton::clicked, this, [this] { generate(); });
-    connect(copyButton_, &QPushButton::clicked, this, [this] { copyGenerated(); });
-    connect(field_, &QLineEdit::textEdited, this, [this] { typeOwn(); });
-    connect(field_, &QLineEdit::textChanged, this, [this] { showVerdict(); });
-    connect(retype_, &QLineEdit::textChanged, this, [this] { showVerdict(); });
+    connect(m_copyButton, &QPushButton::clicked, this, [this] { copyGenerated(); });
+    connect(m_field, &QLineEdit::textEdited, this, [this] { typeOwn(); });
+    connect(m_field, &QLineEdit::textChanged, this, [this] { showVerdict(); });
+    connect(m_retype, &QLineEdit::textChanged, this, [this] { showVerdict(); });
 
     typeOwn();
     showVerdict();
@@ -172,19 +172,19 @@ NewPasswordDialog::NewPasswordDialog(const QString& rule, const QString& title,
 NewPasswordDialog::~NewPasswordDialog()
 {
     // The texts are passwords: the fields let go of them before the widgets go.
-    field_->clear();
-    retype_->clear();
+    m_field->clear();
+    m_retype->clear();
 }
 
 void NewPasswordDialog::setPasswordContext(PasswordContext context)
 {
-    context_ = std::move(context);
+    m_context = std::move(context);
     showVerdict();
 }
 
 void NewPasswordDialog::setMinimumContentWidth(int width)
 {
-    minimumContentWidth_ = width;
+    m_minimumContentWidth = width;
     fitToContent();
 }
 
@@ -193,110 +193,113 @@ std::optional<GuardedPassword> NewPasswordDialog::takePassword()
     if (result() != QDialog::Accepted) {
         return std::nullopt;
     }
-    auto password = TakePassword(*field_);
-    (void)TakePassword(*retype_);
+    auto password = TakePassword(*m_field);
+    (void)TakePassword(*m_retype);
     return password;
 }
 
 void NewPasswordDialog::generate()
 {
-    const auto passphrase = generate_ ? generate_() : std::nullopt;
+    const auto passphrase = m_generate ? m_generate() : std::nullopt;
     if (!passphrase) {
-        verdict_->setText(QStringLiteral("No passphrase could be made: the system's random source "
-                                         "or protected memory is not to be had."));
+        m_verdict->setText(QStringLiteral("No passphrase could be made: the system's random source "
+                                          "or protected memory is not to be had."));
         return;
     }
-    generated_ = true;
-    field_->setEchoMode(QLineEdit::Normal);
-    field_->setText(
+    m_generated = true;
+    m_field->setEchoMode(QLineEdit::Normal);
+    m_field->setText(
         QString::fromLatin1(passphrase->text().data(), static_cast<qsizetype>(passphrase->size())));
-    field_->setCursorPosition(0);
-    copyButton_->setEnabled(true);
-    retypeLabel_->setText(QStringLiteral("Type the passphrase &again as you noted it:"));
-    retype_->setAccessibleName(QStringLiteral("Passphrase as noted"));
-    retype_->clear();
-    reminder_->setText(QStringLiteral("Write this passphrase down now: it is shown only this once, "
-                                      "and it is the only key to the file."));
-    reminder_->show();
-    retype_->setFocus();
+    m_field->setCursorPosition(0);
+    m_copyButton->setEnabled(true);
+    m_retypeLabel->setText(QStringLiteral("Type the passphrase &again as you noted it:"));
+    m_retype->setAccessibleName(QStringLiteral("Passphrase as noted"));
+    m_retype->clear();
+    m_reminder->setText(
+        QStringLiteral("Write this passphrase down now: it is shown only this once, "
+                       "and it is the only key to the file."));
+    m_reminder->show();
+    m_retype->setFocus();
     showVerdict();
 }
 
 void NewPasswordDialog::copyGenerated()
 {
-    const auto passphrase = GuardedText(*field_);
-    if (!generated_ || !passphrase || !clipboard_.put(*passphrase)) {
+    const auto passphrase = GuardedText(*m_field);
+    if (!m_generated || !passphrase || !m_clipboard.put(*passphrase)) {
         return;
     }
-    reminder_->setText(QStringLiteral("Copied. The clipboard is cleared again in 30 seconds, "
-                                      "unless something else is copied first. Write the "
-                                      "passphrase down: it is the only key to the file."));
+    m_reminder->setText(QStringLiteral("Copied. The clipboard is cleared again in 30 seconds, "
+                                       "unless something else is copied first. Write the "
+                                       "passphrase down: it is the only key to the file."));
 }
 
 // Once the user edits a generated passphrase it is theirs, typed unseen again.
 void NewPasswordDialog::typeOwn()
 {
-    if (generated_) {
-        generated_ = false;
-        field_->setEchoMode(QLineEdit::Password);
-        reminder_->hide();
+    if (m_generated) {
+        m_generated = false;
+        m_field->setEchoMode(QLineEdit::Password);
+        m_reminder->hide();
     }
-    copyButton_->setEnabled(false);
-    retypeLabel_->setText(QStringLiteral("Type the password &again:"));
-    retype_->setAccessibleName(QStringLiteral("Password again"));
+    m_copyButton->setEnabled(false);
+    m_retypeLabel->setText(QStringLiteral("Type the password &again:"));
+    m_retype->setAccessibleName(QStringLiteral("Password again"));
 }
 
 void NewPasswordDialog::showVerdict()
 {
-    const auto typed = GuardedText(*field_);
+    const auto typed = GuardedText(*m_field);
     const RuleVerdict verdict =
-        typed ? SealedRuleVerdict(typed->text(), context_)
+        typed ? SealedRuleVerdict(typed->text(), m_context)
               : RuleVerdict{QStringLiteral("No protected memory for the password.")};
-    const bool retypeEmpty = retype_->text().isEmpty();
-    const bool same = !retypeEmpty && retype_->text() == field_->text();
+    const bool retypeEmpty = m_retype->text().isEmpty();
+    const bool same = !retypeEmpty && m_retype->text() == m_field->text();
     QString text = verdict.missing;
     if (text.isEmpty()) {
         if (retypeEmpty) {
-            text = generated_ ? QStringLiteral("Type the passphrase below as you noted it.")
-                              : QStringLiteral("The password meets the rule. Type it again below.");
+            text = m_generated
+                       ? QStringLiteral("Type the passphrase below as you noted it.")
+                       : QStringLiteral("The password meets the rule. Type it again below.");
         } else if (!same) {
-            text = generated_ ? QStringLiteral("What is typed below is not the passphrase.")
-                              : QStringLiteral("The two passwords are not the same yet.");
+            text = m_generated ? QStringLiteral("What is typed below is not the passphrase.")
+                               : QStringLiteral("The two passwords are not the same yet.");
         } else {
             text = QStringLiteral("The password meets the rule.");
         }
     }
-    verdict_->setText(text);
+    m_verdict->setText(text);
     const int bits = static_cast<int>(std::floor(verdict.bits));
-    strength_->setValue(std::clamp(bits, 0, StrengthBarBits));
-    strength_->setFormat(QStringLiteral("about %1 bits; %2 are needed")
-                             .arg(bits)
-                             .arg(static_cast<int>(MinSealedPasswordBits)));
-    okButton_->setEnabled(verdict.missing.isEmpty() && same);
+    m_strength->setValue(std::clamp(bits, 0, StrengthBarBits));
+    m_strength->setFormat(QStringLiteral("about %1 bits; %2 are needed")
+                              .arg(bits)
+                              .arg(static_cast<int>(MinSealedPasswordBits)));
+    m_okButton->setEnabled(verdict.missing.isEmpty() && same);
 }
 
 void NewPasswordDialog::fitToContent()
 {
     // The field holds the widest passphrase whole, so no part of it scrolls out of view.
     QStyleOptionFrame option;
-    option.initFrom(field_);
-    option.lineWidth = field_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field_);
+    option.initFrom(m_field);
+    option.lineWidth =
+        m_field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, m_field);
     constexpr int LineEditTextPadding = 2 * 2 + 1; // the line edit's margin each side, the cursor
-    const QFontMetrics metrics(field_->font());
-    const QMargins textMargins = field_->textMargins();
+    const QFontMetrics metrics(m_field->font());
+    const QMargins textMargins = m_field->textMargins();
     const QSize text(WidestPassphraseWidth(metrics) + LineEditTextPadding + textMargins.left() +
                          textMargins.right(),
                      metrics.height());
-    field_->setMinimumWidth(
-        field_->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, field_).width());
+    m_field->setMinimumWidth(
+        m_field->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, m_field).width());
 
     // The rule wraps within the width of the row below it (or the title's), so that the
     // box grows in height, not in width, for a longer rule or a larger font.
     const QMargins margins = layout()->contentsMargins();
     const int rowWidth = layout()->itemAt(1)->layout()->sizeHint().width();
-    const int width = std::max(rowWidth, minimumContentWidth_ - margins.left() - margins.right());
-    rule_->setFixedWidth(width);
-    for (QLabel* label : {verdict_, reminder_}) {
+    const int width = std::max(rowWidth, m_minimumContentWidth - margins.left() - margins.right());
+    m_rule->setFixedWidth(width);
+    for (QLabel* label : {m_verdict, m_reminder}) {
         label->setMaximumWidth(width);
     }
 }

@@ -51,20 +51,20 @@ private:
     void showVerdict();
     void fitToContent();
 
-    TransientClipboard& clipboard_;
-    Generator generate_;
-    QLabel* rule_ = nullptr;
-    QLineEdit* field_ = nullptr;
-    QPushButton* copyButton_ = nullptr;
-    QLabel* retypeLabel_ = nullptr;
-    QLineEdit* retype_ = nullptr;
-    QLabel* verdict_ = nullptr;
-    QProgressBar* strength_ = nullptr;
-    QLabel* reminder_ = nullptr;
-    QPushButton* okButton_ = nullptr;
-    PasswordContext context_;
-    int minimumContentWidth_ = 0;
-    bool generated_ = false;
+    TransientClipboard& m_clipboard;
+    Generator m_generate;
+    QLabel* m_rule = nullptr;
+    QLineEdit* m_field = nullptr;
+    QPushButton* m_copyButton = nullptr;
+    QLabel* m_retypeLabel = nullptr;
+    QLineEdit* m_retype = nullptr;
+    QLabel* m_verdict = nullptr;
+    QProgressBar* m_strength = nullptr;
+    QLabel* m_reminder = nullptr;
+    QPushButton* m_okButton = nullptr;
+    PasswordContext m_context;
+    int m_minimumContentWidth = 0;
+    bool m_generated = false;
 };
 
 } // namespace zorvane

@@ -61,8 +61,8 @@ int TitleFittingWidth(const QWidget& dialog, const QString& title)
 } // namespace
 
 QtDialogService::QtDialogService(QWidget* parentWindow)
-    : parentWindow_(parentWindow)
-    , clipboard_(std::make_unique<TransientClipboard>())
+    : m_parentWindow(parentWindow)
+    , m_clipboard(std::make_unique<TransientClipboard>())
 {}
 
 QtDialogService::~QtDialogService() = default;
@@ -81,7 +81,7 @@ QStringList QtDialogService::qtNameFilters(const FileDialogRequest& request)
 
 QString QtDialogService::runFileDialog(const FileDialogRequest& request)
 {
-    QFileDialog dialog(parentWindow_, request.title, request.initialFolder);
+    QFileDialog dialog(m_parentWindow, request.title, request.initialFolder);
     // Qt's own dialog behaves the same on every desktop; a typed name that does
     // not exist is returned in open mode too, as the callers expect.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -109,7 +109,7 @@ MessageAnswer QtDialogService::showMessage(const QString& text, MessageButtons b
     QMessageBox box(QtIcon(icon), title, text,
                     buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
                                                      : QMessageBox::Ok,
-                    parentWindow_);
+                    m_parentWindow);
     // File names may hold "<" or "&"; they are shown as typed.
     box.setTextFormat(Qt::PlainText);
     const int pressed = box.exec();
@@ -123,7 +123,7 @@ std::optional<GuardedPassword> QtDialogService::inputBox(const QString& prompt,
                                                          const QString& title,
                                                          const QString& accessibleName)
 {
-    QInputDialog dialog(parentWindow_);
+    QInputDialog dialog(m_parentWindow);
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
@@ -162,8 +162,8 @@ std::optional<GuardedPassword> QtDialogService::newPasswordBox(const QString& ru
                                                                const QString& accessibleName,
                                                                const PasswordContext& context)
 {
-    NewPasswordDialog dialog(rule, title, accessibleName, *clipboard_, GeneratePassphrase,
-                             parentWindow_);
+    NewPasswordDialog dialog(rule, title, accessibleName, *m_clipboard, GeneratePassphrase,
+                             m_parentWindow);
     dialog.setPasswordContext(context);
     dialog.setMinimumContentWidth(TitleFittingWidth(dialog, title));
     dialog.exec();

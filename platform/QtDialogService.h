@@ -21,7 +21,7 @@ public:
     QtDialogService& operator=(const QtDialogService&) = delete;
 
     // The window the dialogs are modal to; the main window sets itself once built.
-    void setParentWindow(QWidget* parentWindow) { parentWindow_ = parentWindow; }
+    void setParentWindow(QWidget* parentWindow) { m_parentWindow = parentWindow; }
 
     [[nodiscard]] MessageAnswer showMessage(const QString& text, MessageButtons buttons,
                                             MessageIcon icon, const QString& title) override;
@@ -39,9 +39,9 @@ protected:
     [[nodiscard]] QString runFileDialog(const FileDialogRequest& request) override;
 
 private:
-    QWidget* parentWindow_ = nullptr;
+    QWidget* m_parentWindow = nullptr;
     // A copied passphrase outlives its box: the clipboard is cleared later.
-    std::unique_ptr<TransientClipboard> clipboard_;
+    std::unique_ptr<TransientClipboard> m_clipboard;
 };
 
 } // namespace zorvane

@@ -14,11 +14,11 @@ bool QtTrayIcon::add(const QIcon& icon, const QString& tip)
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         return false;
     }
-    if (!icon_) {
-        icon_ = std::make_unique<QSystemTrayIcon>();
+    if (!m_icon) {
+        m_icon = std::make_unique<QSystemTrayIcon>();
         // Qt reports a press, not a release, as Trigger and Context; a double
         // click arrives as its first press followed by DoubleClick, which is ignored.
-        QObject::connect(icon_.get(), &QSystemTrayIcon::activated,
+        QObject::connect(m_icon.get(), &QSystemTrayIcon::activated,
                          [this](QSystemTrayIcon::ActivationReason reason) {
                              if (reason == QSystemTrayIcon::Trigger) {
                                  leftPressed();
@@ -27,29 +27,29 @@ bool QtTrayIcon::add(const QIcon& icon, const QString& tip)
                              }
                          });
     }
-    icon_->setIcon(icon);
-    icon_->setToolTip(tip);
-    icon_->show();
+    m_icon->setIcon(icon);
+    m_icon->setToolTip(tip);
+    m_icon->show();
     return true;
 }
 
 void QtTrayIcon::remove()
 {
-    if (icon_) {
-        icon_->hide();
+    if (m_icon) {
+        m_icon->hide();
     }
 }
 
 void QtTrayIcon::notify(const QString& title, const QString& text)
 {
     if (isShown()) {
-        icon_->showMessage(title, text, QSystemTrayIcon::Information);
+        m_icon->showMessage(title, text, QSystemTrayIcon::Information);
     }
 }
 
 bool QtTrayIcon::isShown() const
 {
-    return icon_ && icon_->isVisible();
+    return m_icon && m_icon->isVisible();
 }
 
 } // namespace zorvane

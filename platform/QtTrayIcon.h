@@ -23,7 +23,7 @@ public:
 
 private:
     // Made on the first add, so a program that never goes to the tray has no icon object.
-    std::unique_ptr<QSystemTrayIcon> icon_;
+    std::unique_ptr<QSystemTrayIcon> m_icon;
 };
 
 } // namespace zorvane

@@ -6,21 +6,21 @@
 namespace zorvane {
 
 SingleInstance::SingleInstance(const QString& appFolder)
-    : lock_(std::make_unique<QLockFile>(appFolder + QLatin1String(LockFileName)))
+    : m_lock(std::make_unique<QLockFile>(appFolder + QLatin1String(LockFileName)))
 {
     // Never judge a lock by its age: a copy that has run for hours still runs.
     // A lock whose process is gone is recognised as stale all the same.
-    lock_->setStaleLockTime(0);
+    m_lock->setStaleLockTime(0);
 }
 
 SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::tryAcquire()
 {
-    if (lock_->tryLock(0)) {
+    if (m_lock->tryLock(0)) {
         return true;
     }
-    return lock_->error() != QLockFile::LockFailedError;
+    return m_lock->error() != QLockFile::LockFailedError;
 }
 
 } // namespace zorvane

@@ -28,7 +28,7 @@ public:
     [[nodiscard]] bool tryAcquire();
 
 private:
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<QLockFile> m_lock;
 };
 
 } // namespace zorvane

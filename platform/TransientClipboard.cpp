@@ -22,9 +22,9 @@ bool ClipboardHolds(const GuardedPassword& placed)
 TransientClipboard::TransientClipboard(std::chrono::milliseconds keepFor, QObject* parent)
     : QObject(parent)
 {
-    timer_.setSingleShot(true);
-    timer_.setInterval(keepFor);
-    connect(&timer_, &QTimer::timeout, this, &TransientClipboard::clearIfStillOurs);
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(keepFor);
+    connect(&m_timer, &QTimer::timeout, this, &TransientClipboard::clearIfStillOurs);
 }
 
 TransientClipboard::~TransientClipboard()
@@ -38,23 +38,23 @@ bool TransientClipboard::put(const GuardedPassword& text)
     if (!kept) {
         return false;
     }
-    placed_ = std::move(kept);
+    m_placed = std::move(kept);
     QGuiApplication::clipboard()->setText(
         QString::fromUtf8(text.text().data(), static_cast<qsizetype>(text.size())));
-    timer_.start();
+    m_timer.start();
     return true;
 }
 
 void TransientClipboard::clearIfStillOurs()
 {
-    timer_.stop();
-    if (!placed_) {
+    m_timer.stop();
+    if (!m_placed) {
         return;
     }
-    if (QGuiApplication::instance() != nullptr && ClipboardHolds(*placed_)) {
+    if (QGuiApplication::instance() != nullptr && ClipboardHolds(*m_placed)) {
         QGuiApplication::clipboard()->clear();
     }
-    placed_.reset();
+    m_placed.reset();
 }
 
 } // namespace zorvane

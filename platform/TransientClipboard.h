@@ -31,11 +31,11 @@ public:
     // Clears the clipboard now if it still holds what put() placed there.
     void clearIfStillOurs();
 
-    [[nodiscard]] bool isWaiting() const { return placed_.has_value(); }
+    [[nodiscard]] bool isWaiting() const { return m_placed.has_value(); }
 
 private:
-    QTimer timer_;
-    std::optional<GuardedPassword> placed_;
+    QTimer m_timer;
+    std::optional<GuardedPassword> m_placed;
 };
 
 } // namespace zorvane

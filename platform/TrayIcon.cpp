@@ -5,15 +5,15 @@ namespace zorvane {
 
 void TrayIcon::leftPressed() const
 {
-    if (leftPress_) {
-        leftPress_();
+    if (m_leftPress) {
+        m_leftPress();
     }
 }
 
 void TrayIcon::rightPressed() const
 {
-    if (rightPress_) {
-        rightPress_();
+    if (m_rightPress) {
+        m_rightPress();
     }
 }
 

@@ -25,16 +25,16 @@ public:
     // A short notification from the icon, while it is shown; nothing otherwise.
     virtual void notify(const QString& title, const QString& text) = 0;
 
-    void onLeftPress(std::function<void()> handler) { leftPress_ = std::move(handler); }
-    void onRightPress(std::function<void()> handler) { rightPress_ = std::move(handler); }
+    void onLeftPress(std::function<void()> handler) { m_leftPress = std::move(handler); }
+    void onRightPress(std::function<void()> handler) { m_rightPress = std::move(handler); }
 
 protected:
     void leftPressed() const;
     void rightPressed() const;
 
 private:
-    std::function<void()> leftPress_;
-    std::function<void()> rightPress_;
+    std::function<void()> m_leftPress;
+    std::function<void()> m_rightPress;
 };
 
 } // namespace zorvane

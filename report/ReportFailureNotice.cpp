@@ -6,10 +6,10 @@ namespace zorvane {
 std::optional<std::string> ReportFailureNotice::noticeFor(const std::string& path,
                                                           const std::string& reason)
 {
-    if (told_) {
+    if (m_told) {
         return std::nullopt;
     }
-    told_ = true;
+    m_told = true;
     return "--cannot save the Messages Report to " + path + ": " + reason;
 }
 

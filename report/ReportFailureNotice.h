@@ -17,7 +17,7 @@ public:
                                                        const std::string& reason);
 
 private:
-    bool told_ = false;
+    bool m_told = false;
 };
 
 } // namespace zorvane

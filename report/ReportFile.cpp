@@ -18,7 +18,7 @@ std::string ReasonOf(int error)
 
 std::expected<void, std::string> ReportFile::appendLine(std::string_view line) const
 {
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
         return std::unexpected(ReasonOf(errno));
     }

@@ -16,10 +16,10 @@ public:
     static constexpr std::string_view FileName = "msg.rep";
 
     explicit ReportFile(std::string path)
-        : path_(std::move(path))
+        : m_path(std::move(path))
     {}
 
-    [[nodiscard]] const std::string& path() const { return path_; }
+    [[nodiscard]] const std::string& path() const { return m_path; }
 
     // Appends `line` and CR LF, creating the file when absent. The error is the
     // system's reason, e.g. "Permission denied".
@@ -29,7 +29,7 @@ public:
     [[nodiscard]] static std::expected<void, std::string> erase(const std::string& path);
 
 private:
-    std::string path_;
+    std::string m_path;
 };
 
 } // namespace zorvane

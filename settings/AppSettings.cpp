@@ -35,7 +35,7 @@ AppSettings::WriteOutcome AppSettings::setStartFolderMode(StartFolderMode mode) 
 
 std::string AppSettings::read(const StoredSetting& setting) const
 {
-    std::string value = IniSettings::ReadSetting(file_, setting.section, setting.key);
+    std::string value = IniSettings::ReadSetting(m_file, setting.section, setting.key);
     if (value.empty()) {
         return std::string(setting.defaultValue);
     }
@@ -45,7 +45,7 @@ std::string AppSettings::read(const StoredSetting& setting) const
 AppSettings::WriteOutcome AppSettings::write(const StoredSetting& setting,
                                              std::string_view value) const
 {
-    return IniSettings::WriteSetting(file_, setting.section, setting.key, value);
+    return IniSettings::WriteSetting(m_file, setting.section, setting.key, value);
 }
 
 bool AppSettings::isChecked(const StoredSetting& setting) const

@@ -64,10 +64,10 @@ public:
     using WriteOutcome = IniSettings::WriteOutcome;
 
     explicit AppSettings(std::string file)
-        : file_(std::move(file))
+        : m_file(std::move(file))
     {}
 
-    [[nodiscard]] const std::string& file() const { return file_; }
+    [[nodiscard]] const std::string& file() const { return m_file; }
 
     [[nodiscard]] std::string reportFolder() const { return read(storedsettings::ReportFolder); }
     WriteOutcome setReportFolder(std::string_view folder) const
@@ -105,7 +105,7 @@ private:
     [[nodiscard]] bool isChecked(const StoredSetting& setting) const;
     WriteOutcome setChecked(const StoredSetting& setting, bool checked) const;
 
-    std::string file_;
+    std::string m_file;
 };
 
 } // namespace zorvane

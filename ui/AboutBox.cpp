@@ -30,7 +30,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, QRect place, const QString&
 
 AboutBox::AboutBox(UrlOpener& urlOpener, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , urlOpener_(urlOpener)
+    , m_urlOpener(urlOpener)
 {
     setObjectName(QStringLiteral("aboutBox"));
     // The box has no title bar; screen readers name it all the same.
@@ -52,30 +52,30 @@ AboutBox::AboutBox(UrlOpener& urlOpener, QWidget* parent)
 
 void AboutBox::buildControls()
 {
-    picture_ = new QLabel(this);
-    picture_->setObjectName(QStringLiteral("picture"));
-    picture_->setAccessibleName(ToQString(appinfo::Name) + QStringLiteral(" picture"));
-    picture_->setGeometry(QRect(QPoint(0, 0), ClientSize));
-    picture_->setPixmap(ImageList::rendered(QStringLiteral(":/pictures/about.svg"), ClientSize,
-                                            devicePixelRatioF()));
+    m_picture = new QLabel(this);
+    m_picture->setObjectName(QStringLiteral("picture"));
+    m_picture->setAccessibleName(ToQString(appinfo::Name) + QStringLiteral(" picture"));
+    m_picture->setGeometry(QRect(QPoint(0, 0), ClientSize));
+    m_picture->setPixmap(ImageList::rendered(QStringLiteral(":/pictures/about.svg"), ClientSize,
+                                             devicePixelRatioF()));
 
     // The home page link lies over the right end of the version label, so it is
     // made after it.
-    versionLabel_ = MakeLabel(this, "versionLabel", TwipsToPixels(0, 0, 4965, 255), QString());
-    homePageLink_ = MakeLabel(this, "homePageLink", TwipsToPixels(3120, 0, 1905, 255),
-                              ToQString(appinfo::HomePageCaption));
-    mailLink_ = MakeLabel(this, "mailLink", TwipsToPixels(0, 2775, 5175, 255),
-                          ToQString(appinfo::SupportMailAddress));
+    m_versionLabel = MakeLabel(this, "versionLabel", TwipsToPixels(0, 0, 4965, 255), QString());
+    m_homePageLink = MakeLabel(this, "homePageLink", TwipsToPixels(3120, 0, 1905, 255),
+                               ToQString(appinfo::HomePageCaption));
+    m_mailLink = MakeLabel(this, "mailLink", TwipsToPixels(0, 2775, 5175, 255),
+                           ToQString(appinfo::SupportMailAddress));
 
     QFont small = font();
     small.setPointSizeF(8);
     const QString textColour = QStringLiteral("color: #1e2a3a; padding-left: 3px;");
     const QString linkColour = QStringLiteral("color: #14676f; padding-left: 3px;");
-    for (QLabel* label : {versionLabel_, homePageLink_, mailLink_}) {
+    for (QLabel* label : {m_versionLabel, m_homePageLink, m_mailLink}) {
         label->setFont(small);
-        label->setStyleSheet(label == versionLabel_ ? textColour : linkColour);
+        label->setStyleSheet(label == m_versionLabel ? textColour : linkColour);
     }
-    for (QLabel* link : {homePageLink_, mailLink_}) {
+    for (QLabel* link : {m_homePageLink, m_mailLink}) {
         link->setCursor(Qt::PointingHandCursor);
         link->setAccessibleDescription(QStringLiteral("link"));
         // Tab reaches the links, Enter or Space opens the one with the focus, which
@@ -86,15 +86,15 @@ void AboutBox::buildControls()
                 .arg(linkColour));
     }
     for (QWidget* child :
-         {static_cast<QWidget*>(picture_), static_cast<QWidget*>(versionLabel_),
-          static_cast<QWidget*>(homePageLink_), static_cast<QWidget*>(mailLink_)}) {
+         {static_cast<QWidget*>(m_picture), static_cast<QWidget*>(m_versionLabel),
+          static_cast<QWidget*>(m_homePageLink), static_cast<QWidget*>(m_mailLink)}) {
         child->installEventFilter(this);
     }
 }
 
 void AboutBox::showVersion()
 {
-    versionLabel_->setText(QLatin1Char('V') + ToQString(appinfo::Version));
+    m_versionLabel->setText(QLatin1Char('V') + ToQString(appinfo::Version));
     setWindowState(Qt::WindowNoState);
 }
 
@@ -107,9 +107,9 @@ bool AboutBox::eventFilter(QObject* watched, QEvent* event)
     if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
         return true;
     }
-    if (watched == homePageLink_) {
+    if (watched == m_homePageLink) {
         openHomePage();
-    } else if (watched == mailLink_) {
+    } else if (watched == m_mailLink) {
         writeSupportMail();
     } else {
         closeOnce();
@@ -128,8 +128,8 @@ void AboutBox::onFocusWindowChanged(QWindow* focusWindow)
 {
     // Activations still on their way when the box opened do not count.
     if (focusWindow != nullptr && focusWindow == windowHandle()) {
-        wasActive_ = true;
-    } else if (focusWindow != nullptr && wasActive_) {
+        m_wasActive = true;
+    } else if (focusWindow != nullptr && m_wasActive) {
         closeOnce();
     }
 }
@@ -138,11 +138,11 @@ void AboutBox::keyPressEvent(QKeyEvent* event)
 {
     const bool activates = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
                            event->key() == Qt::Key_Space;
-    if (activates && homePageLink_->hasFocus()) {
+    if (activates && m_homePageLink->hasFocus()) {
         openHomePage();
         return;
     }
-    if (activates && mailLink_->hasFocus()) {
+    if (activates && m_mailLink->hasFocus()) {
         writeSupportMail();
         return;
     }
@@ -159,23 +159,23 @@ void AboutBox::keyPressEvent(QKeyEvent* event)
 
 void AboutBox::openHomePage()
 {
-    urlOpener_.open(ToQString(appinfo::HomePageAddress));
+    m_urlOpener.open(ToQString(appinfo::HomePageAddress));
     closeOnce();
 }
 
 void AboutBox::writeSupportMail()
 {
-    urlOpener_.open(QStringLiteral("mailto:") + ToQString(appinfo::SupportMailAddress));
+    m_urlOpener.open(QStringLiteral("mailto:") + ToQString(appinfo::SupportMailAddress));
     closeOnce();
 }
 
 void AboutBox::closeOnce()
 {
     // Hiding an active window deactivates it, which comes back here.
-    if (closing_) {
+    if (m_closing) {
         return;
     }
-    closing_ = true;
+    m_closing = true;
     close();
 }
 

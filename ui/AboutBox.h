@@ -37,13 +37,13 @@ private:
     void closeOnce();
     void onFocusWindowChanged(QWindow* focusWindow);
 
-    UrlOpener& urlOpener_;
-    QLabel* picture_ = nullptr;
-    QLabel* versionLabel_ = nullptr;
-    QLabel* homePageLink_ = nullptr;
-    QLabel* mailLink_ = nullptr;
-    bool closing_ = false;
-    bool wasActive_ = false;
+    UrlOpener& m_urlOpener;
+    QLabel* m_picture = nullptr;
+    QLabel* m_versionLabel = nullptr;
+    QLabel* m_homePageLink = nullptr;
+    QLabel* m_mailLink = nullptr;
+    bool m_closing = false;
+    bool m_wasActive = false;
 };
 
 } // namespace zorvane

@@ -36,15 +36,15 @@ private:
     void buildControls();
     void showStoredChoice();
 
-    std::string settingsFile_;
-    std::string systemDefaultFolder_;
-    DialogService& dialogs_;
+    std::string m_settingsFile;
+    std::string m_systemDefaultFolder;
+    DialogService& m_dialogs;
 
-    QGroupBox* startFolderGroup_ = nullptr;
-    QRadioButton* systemDefaultOption_ = nullptr;
-    QRadioButton* lastOpenOption_ = nullptr;
-    QPushButton* okButton_ = nullptr;
-    QPushButton* cancelButton_ = nullptr;
+    QGroupBox* m_startFolderGroup = nullptr;
+    QRadioButton* m_systemDefaultOption = nullptr;
+    QRadioButton* m_lastOpenOption = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
 };
 
 } // namespace zorvane

@@ -13,25 +13,25 @@ namespace zorvane {
 
 HelpWindow::HelpWindow(const QString& path, UrlOpener& urlOpener, QWidget* parent)
     : QWidget(parent, Qt::Window)
-    , path_(path)
-    , urlOpener_(urlOpener)
+    , m_path(path)
+    , m_urlOpener(urlOpener)
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    browser_ = new QTextBrowser(this);
-    browser_->setObjectName(QStringLiteral("browser"));
+    m_browser = new QTextBrowser(this);
+    m_browser->setObjectName(QStringLiteral("browser"));
     // Every link comes to followLink, which decides where it opens.
-    browser_->setOpenLinks(false);
-    connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
-    browser_->setSource(QUrl::fromLocalFile(path_));
+    m_browser->setOpenLinks(false);
+    connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
+    m_browser->setSource(QUrl::fromLocalFile(m_path));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(browser_);
+    layout->addWidget(m_browser);
 
-    const QString title = browser_->documentTitle();
-    setWindowTitle(title.isEmpty() ? QFileInfo(path_).fileName() : title);
+    const QString title = m_browser->documentTitle();
+    setWindowTitle(title.isEmpty() ? QFileInfo(m_path).fileName() : title);
     resize(InitialSize);
     // Escape closes the window, as it closes a dialog.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
@@ -43,11 +43,11 @@ void HelpWindow::followLink(const QUrl& link)
     const QString scheme = link.scheme();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
         scheme == QLatin1String("mailto")) {
-        urlOpener_.open(link.toString());
+        m_urlOpener.open(link.toString());
         return;
     }
     // Anchors and the other document: resolved against the one shown.
-    browser_->setSource(browser_->source().resolved(link));
+    m_browser->setSource(m_browser->source().resolved(link));
 }
 
 } // namespace zorvane

@@ -22,15 +22,15 @@ public:
 
     static constexpr QSize InitialSize{640, 520};
 
-    [[nodiscard]] QString documentPath() const { return path_; }
+    [[nodiscard]] QString documentPath() const { return m_path; }
 
 private slots:
     void followLink(const QUrl& link);
 
 private:
-    QString path_;
-    UrlOpener& urlOpener_;
-    QTextBrowser* browser_ = nullptr;
+    QString m_path;
+    UrlOpener& m_urlOpener;
+    QTextBrowser* m_browser = nullptr;
 };
 
 } // namespace zorvane

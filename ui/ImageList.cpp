@@ -9,13 +9,13 @@ namespace zorvane {
 
 void ImageList::add(const QString& key, const QString& resource)
 {
-    entries_.append({key, resource});
+    m_entries.append({key, resource});
 }
 
 QStringList ImageList::keys() const
 {
     QStringList result;
-    for (const Entry& entry : entries_) {
+    for (const Entry& entry : m_entries) {
         result.append(entry.key);
     }
     return result;
@@ -28,7 +28,7 @@ bool ImageList::contains(const QString& key) const
 
 QPixmap ImageList::pixmap(const QString& key, QSize size, qreal devicePixelRatio) const
 {
-    for (const Entry& entry : entries_) {
+    for (const Entry& entry : m_entries) {
         if (entry.key == key) {
             return rendered(entry.resource, size, devicePixelRatio);
         }

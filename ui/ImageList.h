@@ -37,7 +37,7 @@ private:
         QString key;
         QString resource;
     };
-    QList<Entry> entries_;
+    QList<Entry> m_entries;
 };
 
 } // namespace zorvane

@@ -24,8 +24,8 @@ namespace zorvane {
 
 MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     : QMainWindow(parent)
-    , services_(std::move(services))
-    , reportFolder_(services_.folders.appFolder)
+    , m_services(std::move(services))
+    , m_reportFolder(m_services.folders.appFolder)
 {
     setObjectName(QStringLiteral("mainWindow"));
     MakeBusyAware(*this);
@@ -45,18 +45,18 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::loadStartupState()
 {
-    const StartupState startup = StartupSettings::Run(settingsFile(), reportFolder_.toStdString(),
-                                                      services_.folders.homeFolder.toStdString());
-    initialFolder_ = QString::fromStdString(startup.initialFolder);
-    runOnTrayItem_->setChecked(startup.trayChecked);
-    autoSaveReportItem_->setChecked(startup.saveMsgChecked);
-    sealItem_->setChecked(startup.sealChecked);
+    const StartupState startup = StartupSettings::Run(settingsFile(), m_reportFolder.toStdString(),
+                                                      m_services.folders.homeFolder.toStdString());
+    m_initialFolder = QString::fromStdString(startup.initialFolder);
+    m_runOnTrayItem->setChecked(startup.trayChecked);
+    m_autoSaveReportItem->setChecked(startup.saveMsgChecked);
+    m_sealItem->setChecked(startup.sealChecked);
     describeSteps();
 
     setWindowTitle(ToQString(appinfo::Title));
-    statusPanel_->setFixedWidth(TwipsToPixels(3100));
+    m_statusPanel->setFixedWidth(TwipsToPixels(3100));
     fitStatusPanelFont();
-    statusPanel_->setText(ToQString(appinfo::HomePageCaption));
+    m_statusPanel->setText(ToQString(appinfo::HomePageCaption));
 
     fillStepPictures();
     resetStepPictures();
@@ -67,11 +67,11 @@ void MainWindow::loadStartupState()
 
     report(QStringLiteral("--  start  ") + ToQString(appinfo::Title));
     report(QStringLiteral("--  Messages-  ") +
-           QLocale::system().toString(services_.clock().date(), QLocale::ShortFormat));
+           QLocale::system().toString(m_services.clock().date(), QLocale::ShortFormat));
 
-    steps_.lowerBusyFlag();
+    m_steps.lowerBusyFlag();
 
-    if (runOnTrayItem_->isChecked()) {
+    if (m_runOnTrayItem->isChecked()) {
         setWindowState(windowState() | Qt::WindowMinimized);
     }
 }
@@ -80,12 +80,12 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     // A running operation owns the window: the request is refused without a word and
     // the work goes on. Escape is the way to stop it.
-    if (steps_.isBusy()) {
+    if (m_steps.isBusy()) {
         event->ignore();
         return;
     }
     event->accept();
-    services_.endProgram();
+    m_services.endProgram();
 }
 
 void MainWindow::changeEvent(QEvent* event)
@@ -101,16 +101,16 @@ void MainWindow::changeEvent(QEvent* event)
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseMove) {
-        if (watched == background_) {
+        if (watched == m_background) {
             onHoverBackground();
-        } else if (watched == reportList_->viewport()) {
+        } else if (watched == m_reportList->viewport()) {
             onHoverReportList();
-        } else if (watched == statusBar_ || watched == statusPanel_) {
+        } else if (watched == m_statusBar || watched == m_statusPanel) {
             onHoverStatusBar();
-        } else if (watched == toolbar_ || watched->parent() == toolbar_) {
+        } else if (watched == m_toolbar || watched->parent() == m_toolbar) {
             onHoverToolbar();
         }
-    } else if (event->type() == QEvent::KeyPress && watched == reportList_) {
+    } else if (event->type() == QEvent::KeyPress && watched == m_reportList) {
         // Enter opens the current line, as a double click does.
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -118,7 +118,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     } else if (event->type() == QEvent::MouseButtonDblClick &&
-               (watched == statusBar_ || watched == statusPanel_)) {
+               (watched == m_statusBar || watched == m_statusPanel)) {
         onStatusBarDoubleClick();
         // Taken here: from the panel it would go on to the bar and open the page twice.
         return true;
@@ -128,17 +128,17 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::onWindowStateChanged()
 {
-    if (runOnTrayItem_->isChecked() && isMinimized()) {
+    if (m_runOnTrayItem->isChecked() && isMinimized()) {
         goToTray();
     }
 }
 
 void MainWindow::exitProgram()
 {
-    if (steps_.isBusy()) {
+    if (m_steps.isBusy()) {
         return;
     }
-    services_.endProgram();
+    m_services.endProgram();
 }
 
 } // namespace zorvane

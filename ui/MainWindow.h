@@ -66,8 +66,8 @@ public:
     static constexpr QSize ClientSize{311, 326};
 
     // Step button and marker pictures, and the toolbar pictures, by key.
-    [[nodiscard]] const ImageList& stepPictures() const { return stepPictures_; }
-    [[nodiscard]] const ImageList& toolbarPictures() const { return toolbarPictures_; }
+    [[nodiscard]] const ImageList& stepPictures() const { return m_stepPictures; }
+    [[nodiscard]] const ImageList& toolbarPictures() const { return m_toolbarPictures; }
 
     // FlowHost
     [[nodiscard]] DialogService& dialogs() override;
@@ -76,7 +76,7 @@ public:
     void runOffWindow(const std::function<void()>& work) override;
     [[nodiscard]] QString initialFolder() const override;
     [[nodiscard]] std::string settingsFile() const override;
-    [[nodiscard]] StepState& steps() override { return steps_; }
+    [[nodiscard]] StepState& steps() override { return m_steps; }
     void resetStepPictures() override;
 
 signals:
@@ -188,62 +188,62 @@ private:
     void stepBack();
     void stepNext();
 
-    MainWindowServices services_;
+    MainWindowServices m_services;
     // The window in the notification area.
-    TrayMode tray_{*this, services_.trayIcon};
+    TrayMode m_tray{*this, m_services.trayIcon};
     // The report file lives in the application folder.
-    QString reportFolder_;
-    QString initialFolder_;
+    QString m_reportFolder;
+    QString m_initialFolder;
     // A check off the window (before an operation) holds user input back.
-    bool holdingInput_ = false;
+    bool m_holdingInput = false;
     // Set to stop the running operation; the engine reads it from its thread.
-    std::atomic<bool> stopRequested_ = false;
+    std::atomic<bool> m_stopRequested = false;
     // Follows the report lines of the running operation to how it ended.
-    OperationWatch operationWatch_;
+    OperationWatch m_operationWatch;
     // Files a second start handed over during an operation, opened after it.
-    QStringList pendingFiles_;
+    QStringList m_pendingFiles;
     // The paths, markers, Back and Next, the busy flag and the progress display.
-    StepState steps_{*this};
+    StepState m_steps{*this};
 
-    ImageList stepPictures_;
-    ImageList toolbarPictures_;
+    ImageList m_stepPictures;
+    ImageList m_toolbarPictures;
 
-    QWidget* client_ = nullptr;
-    QLabel* background_ = nullptr;
-    QToolBar* toolbar_ = nullptr;
-    StepButton* secretStep_ = nullptr;
-    StepButton* carrierStep_ = nullptr;
-    StepButton* hideStep_ = nullptr;
-    StepButton* unhideStep_ = nullptr;
-    QLabel* secretMarker_ = nullptr;
-    QLabel* carrierMarker_ = nullptr;
-    std::unique_ptr<ReportPanel> report_;
+    QWidget* m_client = nullptr;
+    QLabel* m_background = nullptr;
+    QToolBar* m_toolbar = nullptr;
+    StepButton* m_secretStep = nullptr;
+    StepButton* m_carrierStep = nullptr;
+    StepButton* m_hideStep = nullptr;
+    StepButton* m_unhideStep = nullptr;
+    QLabel* m_secretMarker = nullptr;
+    QLabel* m_carrierMarker = nullptr;
+    std::unique_ptr<ReportPanel> m_report;
     // The report panel's list.
-    QListWidget* reportList_ = nullptr;
-    QStatusBar* statusBar_ = nullptr;
-    QLabel* statusPanel_ = nullptr;
-    ProgressDisplay* progress_ = nullptr;
-    AnnouncementLine* announcementLine_ = nullptr;
+    QListWidget* m_reportList = nullptr;
+    QStatusBar* m_statusBar = nullptr;
+    QLabel* m_statusPanel = nullptr;
+    ProgressDisplay* m_progress = nullptr;
+    AnnouncementLine* m_announcementLine = nullptr;
 
-    QMenu* filesMenu_ = nullptr;
-    QAction* runOnTrayItem_ = nullptr;
-    QAction* autoSaveReportItem_ = nullptr;
-    QAction* sealItem_ = nullptr;
+    QMenu* m_filesMenu = nullptr;
+    QAction* m_runOnTrayItem = nullptr;
+    QAction* m_autoSaveReportItem = nullptr;
+    QAction* m_sealItem = nullptr;
     // The toolbar's Back and Next buttons.
-    QAction* backButton_ = nullptr;
-    QAction* nextButton_ = nullptr;
+    QAction* m_backButton = nullptr;
+    QAction* m_nextButton = nullptr;
     // Window shortcuts: Alt+Left and Alt+Right for Back and Next (they follow the
     // toolbar buttons' availability), Escape to stop a running operation.
-    QAction* backShortcut_ = nullptr;
-    QAction* nextShortcut_ = nullptr;
-    QAction* stopShortcut_ = nullptr;
+    QAction* m_backShortcut = nullptr;
+    QAction* m_nextShortcut = nullptr;
+    QAction* m_stopShortcut = nullptr;
 
     // The small windows, each made when first opened and gone once closed.
-    QPointer<ConfigurationDialog> configurationDialog_;
-    QPointer<ReportViewer> reportViewer_;
-    QPointer<AboutBox> aboutBox_;
-    QPointer<HelpWindow> helpWindow_;
-    QPointer<HelpWindow> licenseWindow_;
+    QPointer<ConfigurationDialog> m_configurationDialog;
+    QPointer<ReportViewer> m_reportViewer;
+    QPointer<AboutBox> m_aboutBox;
+    QPointer<HelpWindow> m_helpWindow;
+    QPointer<HelpWindow> m_licenseWindow;
 };
 
 } // namespace zorvane

@@ -26,11 +26,11 @@ constexpr std::chrono::milliseconds WaitPointerDelay{150};
 void MainWindow::busyFlagChanged(bool busy)
 {
     if (busy) {
-        stopRequested_ = false;
-        operationWatch_.start();
+        m_stopRequested = false;
+        m_operationWatch.start();
     }
-    stopShortcut_->setEnabled(busy);
-    ShowBusyToScreenReaders(*this, {secretStep_, carrierStep_, hideStep_, unhideStep_}, busy);
+    m_stopShortcut->setEnabled(busy);
+    ShowBusyToScreenReaders(*this, {m_secretStep, m_carrierStep, m_hideStep, m_unhideStep}, busy);
     showBusyPointer();
     if (!busy) {
         onOperationEnded();
@@ -41,28 +41,28 @@ void MainWindow::busyFlagChanged(bool busy)
 void MainWindow::progressDisplayChanged(bool running)
 {
     if (running) {
-        progress_->start();
+        m_progress->start();
     } else {
-        progress_->stop();
+        m_progress->stop();
     }
 }
 
 void MainWindow::stopOperation()
 {
-    if (!steps_.isBusy()) {
+    if (!m_steps.isBusy()) {
         return;
     }
     // The engine looks at the flag between blocks; the flow then ends as after a failure.
-    stopRequested_ = true;
-    statusPanel_->setText(StoppingStatus);
-    announcementLine_->announce(StoppingStatus);
+    m_stopRequested = true;
+    m_statusPanel->setText(StoppingStatus);
+    m_announcementLine->announce(StoppingStatus);
 }
 
 void MainWindow::onOperationEnded()
 {
-    if (!pendingFiles_.isEmpty()) {
+    if (!m_pendingFiles.isEmpty()) {
         // After the flow that lowered the flag has finished.
-        QTimer::singleShot(0, this, [this] { openFiles(std::exchange(pendingFiles_, {})); });
+        QTimer::singleShot(0, this, [this] { openFiles(std::exchange(m_pendingFiles, {})); });
     }
 }
 
@@ -70,16 +70,16 @@ void MainWindow::onOperationEnded()
 void MainWindow::tellOutcome(const OperationOutcome& outcome)
 {
     const QString notice = OutcomeNotice(outcome);
-    tray_.notify(ToQString(appinfo::Name), notice);
-    announcementLine_->announce(notice);
-    if (statusPanel_->text() == StoppingStatus) {
-        statusPanel_->setText(ToQString(appinfo::HomePageCaption));
+    m_tray.notify(ToQString(appinfo::Name), notice);
+    m_announcementLine->announce(notice);
+    if (m_statusPanel->text() == StoppingStatus) {
+        m_statusPanel->setText(ToQString(appinfo::HomePageCaption));
     }
 }
 
 void MainWindow::showBusyPointer()
 {
-    if (steps_.isBusy()) {
+    if (m_steps.isBusy()) {
         setCursor(Qt::WaitCursor);
     } else {
         unsetCursor();
@@ -97,7 +97,7 @@ void MainWindow::runOffWindow(const std::function<void()>& work)
     // not begin a second flow inside this one: input waits until the check is done.
     // A check that takes long (a sealed file's key derivation) shows the wait pointer
     // meanwhile; a quick one shows nothing.
-    const bool holdsInput = !steps_.isBusy();
+    const bool holdsInput = !m_steps.isBusy();
     bool waitPointerShown = false;
     QTimer waitPointer;
     waitPointer.setSingleShot(true);
@@ -105,22 +105,22 @@ void MainWindow::runOffWindow(const std::function<void()>& work)
     connect(&waitPointer, &QTimer::timeout, this, [this, &waitPointerShown] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         waitPointerShown = true;
-        statusPanel_->setText(KeyCheckStatus);
-        announcementLine_->announce(KeyCheckStatus);
+        m_statusPanel->setText(KeyCheckStatus);
+        m_announcementLine->announce(KeyCheckStatus);
     });
     if (holdsInput) {
         waitPointer.start();
     }
     worker->start();
-    holdingInput_ = holdsInput;
+    m_holdingInput = holdsInput;
     waiting.exec(holdsInput ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
-    holdingInput_ = false;
+    m_holdingInput = false;
     // Ending the program also ends waiting loops; the work is finished all the same.
     worker->wait();
     if (waitPointerShown) {
         QApplication::restoreOverrideCursor();
-        if (statusPanel_->text() == KeyCheckStatus) {
-            statusPanel_->setText(ToQString(appinfo::HomePageCaption));
+        if (m_statusPanel->text() == KeyCheckStatus) {
+            m_statusPanel->setText(ToQString(appinfo::HomePageCaption));
         }
     }
 }
@@ -128,7 +128,7 @@ void MainWindow::runOffWindow(const std::function<void()>& work)
 // The timer ticks the display itself; tests tick it through here.
 void MainWindow::tickProgress()
 {
-    progress_->tick();
+    m_progress->tick();
 }
 
 } // namespace zorvane

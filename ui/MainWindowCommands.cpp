@@ -13,17 +13,17 @@ namespace zorvane {
 
 void MainWindow::chooseSecret()
 {
-    SecretSelectionFlow(*this, HideFormatFor(sealItem_->isChecked())).chooseSecretFile();
+    SecretSelectionFlow(*this, HideFormatFor(m_sealItem->isChecked())).chooseSecretFile();
 }
 
 void MainWindow::chooseCarrier()
 {
-    SecretSelectionFlow(*this, HideFormatFor(sealItem_->isChecked())).chooseCarrierFile();
+    SecretSelectionFlow(*this, HideFormatFor(m_sealItem->isChecked())).chooseCarrierFile();
 }
 
 void MainWindow::hideSecret()
 {
-    HideFlow(*this, HideFormatFor(sealItem_->isChecked())).run();
+    HideFlow(*this, HideFormatFor(m_sealItem->isChecked())).run();
 }
 
 void MainWindow::unhideFile()
@@ -34,7 +34,7 @@ void MainWindow::unhideFile()
 // Every toolbar button does nothing while an operation runs.
 void MainWindow::runToolbarButton(void (MainWindow::*run)())
 {
-    if (steps_.isBusy()) {
+    if (m_steps.isBusy()) {
         return;
     }
     (this->*run)();
@@ -42,24 +42,24 @@ void MainWindow::runToolbarButton(void (MainWindow::*run)())
 
 void MainWindow::stepBack()
 {
-    steps_.back();
+    m_steps.back();
 }
 
 void MainWindow::stepNext()
 {
-    steps_.next();
+    m_steps.next();
 }
 
 void MainWindow::goBack()
 {
-    if (steps_.isBackAvailable()) {
+    if (m_steps.isBackAvailable()) {
         runToolbarButton(&MainWindow::stepBack);
     }
 }
 
 void MainWindow::goNext()
 {
-    if (steps_.isNextAvailable()) {
+    if (m_steps.isNextAvailable()) {
         runToolbarButton(&MainWindow::stepNext);
     }
 }

@@ -29,24 +29,24 @@ QString ChoiceText(const char* step, const QString& path)
 // its description; the markers, which show the same state as pictures, say it too.
 void MainWindow::describeSteps()
 {
-    const QString secretChoice = ChoiceText("Secret", steps_.secretPath());
-    const QString carrierChoice = ChoiceText("Carrier", steps_.carrierPath());
-    secretStep_->setAccessibleName(secretChoice);
-    secretMarker_->setAccessibleName(secretChoice);
-    carrierStep_->setAccessibleName(carrierChoice);
-    carrierMarker_->setAccessibleName(carrierChoice);
-    secretStep_->setAccessibleDescription(QLatin1String(StepHovers[0].hint));
-    carrierStep_->setAccessibleDescription(QLatin1String(StepHovers[1].hint));
+    const QString secretChoice = ChoiceText("Secret", m_steps.secretPath());
+    const QString carrierChoice = ChoiceText("Carrier", m_steps.carrierPath());
+    m_secretStep->setAccessibleName(secretChoice);
+    m_secretMarker->setAccessibleName(secretChoice);
+    m_carrierStep->setAccessibleName(carrierChoice);
+    m_carrierMarker->setAccessibleName(carrierChoice);
+    m_secretStep->setAccessibleDescription(QLatin1String(StepHovers[0].hint));
+    m_carrierStep->setAccessibleDescription(QLatin1String(StepHovers[1].hint));
 
-    hideStep_->setAccessibleName(QStringLiteral("Hide"));
-    unhideStep_->setAccessibleName(QStringLiteral("Unhide"));
-    unhideStep_->setAccessibleDescription(QLatin1String(StepHovers[3].hint));
+    m_hideStep->setAccessibleName(QStringLiteral("Hide"));
+    m_unhideStep->setAccessibleName(QStringLiteral("Unhide"));
+    m_unhideStep->setAccessibleDescription(QLatin1String(StepHovers[3].hint));
     // While sealing is on, the hide step says so wherever it explains itself.
-    const bool sealed = sealItem_->isChecked();
+    const bool sealed = m_sealItem->isChecked();
     const QString sealedNote = sealed ? QLatin1Char(' ') + SealedHideNote : QString();
-    hideStep_->setAccessibleDescription(QLatin1String(StepHovers[2].hint) +
-                                        (sealed ? QLatin1Char('.') + sealedNote : QString()));
-    hideStep_->setToolTip(HideStepTip + (sealed ? QLatin1Char('\n') + SealedHideNote : QString()));
+    m_hideStep->setAccessibleDescription(QLatin1String(StepHovers[2].hint) +
+                                         (sealed ? QLatin1Char('.') + sealedNote : QString()));
+    m_hideStep->setToolTip(HideStepTip + (sealed ? QLatin1Char('\n') + SealedHideNote : QString()));
 }
 
 } // namespace zorvane

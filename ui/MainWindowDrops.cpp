@@ -44,14 +44,14 @@ void MainWindow::takeFiles(const QStringList& paths)
 // unhide from, any other file alone the secret; two or more are paired by kind.
 void MainWindow::openFiles(const QStringList& paths)
 {
-    if (paths.isEmpty() || steps_.isBusy()) {
+    if (paths.isEmpty() || m_steps.isBusy()) {
         return;
     }
     if (paths.size() == 1) {
         if (IsCarrierKind(paths.first())) {
             UnhideFlow(*this).run(paths.first());
         } else {
-            SecretSelectionFlow(*this, HideFormatFor(sealItem_->isChecked()))
+            SecretSelectionFlow(*this, HideFormatFor(m_sealItem->isChecked()))
                 .takeSecretFile(paths.first());
         }
         return;
@@ -65,31 +65,31 @@ void MainWindow::openFiles(const QStringList& paths)
 // the secret and the carrier, wherever they land.
 void MainWindow::takeFilesOn(const QStringList& paths, const QWidget* target)
 {
-    if (paths.isEmpty() || steps_.isBusy()) {
+    if (paths.isEmpty() || m_steps.isBusy()) {
         return;
     }
-    SecretSelectionFlow selection(*this, HideFormatFor(sealItem_->isChecked()));
+    SecretSelectionFlow selection(*this, HideFormatFor(m_sealItem->isChecked()));
     if (paths.size() > 1) {
         const FilePairing pairing = PairFiles(paths);
         for (const QString& line : pairing.reportLines) {
             report(line);
         }
         if (!pairing.message.isEmpty()) {
-            static_cast<void>(services_.dialogs.showMessage(pairing.message, MessageButtons::Ok,
-                                                            MessageIcon::Information,
-                                                            flowtexts::MessageTitle));
+            static_cast<void>(m_services.dialogs.showMessage(pairing.message, MessageButtons::Ok,
+                                                             MessageIcon::Information,
+                                                             flowtexts::MessageTitle));
         }
         selection.takeSecretFile(pairing.secret);
-        if (!steps_.secretPath().isEmpty() && steps_.carrierPath().isEmpty()) {
+        if (!m_steps.secretPath().isEmpty() && m_steps.carrierPath().isEmpty()) {
             selection.takeCarrierFile(pairing.carrier);
         }
-    } else if (target == secretStep_) {
+    } else if (target == m_secretStep) {
         selection.takeSecretFile(paths.first());
-    } else if (target == carrierStep_) {
+    } else if (target == m_carrierStep) {
         selection.takeCarrierFile(paths.first());
-    } else if (target == unhideStep_) {
+    } else if (target == m_unhideStep) {
         UnhideFlow(*this).run(paths.first());
-    } else if (!steps_.secretPath().isEmpty() && steps_.carrierPath().isEmpty() &&
+    } else if (!m_steps.secretPath().isEmpty() && m_steps.carrierPath().isEmpty() &&
                IsCarrierKind(paths.first())) {
         selection.takeCarrierFile(paths.first());
     } else {
@@ -100,7 +100,7 @@ void MainWindow::takeFilesOn(const QStringList& paths, const QWidget* target)
 StepButton* MainWindow::dropStepAt(QPoint point) const
 {
     QWidget* under = childAt(point);
-    for (StepButton* step : {secretStep_, carrierStep_, unhideStep_}) {
+    for (StepButton* step : {m_secretStep, m_carrierStep, m_unhideStep}) {
         if (under == step) {
             return step;
         }
@@ -111,10 +111,10 @@ StepButton* MainWindow::dropStepAt(QPoint point) const
 bool MainWindow::takesDrop(const QStringList& paths, const StepButton* step) const
 {
     // Nothing is taken while an operation runs or a header check holds the input.
-    if (paths.isEmpty() || steps_.isBusy() || holdingInput_) {
+    if (paths.isEmpty() || m_steps.isBusy() || m_holdingInput) {
         return false;
     }
-    if (step == carrierStep_ && paths.size() == 1) {
+    if (step == m_carrierStep && paths.size() == 1) {
         return IsCarrierKind(paths.first());
     }
     return true;
@@ -129,7 +129,7 @@ bool MainWindow::followDrag(const QMimeData* data, QPoint point)
     const bool taken = takesDrop(paths, step);
     resetStepPictures();
     if (taken && step != nullptr) {
-        const int index = step == secretStep_ ? 0 : step == carrierStep_ ? 1 : 3;
+        const int index = step == m_secretStep ? 0 : step == m_carrierStep ? 1 : 3;
         highlightStepButton(index);
     }
     return taken;

@@ -17,32 +17,32 @@ constexpr QSize MarkerPictureSize{7, 13};
 
 DialogService& MainWindow::dialogs()
 {
-    return services_.dialogs;
+    return m_services.dialogs;
 }
 
 EngineContext MainWindow::engineContext() const
 {
     EngineContext context;
-    context.stopRequested = &stopRequested_;
+    context.stopRequested = &m_stopRequested;
     return context;
 }
 
 QString MainWindow::initialFolder() const
 {
-    return initialFolder_;
+    return m_initialFolder;
 }
 
 std::string MainWindow::settingsFile() const
 {
-    return (services_.folders.appFolder + ToQString(storedsettings::FileName)).toStdString();
+    return (m_services.folders.appFolder + ToQString(storedsettings::FileName)).toStdString();
 }
 
 void MainWindow::resetStepPictures()
 {
-    setStepPicture(secretStep_, QStringLiteral("secret1"));
-    setStepPicture(carrierStep_, QStringLiteral("carrier1"));
-    setStepPicture(hideStep_, QStringLiteral("hide1"));
-    setStepPicture(unhideStep_, QStringLiteral("unhide1"));
+    setStepPicture(m_secretStep, QStringLiteral("secret1"));
+    setStepPicture(m_carrierStep, QStringLiteral("carrier1"));
+    setStepPicture(m_hideStep, QStringLiteral("hide1"));
+    setStepPicture(m_unhideStep, QStringLiteral("unhide1"));
 }
 
 void MainWindow::reportLine(const QString& text)
@@ -54,25 +54,26 @@ void MainWindow::reportLine(const QString& text)
 // buttons) from the step state.
 void MainWindow::stepsChanged()
 {
-    setMarker(secretMarker_, steps_.secretMarker() ? QStringLiteral("yes") : QStringLiteral("no"));
-    setMarker(carrierMarker_,
-              steps_.carrierMarker() ? QStringLiteral("yes") : QStringLiteral("no"));
-    backButton_->setEnabled(steps_.isBackAvailable());
-    backShortcut_->setEnabled(steps_.isBackAvailable());
-    nextButton_->setEnabled(steps_.isNextAvailable());
-    nextShortcut_->setEnabled(steps_.isNextAvailable());
+    setMarker(m_secretMarker,
+              m_steps.secretMarker() ? QStringLiteral("yes") : QStringLiteral("no"));
+    setMarker(m_carrierMarker,
+              m_steps.carrierMarker() ? QStringLiteral("yes") : QStringLiteral("no"));
+    m_backButton->setEnabled(m_steps.isBackAvailable());
+    m_backShortcut->setEnabled(m_steps.isBackAvailable());
+    m_nextButton->setEnabled(m_steps.isNextAvailable());
+    m_nextShortcut->setEnabled(m_steps.isNextAvailable());
     describeSteps();
 }
 
 // A chosen file moves the focus on to the next step, as a wizard's Next would.
 void MainWindow::secretChosen()
 {
-    carrierStep_->setFocus(Qt::OtherFocusReason);
+    m_carrierStep->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::carrierChosen()
 {
-    hideStep_->setFocus(Qt::OtherFocusReason);
+    m_hideStep->setFocus(Qt::OtherFocusReason);
 }
 
 qreal MainWindow::pictureRatio() const
@@ -85,13 +86,13 @@ void MainWindow::setStepPicture(StepButton* button, const QString& key)
     if (button->pictureKey() == key) {
         return;
     }
-    button->setPicture(key, stepPictures_.pixmap(key, StepPictureSize, pictureRatio()));
+    button->setPicture(key, m_stepPictures.pixmap(key, StepPictureSize, pictureRatio()));
 }
 
 void MainWindow::setMarker(QLabel* marker, const QString& key)
 {
     marker->setProperty("pictureKey", key);
-    marker->setPixmap(stepPictures_.pixmap(key, MarkerPictureSize, pictureRatio()));
+    marker->setPixmap(m_stepPictures.pixmap(key, MarkerPictureSize, pictureRatio()));
 }
 
 } // namespace zorvane

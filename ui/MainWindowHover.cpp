@@ -14,7 +14,7 @@ namespace zorvane {
 // until the pointer moves over another control that has a handler here.
 void MainWindow::highlightStepButton(int step)
 {
-    StepButton* const buttons[] = {secretStep_, carrierStep_, hideStep_, unhideStep_};
+    StepButton* const buttons[] = {m_secretStep, m_carrierStep, m_hideStep, m_unhideStep};
     setStepPicture(buttons[step], QLatin1String(StepHovers[step].highlightedPicture));
     for (int other = 0; other < 4; ++other) {
         if (other != step) {
@@ -25,38 +25,38 @@ void MainWindow::highlightStepButton(int step)
 
 void MainWindow::showRestingState()
 {
-    statusPanel_->setText(ToQString(appinfo::HomePageCaption));
+    m_statusPanel->setText(ToQString(appinfo::HomePageCaption));
     resetStepPictures();
 }
 
 void MainWindow::onHoverSecretStep()
 {
     highlightStepButton(0);
-    secretStep_->setToolTip(steps_.secretPath().isEmpty()
-                                ? QLatin1String(StepHovers[0].hint)
-                                : pathtext::DisplayPath(steps_.secretPath()));
-    statusPanel_->setText(QLatin1String(StepHovers[0].hint));
+    m_secretStep->setToolTip(m_steps.secretPath().isEmpty()
+                                 ? QLatin1String(StepHovers[0].hint)
+                                 : pathtext::DisplayPath(m_steps.secretPath()));
+    m_statusPanel->setText(QLatin1String(StepHovers[0].hint));
 }
 
 void MainWindow::onHoverCarrierStep()
 {
     highlightStepButton(1);
-    carrierStep_->setToolTip(steps_.carrierPath().isEmpty()
-                                 ? QLatin1String(StepHovers[1].hint)
-                                 : pathtext::DisplayPath(steps_.carrierPath()));
-    statusPanel_->setText(QLatin1String(StepHovers[1].hint));
+    m_carrierStep->setToolTip(m_steps.carrierPath().isEmpty()
+                                  ? QLatin1String(StepHovers[1].hint)
+                                  : pathtext::DisplayPath(m_steps.carrierPath()));
+    m_statusPanel->setText(QLatin1String(StepHovers[1].hint));
 }
 
 void MainWindow::onHoverHideStep()
 {
     highlightStepButton(2);
-    statusPanel_->setText(QLatin1String(StepHovers[2].hint));
+    m_statusPanel->setText(QLatin1String(StepHovers[2].hint));
 }
 
 void MainWindow::onHoverUnhideStep()
 {
     highlightStepButton(3);
-    statusPanel_->setText(QLatin1String(StepHovers[3].hint));
+    m_statusPanel->setText(QLatin1String(StepHovers[3].hint));
 }
 
 void MainWindow::onHoverBackground()

@@ -58,29 +58,29 @@ constexpr KeyedPicture ToolbarPictureFiles[] = {
 
 void MainWindow::buildControls()
 {
-    client_ = new QWidget(this);
-    client_->setObjectName(QStringLiteral("client"));
-    client_->setFixedSize(ClientSize);
-    setCentralWidget(client_);
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("client"));
+    m_client->setFixedSize(ClientSize);
+    setCentralWidget(m_client);
 
-    background_ = new QLabel(client_);
-    background_->setObjectName(QStringLiteral("background"));
-    background_->setGeometry(QRect(QPoint(0, 0), ClientSize));
-    background_->setPixmap(ImageList::rendered(QStringLiteral(":/pictures/background.svg"),
-                                               ClientSize, pictureRatio()));
-    background_->setAccessibleName(QStringLiteral("Background picture"));
-    background_->setMouseTracking(true);
-    background_->installEventFilter(this);
+    m_background = new QLabel(m_client);
+    m_background->setObjectName(QStringLiteral("background"));
+    m_background->setGeometry(QRect(QPoint(0, 0), ClientSize));
+    m_background->setPixmap(ImageList::rendered(QStringLiteral(":/pictures/background.svg"),
+                                                ClientSize, pictureRatio()));
+    m_background->setAccessibleName(QStringLiteral("Background picture"));
+    m_background->setMouseTracking(true);
+    m_background->installEventFilter(this);
 
-    toolbar_ = new QToolBar(client_);
-    toolbar_->setObjectName(QStringLiteral("toolbar"));
-    toolbar_->setGeometry(TwipsToPixels(0, 0, 4665, 420));
-    toolbar_->setAccessibleName(QStringLiteral("Toolbar"));
-    toolbar_->setMovable(false);
-    toolbar_->setFloatable(false);
-    toolbar_->setIconSize(ToolbarPictureSize);
-    toolbar_->setMouseTracking(true);
-    toolbar_->installEventFilter(this);
+    m_toolbar = new QToolBar(m_client);
+    m_toolbar->setObjectName(QStringLiteral("toolbar"));
+    m_toolbar->setGeometry(TwipsToPixels(0, 0, 4665, 420));
+    m_toolbar->setAccessibleName(QStringLiteral("Toolbar"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setFloatable(false);
+    m_toolbar->setIconSize(ToolbarPictureSize);
+    m_toolbar->setMouseTracking(true);
+    m_toolbar->installEventFilter(this);
 
     // The four step buttons, made in the Tab order, which screen readers list them in.
     struct StepDescription
@@ -92,17 +92,17 @@ void MainWindow::buildControls()
         void (MainWindow::*hover)();
     };
     const StepDescription stepDescriptions[] = {
-        {"secretStep", TwipsToPixels(570, 1800, 1425, 630), &MainWindow::secretStep_,
+        {"secretStep", TwipsToPixels(570, 1800, 1425, 630), &MainWindow::m_secretStep,
          &MainWindow::chooseSecret, &MainWindow::onHoverSecretStep},
-        {"carrierStep", TwipsToPixels(570, 640, 1425, 630), &MainWindow::carrierStep_,
+        {"carrierStep", TwipsToPixels(570, 640, 1425, 630), &MainWindow::m_carrierStep,
          &MainWindow::chooseCarrier, &MainWindow::onHoverCarrierStep},
-        {"hideStep", TwipsToPixels(2730, 650, 1425, 630), &MainWindow::hideStep_,
+        {"hideStep", TwipsToPixels(2730, 650, 1425, 630), &MainWindow::m_hideStep,
          &MainWindow::hideSecret, &MainWindow::onHoverHideStep},
-        {"unhideStep", TwipsToPixels(2740, 1800, 1425, 630), &MainWindow::unhideStep_,
+        {"unhideStep", TwipsToPixels(2740, 1800, 1425, 630), &MainWindow::m_unhideStep,
          &MainWindow::unhideFile, &MainWindow::onHoverUnhideStep},
     };
     for (const StepDescription& step : stepDescriptions) {
-        auto* button = new StepButton(client_);
+        auto* button = new StepButton(m_client);
         button->setObjectName(QLatin1String(step.name));
         button->setGeometry(step.place);
         connect(button, &StepButton::clicked, this, step.click);
@@ -110,62 +110,63 @@ void MainWindow::buildControls()
         this->*step.button = button;
     }
     // The tips of the two file steps show the chosen path once one is chosen.
-    secretStep_->setToolTip(QLatin1String(StepHovers[0].hint));
-    carrierStep_->setToolTip(QLatin1String(StepHovers[1].hint));
-    unhideStep_->setToolTip(QLatin1String(StepHovers[3].hint));
+    m_secretStep->setToolTip(QLatin1String(StepHovers[0].hint));
+    m_carrierStep->setToolTip(QLatin1String(StepHovers[1].hint));
+    m_unhideStep->setToolTip(QLatin1String(StepHovers[3].hint));
 
     const auto makeMarker = [this](const char* name, QRect place) {
-        auto* marker = new QLabel(client_);
+        auto* marker = new QLabel(m_client);
         marker->setObjectName(QLatin1String(name));
         marker->setGeometry(place);
         return marker;
     };
-    carrierMarker_ = makeMarker("carrierMarker", TwipsToPixels(1800, 1060, 105, 195));
-    secretMarker_ = makeMarker("secretMarker", TwipsToPixels(1800, 2210, 105, 195));
+    m_carrierMarker = makeMarker("carrierMarker", TwipsToPixels(1800, 1060, 105, 195));
+    m_secretMarker = makeMarker("secretMarker", TwipsToPixels(1800, 2210, 105, 195));
 
-    auto* divider = new QFrame(client_);
+    auto* divider = new QFrame(m_client);
     divider->setObjectName(QStringLiteral("divider"));
     divider->setGeometry(TwipsToPixels(0, 2595, 4675, 130));
     divider->setFrameStyle(QFrame::Box | QFrame::Sunken);
     divider->setAccessibleName(QStringLiteral("Divider"));
 
     // The report file lives in the application folder.
-    report_ = std::make_unique<ReportPanel>(
-        client_, (reportFolder_ + ToQString(ReportFile::FileName)).toStdString(), services_.clock);
-    reportList_ = report_->list();
-    reportList_->installEventFilter(this);
-    reportList_->viewport()->setMouseTracking(true);
-    reportList_->viewport()->installEventFilter(this);
-    connect(reportList_, &QListWidget::itemDoubleClicked, this, &MainWindow::showReportLine);
+    m_report = std::make_unique<ReportPanel>(
+        m_client, (m_reportFolder + ToQString(ReportFile::FileName)).toStdString(),
+        m_services.clock);
+    m_reportList = m_report->list();
+    m_reportList->installEventFilter(this);
+    m_reportList->viewport()->setMouseTracking(true);
+    m_reportList->viewport()->installEventFilter(this);
+    connect(m_reportList, &QListWidget::itemDoubleClicked, this, &MainWindow::showReportLine);
 
-    statusBar_ = new QStatusBar(client_);
-    statusBar_->setObjectName(QStringLiteral("statusBar"));
-    statusBar_->setGeometry(TwipsToPixels(0, 4575, 4665, 315));
-    statusBar_->setSizeGripEnabled(false);
-    statusBar_->setAccessibleName(QStringLiteral("Status bar"));
-    statusBar_->setMouseTracking(true);
-    statusBar_->installEventFilter(this);
-    statusPanel_ = new QLabel(statusBar_);
-    statusPanel_->setObjectName(QStringLiteral("statusPanel"));
-    statusPanel_->setMouseTracking(true);
+    m_statusBar = new QStatusBar(m_client);
+    m_statusBar->setObjectName(QStringLiteral("statusBar"));
+    m_statusBar->setGeometry(TwipsToPixels(0, 4575, 4665, 315));
+    m_statusBar->setSizeGripEnabled(false);
+    m_statusBar->setAccessibleName(QStringLiteral("Status bar"));
+    m_statusBar->setMouseTracking(true);
+    m_statusBar->installEventFilter(this);
+    m_statusPanel = new QLabel(m_statusBar);
+    m_statusPanel->setObjectName(QStringLiteral("statusPanel"));
+    m_statusPanel->setMouseTracking(true);
     // The panel lies on the background picture's pale foot: its text is dark in every
     // colour scheme (contrast above 10:1 there).
-    QPalette panelPalette = statusPanel_->palette();
+    QPalette panelPalette = m_statusPanel->palette();
     panelPalette.setColor(QPalette::WindowText, QColor(0x1E, 0x2A, 0x3A));
-    statusPanel_->setPalette(panelPalette);
-    statusPanel_->installEventFilter(this);
-    statusBar_->addWidget(statusPanel_);
+    m_statusPanel->setPalette(panelPalette);
+    m_statusPanel->installEventFilter(this);
+    m_statusBar->addWidget(m_statusPanel);
 
-    announcementLine_ = new AnnouncementLine(client_);
+    m_announcementLine = new AnnouncementLine(m_client);
     // Over the right part of the status bar.
-    progress_ = new ProgressDisplay(client_);
+    m_progress = new ProgressDisplay(m_client);
 
     // Tab walks the steps in the order a hide takes them, then the report.
-    setTabOrder(secretStep_, carrierStep_);
-    setTabOrder(carrierStep_, hideStep_);
-    setTabOrder(hideStep_, unhideStep_);
-    setTabOrder(unhideStep_, reportList_);
-    secretStep_->setFocus();
+    setTabOrder(m_secretStep, m_carrierStep);
+    setTabOrder(m_carrierStep, m_hideStep);
+    setTabOrder(m_hideStep, m_unhideStep);
+    setTabOrder(m_unhideStep, m_reportList);
+    m_secretStep->setFocus();
 }
 
 void MainWindow::buildMenuBar()
@@ -187,12 +188,12 @@ void MainWindow::buildMenuBar()
         menu->addSeparator()->setObjectName(QLatin1String(name));
     };
 
-    filesMenu_ = addMenu("&Files", "filesMenu");
-    addItem(filesMenu_, "Select &Secret File", "chooseSecretItem", &MainWindow::chooseSecret);
-    addItem(filesMenu_, "Select &Carrier File", "chooseCarrierItem", &MainWindow::chooseCarrier);
-    addItem(filesMenu_, "&Hide", "hideItem", &MainWindow::hideSecret);
-    addItem(filesMenu_, "&Unhide", "unhideItem", &MainWindow::unhideFile);
-    addItem(filesMenu_, "E&xit", "exitItem", &MainWindow::exitProgram);
+    m_filesMenu = addMenu("&Files", "filesMenu");
+    addItem(m_filesMenu, "Select &Secret File", "chooseSecretItem", &MainWindow::chooseSecret);
+    addItem(m_filesMenu, "Select &Carrier File", "chooseCarrierItem", &MainWindow::chooseCarrier);
+    addItem(m_filesMenu, "&Hide", "hideItem", &MainWindow::hideSecret);
+    addItem(m_filesMenu, "&Unhide", "unhideItem", &MainWindow::unhideFile);
+    addItem(m_filesMenu, "E&xit", "exitItem", &MainWindow::exitProgram);
 
     QMenu* tools = addMenu("&Tools", "toolsMenu");
     addItem(tools, "Chan&ge Password", "changePasswordItem", &MainWindow::changePassword);
@@ -204,15 +205,15 @@ void MainWindow::buildMenuBar()
     QMenu* options = addMenu("&Options", "optionsMenu");
     addItem(options, "Co&nfiguration", "configurationItem", &MainWindow::openConfiguration);
     addLine(options, "optionsSeparator");
-    runOnTrayItem_ =
+    m_runOnTrayItem =
         addItem(options, "Run on the &Tray", "runOnTrayItem", &MainWindow::toggleRunOnTray);
-    runOnTrayItem_->setCheckable(true);
-    autoSaveReportItem_ = addItem(options, "&Auto save Messages Report", "autoSaveReportItem",
-                                  &MainWindow::toggleAutoSaveReport);
-    autoSaveReportItem_->setCheckable(true);
-    sealItem_ =
+    m_runOnTrayItem->setCheckable(true);
+    m_autoSaveReportItem = addItem(options, "&Auto save Messages Report", "autoSaveReportItem",
+                                   &MainWindow::toggleAutoSaveReport);
+    m_autoSaveReportItem->setCheckable(true);
+    m_sealItem =
         addItem(options, "&Seal with strong encryption", "sealItem", &MainWindow::toggleSealing);
-    sealItem_->setCheckable(true);
+    m_sealItem->setCheckable(true);
 
     QMenu* help = addMenu("&Help", "helpMenu");
     QAction* helpItem = addItem(help, "He&lp", "helpItem", &MainWindow::showHelp);
@@ -236,27 +237,27 @@ void MainWindow::createWindowShortcuts()
         addAction(shortcut);
         return shortcut;
     };
-    backShortcut_ =
+    m_backShortcut =
         addShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), "backShortcut", &MainWindow::goBack);
-    nextShortcut_ =
+    m_nextShortcut =
         addShortcut(QKeySequence(Qt::ALT | Qt::Key_Right), "nextShortcut", &MainWindow::goNext);
     // Only while an operation runs, so that Escape still reaches everything else.
-    stopShortcut_ =
+    m_stopShortcut =
         addShortcut(QKeySequence(Qt::Key_Escape), "stopShortcut", &MainWindow::stopOperation);
-    stopShortcut_->setEnabled(false);
+    m_stopShortcut->setEnabled(false);
 }
 
 void MainWindow::fillStepPictures()
 {
     for (const KeyedPicture& picture : StepPictureFiles) {
-        stepPictures_.add(QLatin1String(picture.key), QLatin1String(picture.resource));
+        m_stepPictures.add(QLatin1String(picture.key), QLatin1String(picture.resource));
     }
 }
 
 void MainWindow::fillToolbarPictures()
 {
     for (const KeyedPicture& picture : ToolbarPictureFiles) {
-        toolbarPictures_.add(QLatin1String(picture.key), QLatin1String(picture.resource));
+        m_toolbarPictures.add(QLatin1String(picture.key), QLatin1String(picture.resource));
     }
 }
 
@@ -272,14 +273,14 @@ void MainWindow::createToolbarButtons()
     const ToolbarButton buttons[] = {
         {"Hide", "hide", &MainWindow::hideSecret, nullptr},
         {"Unhide", "unhide", &MainWindow::unhideFile, nullptr},
-        {"Back", "back", &MainWindow::stepBack, &backButton_},
-        {"Next", "next", &MainWindow::stepNext, &nextButton_},
+        {"Back", "back", &MainWindow::stepBack, &m_backButton},
+        {"Next", "next", &MainWindow::stepNext, &m_nextButton},
     };
-    toolbar_->addSeparator();
+    m_toolbar->addSeparator();
     for (const ToolbarButton& button : buttons) {
         const QString key = QLatin1String(button.key);
-        QAction* action = toolbar_->addAction(
-            toolbarPictures_.icon(QLatin1String(button.picture), ToolbarPictureSize), QString());
+        QAction* action = m_toolbar->addAction(
+            m_toolbarPictures.icon(QLatin1String(button.picture), ToolbarPictureSize), QString());
         action->setObjectName(key);
         // The button's key; what it runs is connected below, not looked up by it.
         action->setData(key);
@@ -289,14 +290,14 @@ void MainWindow::createToolbarButtons()
         if (button.action != nullptr) {
             *button.action = action;
         }
-        if (QWidget* widget = toolbar_->widgetForAction(action)) {
+        if (QWidget* widget = m_toolbar->widgetForAction(action)) {
             // The buttons show no caption; screen readers get the tool tip as name.
             widget->setAccessibleName(key);
             widget->setMouseTracking(true);
             widget->installEventFilter(this);
         }
     }
-    toolbar_->addSeparator();
+    m_toolbar->addSeparator();
 }
 
 void MainWindow::fitStatusPanelFont()
@@ -305,7 +306,7 @@ void MainWindow::fitStatusPanelFont()
     for (const StepHover& hover : StepHovers) {
         texts << QLatin1String(hover.hint);
     }
-    const int room = statusPanel_->contentsRect().width();
+    const int room = m_statusPanel->contentsRect().width();
     const auto fits = [&texts, room](const QFont& font) {
         const QFontMetrics metrics(font);
         return std::ranges::all_of(texts, [&metrics, room](const QString& text) {
@@ -318,13 +319,13 @@ void MainWindow::fitStatusPanelFont()
     const QFont applicationFont = QApplication::font();
     qreal size = applicationFont.pointSizeF() > 0 ? applicationFont.pointSizeF()
                                                   : QFontInfo(applicationFont).pointSizeF();
-    QFont font = statusPanel_->font();
+    QFont font = m_statusPanel->font();
     font.setPointSizeF(size);
     while (!fits(font) && size - StatusFontStep >= SmallestStatusFont) {
         size -= StatusFontStep;
         font.setPointSizeF(size);
     }
-    statusPanel_->setFont(font);
+    m_statusPanel->setFont(font);
 }
 
 } // namespace zorvane

@@ -10,14 +10,14 @@ namespace zorvane {
 // stored holds for this run only.
 void MainWindow::toggleSealing()
 {
-    static_cast<void>(AppSettings(settingsFile()).setSeal(sealItem_->isChecked()));
+    static_cast<void>(AppSettings(settingsFile()).setSeal(m_sealItem->isChecked()));
     describeSteps();
 }
 
 void MainWindow::toggleAutoSaveReport()
 {
     static_cast<void>(
-        AppSettings(settingsFile()).setAutoSaveReport(autoSaveReportItem_->isChecked()));
+        AppSettings(settingsFile()).setAutoSaveReport(m_autoSaveReportItem->isChecked()));
 }
 
 } // namespace zorvane

@@ -14,13 +14,13 @@ void MainWindow::report(const QString& text)
 {
     // The watch reads the line as the report shows it, escaped.
     const std::optional<OperationOutcome> outcome =
-        operationWatch_.see(pathtext::DisplayPath(text));
-    if (outcome && outcome->kind == OperationOutcome::Kind::Written && stopRequested_) {
+        m_operationWatch.see(pathtext::DisplayPath(text));
+    if (outcome && outcome->kind == OperationOutcome::Kind::Written && m_stopRequested) {
         // Escape came once nothing could stop the operation: it still gets an answer.
-        stopRequested_ = false;
+        m_stopRequested = false;
         report(TooLateToStopLine);
     }
-    report_->add(text, autoSaveReportItem_->isChecked());
+    m_report->add(text, m_autoSaveReportItem->isChecked());
     if (outcome) {
         tellOutcome(*outcome);
     }
@@ -28,13 +28,13 @@ void MainWindow::report(const QString& text)
 
 void MainWindow::eraseReport()
 {
-    if (steps_.isBusy()) {
+    if (m_steps.isBusy()) {
         return;
     }
     std::string folder = AppSettings(settingsFile()).reportFolder();
     if (folder.empty()) {
         // Never a bare "msg.rep": that would be a file in the current folder.
-        folder = reportFolder_.toStdString();
+        folder = m_reportFolder.toStdString();
     }
     const std::string path = folder + std::string(ReportFile::FileName);
     const auto erased = ReportFile::erase(path);
@@ -49,14 +49,14 @@ void MainWindow::eraseReport()
 
 void MainWindow::showReportLine()
 {
-    if (steps_.isBusy()) {
+    if (m_steps.isBusy()) {
         return;
     }
-    const QListWidgetItem* item = reportList_->currentItem();
+    const QListWidgetItem* item = m_reportList->currentItem();
     if (item == nullptr) {
         return;
     }
-    static_cast<void>(services_.dialogs.showMessage(
+    static_cast<void>(m_services.dialogs.showMessage(
         item->text(), MessageButtons::Ok, MessageIcon::None, QStringLiteral("Zorvane Message")));
 }
 

@@ -21,52 +21,52 @@ namespace zorvane {
 
 void MainWindow::viewReport()
 {
-    if (steps_.isBusy()) {
+    if (m_steps.isBusy()) {
         return;
     }
     // The viewer reads from the report folder; the file dialogs' folder is kept.
     const QString previousFolder = QDir::currentPath();
-    QDir::setCurrent(reportFolder_);
-    if (!reportViewer_) {
-        reportViewer_ = new ReportViewer(settingsFile(), reportFolder_.toStdString(), this);
-        CentreOver(*reportViewer_, *this);
+    QDir::setCurrent(m_reportFolder);
+    if (!m_reportViewer) {
+        m_reportViewer = new ReportViewer(settingsFile(), m_reportFolder.toStdString(), this);
+        CentreOver(*m_reportViewer, *this);
     }
-    reportViewer_->show();
-    reportViewer_->raise();
-    reportViewer_->activateWindow();
+    m_reportViewer->show();
+    m_reportViewer->raise();
+    m_reportViewer->activateWindow();
     QDir::setCurrent(previousFolder);
 }
 
 void MainWindow::openConfiguration()
 {
-    if (!configurationDialog_) {
-        configurationDialog_ = new ConfigurationDialog(
-            settingsFile(), services_.folders.homeFolder.toStdString(), services_.dialogs, this);
+    if (!m_configurationDialog) {
+        m_configurationDialog = new ConfigurationDialog(
+            settingsFile(), m_services.folders.homeFolder.toStdString(), m_services.dialogs, this);
     }
-    configurationDialog_->show();
-    configurationDialog_->raise();
-    configurationDialog_->activateWindow();
+    m_configurationDialog->show();
+    m_configurationDialog->raise();
+    m_configurationDialog->activateWindow();
 }
 
 void MainWindow::showHelp()
 {
-    showDocument(helpWindow_, HelpDocuments::HelpFileName);
+    showDocument(m_helpWindow, HelpDocuments::HelpFileName);
 }
 
 void MainWindow::showLicense()
 {
-    showDocument(licenseWindow_, HelpDocuments::LicenseFileName);
+    showDocument(m_licenseWindow, HelpDocuments::LicenseFileName);
 }
 
 void MainWindow::showDocument(QPointer<HelpWindow>& window, std::string_view fileName)
 {
     if (!window) {
-        const QString path = services_.helpDocuments.find(fileName);
+        const QString path = m_services.helpDocuments.find(fileName);
         if (path.isEmpty()) {
             // A missing document shows nothing, as a missing help file always has.
             return;
         }
-        window = new HelpWindow(path, *services_.urlOpener, this);
+        window = new HelpWindow(path, *m_services.urlOpener, this);
         CentreOver(*window, *this);
     }
     window->show();
@@ -76,13 +76,13 @@ void MainWindow::showDocument(QPointer<HelpWindow>& window, std::string_view fil
 
 void MainWindow::openHomePage()
 {
-    services_.urlOpener->open(ToQString(appinfo::HomePageAddress));
+    m_services.urlOpener->open(ToQString(appinfo::HomePageAddress));
 }
 
 // Only while the panel shows the home page address; a step button's hint is no link.
 void MainWindow::onStatusBarDoubleClick()
 {
-    if (statusPanel_->text() != ToQString(appinfo::HomePageCaption)) {
+    if (m_statusPanel->text() != ToQString(appinfo::HomePageCaption)) {
         return;
     }
     openHomePage();
@@ -90,13 +90,13 @@ void MainWindow::onStatusBarDoubleClick()
 
 void MainWindow::showAbout()
 {
-    if (!aboutBox_) {
-        aboutBox_ = new AboutBox(*services_.urlOpener, this);
-        CentreOver(*aboutBox_, *this);
+    if (!m_aboutBox) {
+        m_aboutBox = new AboutBox(*m_services.urlOpener, this);
+        CentreOver(*m_aboutBox, *this);
     }
-    aboutBox_->show();
-    aboutBox_->raise();
-    aboutBox_->activateWindow();
+    m_aboutBox->show();
+    m_aboutBox->raise();
+    m_aboutBox->activateWindow();
 }
 
 } // namespace zorvane

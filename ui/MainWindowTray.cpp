@@ -10,7 +10,7 @@ namespace zorvane {
 
 void MainWindow::toggleRunOnTray()
 {
-    const bool checked = runOnTrayItem_->isChecked();
+    const bool checked = m_runOnTrayItem->isChecked();
     static_cast<void>(AppSettings(settingsFile()).setRunOnTray(checked));
     // Clearing the option leaves the window where it is, also in the tray.
     if (checked) {
@@ -22,13 +22,13 @@ void MainWindow::toggleRunOnTray()
 void MainWindow::goToTray()
 {
     const QList<QAction*> menus = menuBar()->actions();
-    tray_.enter(menus.isEmpty() ? nullptr : menus.first()->menu());
+    m_tray.enter(menus.isEmpty() ? nullptr : menus.first()->menu());
 }
 
 void MainWindow::receiveFiles(const QStringList& paths)
 {
-    if (tray_.isActive()) {
-        tray_.leave();
+    if (m_tray.isActive()) {
+        m_tray.leave();
     } else {
         showNormal();
         raise();
@@ -37,10 +37,10 @@ void MainWindow::receiveFiles(const QStringList& paths)
     if (paths.isEmpty()) {
         return;
     }
-    if (steps_.isBusy()) {
+    if (m_steps.isBusy()) {
         report(QStringLiteral("--the files of a second start wait: an operation is running"));
         // Taken once the operation is over.
-        pendingFiles_ = paths;
+        m_pendingFiles = paths;
         return;
     }
     openFiles(paths);

@@ -11,48 +11,49 @@ namespace zorvane {
 ProgressDisplay::ProgressDisplay(QWidget* client)
     : QObject(client)
 {
-    bar_ = new QProgressBar(client);
-    bar_->setObjectName(QStringLiteral("progressBar"));
-    bar_->setGeometry(TwipsToPixels(3180, 4600, 1470, 285));
-    bar_->setTextVisible(false);
-    bar_->setAccessibleName(QStringLiteral("Operation in progress"));
-    bar_->setAccessibleDescription(QStringLiteral("shows that an operation runs; Escape stops it"));
-    bar_->hide();
+    m_bar = new QProgressBar(client);
+    m_bar->setObjectName(QStringLiteral("progressBar"));
+    m_bar->setGeometry(TwipsToPixels(3180, 4600, 1470, 285));
+    m_bar->setTextVisible(false);
+    m_bar->setAccessibleName(QStringLiteral("Operation in progress"));
+    m_bar->setAccessibleDescription(
+        QStringLiteral("shows that an operation runs; Escape stops it"));
+    m_bar->hide();
 
-    timer_ = new QTimer(this);
-    timer_->setObjectName(QStringLiteral("progressTimer"));
-    timer_->setInterval(1000);
-    connect(timer_, &QTimer::timeout, this, &ProgressDisplay::tick);
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("progressTimer"));
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &ProgressDisplay::tick);
 }
 
 void ProgressDisplay::start()
 {
-    bar_->setValue(1);
-    timer_->setInterval(5);
-    timer_->start();
-    bar_->show();
+    m_bar->setValue(1);
+    m_timer->setInterval(5);
+    m_timer->start();
+    m_bar->show();
 }
 
 void ProgressDisplay::stop()
 {
-    timer_->stop();
-    bar_->hide();
+    m_timer->stop();
+    m_bar->hide();
 }
 
 void ProgressDisplay::tick()
 {
-    timer_->setInterval(500);
-    bar_->setMinimum(1);
-    bar_->setMaximum(100);
-    if (bar_->value() < 100) {
-        bar_->setValue(bar_->value() + 1);
+    m_timer->setInterval(500);
+    m_bar->setMinimum(1);
+    m_bar->setMaximum(100);
+    if (m_bar->value() < 100) {
+        m_bar->setValue(m_bar->value() + 1);
     } else {
-        timer_->setInterval(5);
-        bar_->setValue(1);
+        m_timer->setInterval(5);
+        m_bar->setValue(1);
     }
     // The bar repaints by itself only once a step is a chunk wide, ten steps here;
     // every step is a pixel and shows.
-    bar_->repaint();
+    m_bar->repaint();
 }
 
 } // namespace zorvane

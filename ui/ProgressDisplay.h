@@ -26,8 +26,8 @@ public:
     void tick();
 
 private:
-    QProgressBar* bar_ = nullptr;
-    QTimer* timer_ = nullptr;
+    QProgressBar* m_bar = nullptr;
+    QTimer* m_timer = nullptr;
 };
 
 } // namespace zorvane

@@ -13,24 +13,24 @@
 namespace zorvane {
 
 ReportPanel::ReportPanel(QWidget* client, std::string reportFile, std::function<QDateTime()> clock)
-    : file_(std::move(reportFile))
-    , clock_(std::move(clock))
+    : m_file(std::move(reportFile))
+    , m_clock(std::move(clock))
 {
-    list_ = new QListWidget(client);
-    list_->setObjectName(QStringLiteral("reportList"));
-    list_->setGeometry(TwipsToPixels(0, 2760, 4650, 1815));
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setAccessibleName(QStringLiteral("Messages Report"));
+    m_list = new QListWidget(client);
+    m_list->setObjectName(QStringLiteral("reportList"));
+    m_list->setGeometry(TwipsToPixels(0, 2760, 4650, 1815));
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setAccessibleName(QStringLiteral("Messages Report"));
     // The light grey background comes with dark text, so the lines stay readable
     // under a dark desktop palette too.
-    QPalette listPalette = list_->palette();
+    QPalette listPalette = m_list->palette();
     listPalette.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
     listPalette.setColor(QPalette::Text, Qt::black);
     // The current line and the focus show in a colour chosen against that grey, not
     // the desktop's, which a dark scheme makes near-black or near-white.
     listPalette.setColor(QPalette::Highlight, QColor(0x14, 0x67, 0x6F));
     listPalette.setColor(QPalette::HighlightedText, Qt::white);
-    list_->setPalette(listPalette);
+    m_list->setPalette(listPalette);
 }
 
 void ReportPanel::add(const QString& rawText, bool autoSave)
@@ -38,13 +38,13 @@ void ReportPanel::add(const QString& rawText, bool autoSave)
     // Every line passes here: a path or name in it is shown escaped, so that it can
     // neither pass for another nor disturb the list or the report file.
     const QString text = pathtext::DisplayPath(rawText);
-    lastText_ = text;
+    m_lastText = text;
     std::optional<std::string> notice;
     if (autoSave) {
         const QString fileLine = timeText() + QLatin1Char(' ') + text;
-        const auto appended = file_.appendLine(fileLine.toStdString());
+        const auto appended = m_file.appendLine(fileLine.toStdString());
         if (!appended) {
-            notice = failureNotice_.noticeFor(file_.path(), appended.error());
+            notice = m_failureNotice.noticeFor(m_file.path(), appended.error());
         }
     }
     addListLine(timeText() + QLatin1Char(' ') + text);
@@ -57,15 +57,15 @@ void ReportPanel::add(const QString& rawText, bool autoSave)
 
 void ReportPanel::addListLine(const QString& line)
 {
-    list_->addItem(line);
-    const int last = list_->count() - 1;
-    list_->setCurrentRow(last);
-    list_->scrollToItem(list_->item(last));
+    m_list->addItem(line);
+    const int last = m_list->count() - 1;
+    m_list->setCurrentRow(last);
+    m_list->scrollToItem(m_list->item(last));
 }
 
 QString ReportPanel::timeText() const
 {
-    return ReportTimeText(clock_().time(), QLocale::system());
+    return ReportTimeText(m_clock().time(), QLocale::system());
 }
 
 } // namespace zorvane

@@ -22,23 +22,23 @@ public:
     // The list is made on `client`; `clock` gives the time of each line.
     ReportPanel(QWidget* client, std::string reportFile, std::function<QDateTime()> clock);
 
-    [[nodiscard]] QListWidget* list() const { return list_; }
+    [[nodiscard]] QListWidget* list() const { return m_list; }
 
     // Adds one line: the time of day, one blank, the text; to the file too while
     // `autoSave` is on. A file that cannot be written is named in the list only.
     void add(const QString& text, bool autoSave);
     // The text of the last line added, without its time.
-    [[nodiscard]] const QString& lastText() const { return lastText_; }
+    [[nodiscard]] const QString& lastText() const { return m_lastText; }
 
 private:
     void addListLine(const QString& line);
     [[nodiscard]] QString timeText() const;
 
-    QListWidget* list_ = nullptr;
-    ReportFile file_;
-    ReportFailureNotice failureNotice_;
-    std::function<QDateTime()> clock_;
-    QString lastText_;
+    QListWidget* m_list = nullptr;
+    ReportFile m_file;
+    ReportFailureNotice m_failureNotice;
+    std::function<QDateTime()> m_clock;
+    QString m_lastText;
 };
 
 } // namespace zorvane

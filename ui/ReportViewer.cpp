@@ -14,24 +14,24 @@ namespace zorvane {
 
 ReportViewer::ReportViewer(std::string settingsFile, std::string reportFolder, QWidget* parent)
     : QWidget(parent, Qt::Window)
-    , settingsFile_(std::move(settingsFile))
-    , reportFolder_(std::move(reportFolder))
+    , m_settingsFile(std::move(settingsFile))
+    , m_reportFolder(std::move(reportFolder))
 {
     setObjectName(QStringLiteral("reportViewer"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Messages Report"));
 
-    reportText_ = new QPlainTextEdit(this);
-    reportText_->setObjectName(QStringLiteral("reportText"));
+    m_reportText = new QPlainTextEdit(this);
+    m_reportText->setObjectName(QStringLiteral("reportText"));
     // Report lines keep their length; long ones scroll sideways.
-    reportText_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    reportText_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    reportText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_reportText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_reportText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_reportText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     // The layout keeps the text box filling the window at every size.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(reportText_);
+    layout->addWidget(m_reportText);
 
     resize(InitialClientSize);
     // Escape closes the window, as it closes a dialog.
@@ -42,7 +42,7 @@ ReportViewer::ReportViewer(std::string settingsFile, std::string reportFolder, Q
 
 QString ReportViewer::text() const
 {
-    return reportText_->toPlainText();
+    return m_reportText->toPlainText();
 }
 
 void ReportViewer::loadReport()
@@ -50,18 +50,18 @@ void ReportViewer::loadReport()
     const QString path = QString::fromStdString(reportFilePath());
     // Read-only, hidden and unreadable files all count as existing.
     if (!QFileInfo::exists(path)) {
-        reportText_->setPlainText(QLatin1String(NoReportText));
+        m_reportText->setPlainText(QLatin1String(NoReportText));
         return;
     }
-    reportText_->setPlainText(readReport(path));
+    m_reportText->setPlainText(readReport(path));
 }
 
 std::string ReportViewer::reportFilePath() const
 {
-    std::string folder = AppSettings(settingsFile_).reportFolder();
+    std::string folder = AppSettings(m_settingsFile).reportFolder();
     if (folder.empty()) {
         // Never a bare "msg.rep": that would be a file in whatever folder is current.
-        folder = reportFolder_;
+        folder = m_reportFolder;
     }
     return folder + std::string(ReportFile::FileName);
 }

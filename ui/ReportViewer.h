@@ -30,9 +30,9 @@ private:
     [[nodiscard]] std::string reportFilePath() const;
     [[nodiscard]] static QString readReport(const QString& path);
 
-    std::string settingsFile_;
-    std::string reportFolder_;
-    QPlainTextEdit* reportText_ = nullptr;
+    std::string m_settingsFile;
+    std::string m_reportFolder;
+    QPlainTextEdit* m_reportText = nullptr;
 };
 
 } // namespace zorvane

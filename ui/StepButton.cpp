@@ -31,15 +31,15 @@ StepButton::StepButton(QWidget* parent)
 
 void StepButton::setPicture(const QString& key, const QPixmap& picture)
 {
-    pictureKey_ = key;
-    picture_ = picture;
+    m_pictureKey = key;
+    m_picture = picture;
     update();
 }
 
 void StepButton::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, picture_);
+    painter.drawPixmap(0, 0, m_picture);
     // As with the style's own focus frames, it shows once the keyboard is in use.
     if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         return;

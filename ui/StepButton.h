@@ -18,8 +18,8 @@ public:
     explicit StepButton(QWidget* parent = nullptr);
 
     void setPicture(const QString& key, const QPixmap& picture);
-    [[nodiscard]] QString pictureKey() const { return pictureKey_; }
-    [[nodiscard]] QPixmap pixmap() const { return picture_; }
+    [[nodiscard]] QString pictureKey() const { return m_pictureKey; }
+    [[nodiscard]] QPixmap pixmap() const { return m_picture; }
 
 signals:
     void mouseMoved();
@@ -30,8 +30,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    QString pictureKey_;
-    QPixmap picture_;
+    QString m_pictureKey;
+    QPixmap m_picture;
 };
 
 } // namespace zorvane

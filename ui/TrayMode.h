@@ -35,9 +35,9 @@ public:
 private:
     void showMenu();
 
-    QWidget& window_;
-    std::shared_ptr<TrayIcon> icon_;
-    QPointer<QMenu> menu_;
+    QWidget& m_window;
+    std::shared_ptr<TrayIcon> m_icon;
+    QPointer<QMenu> m_menu;
 };
 
 } // namespace zorvane

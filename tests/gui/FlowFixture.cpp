@@ -38,8 +38,8 @@ void FlowFixture::startActiveWindow()
 
 void FlowFixture::forgetSoFar()
 {
-    linesAtMark_ = reportLines().size();
-    dialogsAtMark_ = dialogs.shown().size();
+    m_linesAtMark = reportLines().size();
+    m_dialogsAtMark = dialogs.shown().size();
 }
 
 QStringList FlowFixture::newLines() const
@@ -47,7 +47,7 @@ QStringList FlowFixture::newLines() const
     QStringList lines;
     const QStringList all = reportLines();
     const QString prefix = line(QString());
-    for (qsizetype row = linesAtMark_; row < all.size(); ++row) {
+    for (qsizetype row = m_linesAtMark; row < all.size(); ++row) {
         EXPECT_TRUE(all[row].startsWith(prefix)) << all[row].toStdString();
         lines.append(all[row].mid(prefix.size()));
     }
@@ -57,7 +57,7 @@ QStringList FlowFixture::newLines() const
 QList<ShownDialog> FlowFixture::messageBoxes() const
 {
     QList<ShownDialog> boxes;
-    for (const ShownDialog& dialog : dialogs.shown().mid(dialogsAtMark_)) {
+    for (const ShownDialog& dialog : dialogs.shown().mid(m_dialogsAtMark)) {
         if (dialog.kind == ShownDialog::Kind::Message) {
             boxes.append(dialog);
         }
@@ -68,7 +68,7 @@ QList<ShownDialog> FlowFixture::messageBoxes() const
 QStringList FlowFixture::dialogTitles() const
 {
     QStringList titles;
-    for (const ShownDialog& dialog : dialogs.shown().mid(dialogsAtMark_)) {
+    for (const ShownDialog& dialog : dialogs.shown().mid(m_dialogsAtMark)) {
         titles.append(dialog.title);
     }
     return titles;
@@ -130,22 +130,22 @@ void FlowFixture::queueHide(const QString& typedTarget, const QString& password)
 
 bool FlowFixture::lockFolder(const QString& folder)
 {
-    lockedFolders_.push_back(
+    m_lockedFolders.push_back(
         std::make_unique<test::LockedFolder>(QFile::encodeName(folder).toStdString()));
-    return lockedFolders_.back()->locked();
+    return m_lockedFolders.back()->locked();
 }
 
 bool FlowFixture::lockFile(const QString& file)
 {
-    lockedFiles_.push_back(
+    m_lockedFiles.push_back(
         std::make_unique<test::UnwritableFile>(QFile::encodeName(file).toStdString()));
-    return lockedFiles_.back()->locked();
+    return m_lockedFiles.back()->locked();
 }
 
 void FlowFixture::unlockFolders()
 {
-    lockedFiles_.clear();
-    lockedFolders_.clear();
+    m_lockedFiles.clear();
+    m_lockedFolders.clear();
 }
 
 void FlowFixture::TearDown()

@@ -86,10 +86,10 @@ protected:
 private:
     void unlockFolders();
 
-    std::vector<std::unique_ptr<test::LockedFolder>> lockedFolders_;
-    std::vector<std::unique_ptr<test::UnwritableFile>> lockedFiles_;
-    qsizetype linesAtMark_ = 0;
-    qsizetype dialogsAtMark_ = 0;
+    std::vector<std::unique_ptr<test::LockedFolder>> m_lockedFolders;
+    std::vector<std::unique_ptr<test::UnwritableFile>> m_lockedFiles;
+    qsizetype m_linesAtMark = 0;
+    qsizetype m_dialogsAtMark = 0;
 };
 
 } // namespace zorvane::test

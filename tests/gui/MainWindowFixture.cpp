@@ -14,18 +14,18 @@ const QDateTime MainWindowFixture::Now{QDate(2024, 3, 5), QTime(14, 5, 9)};
 
 void MainWindowFixture::SetUp()
 {
-    ASSERT_TRUE(root_.isValid());
-    ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("app")));
-    ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("home")));
-    ASSERT_TRUE(QDir(root_.path()).mkpath(QStringLiteral("scratch")));
-    previousCurrentFolder_ = QDir::currentPath();
+    ASSERT_TRUE(m_root.isValid());
+    ASSERT_TRUE(QDir(m_root.path()).mkpath(QStringLiteral("app")));
+    ASSERT_TRUE(QDir(m_root.path()).mkpath(QStringLiteral("home")));
+    ASSERT_TRUE(QDir(m_root.path()).mkpath(QStringLiteral("scratch")));
+    m_previousCurrentFolder = QDir::currentPath();
 }
 
 void MainWindowFixture::TearDown()
 {
     mainWindow.reset();
     // File dialogs move the current folder; leave it as it was for the next test.
-    QDir::setCurrent(previousCurrentFolder_);
+    QDir::setCurrent(m_previousCurrentFolder);
 }
 
 MainWindow& MainWindowFixture::startMainWindow()
@@ -39,12 +39,12 @@ MainWindow& MainWindowFixture::startMainWindow()
 
 QString MainWindowFixture::appFolder() const
 {
-    return root_.path() + QStringLiteral("/app/");
+    return m_root.path() + QStringLiteral("/app/");
 }
 
 QString MainWindowFixture::homeFolder() const
 {
-    return root_.path() + QStringLiteral("/home/");
+    return m_root.path() + QStringLiteral("/home/");
 }
 
 QString MainWindowFixture::settingsPath() const
@@ -59,7 +59,7 @@ QString MainWindowFixture::reportPath() const
 
 QString MainWindowFixture::scratchFolder() const
 {
-    return root_.path() + QStringLiteral("/scratch/");
+    return m_root.path() + QStringLiteral("/scratch/");
 }
 
 void MainWindowFixture::writeFile(const QString& path, const QByteArray& contents) const

@@ -59,8 +59,8 @@ protected:
     std::unique_ptr<MainWindow> mainWindow;
 
 private:
-    QTemporaryDir root_;
-    QString previousCurrentFolder_;
+    QTemporaryDir m_root;
+    QString m_previousCurrentFolder;
 };
 
 } // namespace zorvane::test

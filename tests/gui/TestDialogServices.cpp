@@ -35,12 +35,12 @@ class DialogServices : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder_.isValid());
-        previous_ = QDir::currentPath();
+        ASSERT_TRUE(m_folder.isValid());
+        m_previous = QDir::currentPath();
     }
-    void TearDown() override { QDir::setCurrent(previous_); }
+    void TearDown() override { QDir::setCurrent(m_previous); }
 
-    [[nodiscard]] QString folder() const { return folder_.path(); }
+    [[nodiscard]] QString folder() const { return m_folder.path(); }
 
     // Runs `answer` on the modal dialog that the code under test opens next.
     static void answerNextDialog(std::function<void(QWidget*)> answer)
@@ -56,8 +56,8 @@ protected:
     }
 
 private:
-    QTemporaryDir folder_;
-    QString previous_;
+    QTemporaryDir m_folder;
+    QString m_previous;
 };
 
 TEST_F(DialogServices, ScriptedStandInRecordsEveryDialogAndAnswersFromItsQueues)

@@ -18,13 +18,13 @@ namespace {
 class SettingsFile : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
+    void SetUp() override { ASSERT_TRUE(m_folder.isValid()); }
 
     [[nodiscard]] std::string path() const
     {
-        return (folder_.path() + "/zorvane.ini").toStdString();
+        return (m_folder.path() + "/zorvane.ini").toStdString();
     }
-    [[nodiscard]] QString folder() const { return folder_.path(); }
+    [[nodiscard]] QString folder() const { return m_folder.path(); }
 
     void write(const QByteArray& contents) const
     {
@@ -45,7 +45,7 @@ protected:
     }
 
 private:
-    QTemporaryDir folder_;
+    QTemporaryDir m_folder;
 };
 
 // `count` copies of a character of two UTF-8 bytes.

@@ -25,11 +25,11 @@ namespace {
 class SingleCopy : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(root_.isValid()); }
-    [[nodiscard]] QString appFolder() const { return root_.path() + "/app/"; }
+    void SetUp() override { ASSERT_TRUE(m_root.isValid()); }
+    [[nodiscard]] QString appFolder() const { return m_root.path() + "/app/"; }
 
 private:
-    QTemporaryDir root_;
+    QTemporaryDir m_root;
 };
 
 TEST_F(SingleCopy, ApplicationFolderIsCreatedPrivate)

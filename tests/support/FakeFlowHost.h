@@ -25,18 +25,18 @@ public:
     {
     public:
         explicit Dialogs(QStringList& events)
-            : events_(events)
+            : m_events(events)
         {}
         [[nodiscard]] MessageAnswer showMessage(const QString& text, MessageButtons buttons,
                                                 MessageIcon icon, const QString& title) override;
 
     private:
-        QStringList& events_;
+        QStringList& m_events;
     };
 
-    Dialogs answers{events_};
-    [[nodiscard]] const QStringList& events() const { return events_; }
-    void clearEvents() { events_.clear(); }
+    Dialogs answers{m_events};
+    [[nodiscard]] const QStringList& events() const { return m_events; }
+    void clearEvents() { m_events.clear(); }
 
     // The step state in short: secret, carrier, saved secret and saved carrier as
     // "S" or "-" each, then the markers as "yes"/"no", then "back" and "next" when
@@ -48,9 +48,9 @@ public:
     void report(const QString& text) override;
     [[nodiscard]] EngineContext engineContext() const override { return {}; }
     void runOffWindow(const std::function<void()>& work) override { work(); }
-    [[nodiscard]] QString initialFolder() const override { return folder_; }
+    [[nodiscard]] QString initialFolder() const override { return m_folder; }
     [[nodiscard]] std::string settingsFile() const override;
-    [[nodiscard]] StepState& steps() override { return steps_; }
+    [[nodiscard]] StepState& steps() override { return m_steps; }
     void resetStepPictures() override {}
 
 private:
@@ -62,9 +62,9 @@ private:
     void busyFlagChanged(bool busy) override;
     void progressDisplayChanged(bool running) override;
 
-    QString folder_;
-    QStringList events_;
-    StepState steps_{*this};
+    QString m_folder;
+    QStringList m_events;
+    StepState m_steps{*this};
 };
 
 } // namespace zorvane

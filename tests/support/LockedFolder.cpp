@@ -53,44 +53,44 @@ bool SetImmutable(const std::string& path, bool immutable)
 } // namespace
 
 LockedFolder::LockedFolder(std::string folder)
-    : folder_(std::move(folder))
+    : m_folder(std::move(folder))
 {
-    ::chmod(folder_.c_str(), 0500);
-    if (AcceptsNewFiles(folder_)) {
-        immutable_ = SetImmutable(folder_, true);
+    ::chmod(m_folder.c_str(), 0500);
+    if (AcceptsNewFiles(m_folder)) {
+        m_immutable = SetImmutable(m_folder, true);
     }
-    locked_ = !AcceptsNewFiles(folder_);
+    m_locked = !AcceptsNewFiles(m_folder);
 }
 
 LockedFolder::~LockedFolder()
 {
-    if (immutable_) {
-        SetImmutable(folder_, false);
+    if (m_immutable) {
+        SetImmutable(m_folder, false);
     }
-    ::chmod(folder_.c_str(), 0700);
+    ::chmod(m_folder.c_str(), 0700);
 }
 
 UnwritableFile::UnwritableFile(std::string path)
-    : path_(std::move(path))
+    : m_path(std::move(path))
 {
     struct stat status
     {};
-    if (::stat(path_.c_str(), &status) == 0) {
-        mode_ = status.st_mode & 07777;
+    if (::stat(m_path.c_str(), &status) == 0) {
+        m_mode = status.st_mode & 07777;
     }
-    ::chmod(path_.c_str(), 0400);
-    if (AcceptsWrites(path_)) {
-        immutable_ = SetImmutable(path_, true);
+    ::chmod(m_path.c_str(), 0400);
+    if (AcceptsWrites(m_path)) {
+        m_immutable = SetImmutable(m_path, true);
     }
-    locked_ = !AcceptsWrites(path_);
+    m_locked = !AcceptsWrites(m_path);
 }
 
 UnwritableFile::~UnwritableFile()
 {
-    if (immutable_) {
-        SetImmutable(path_, false);
+    if (m_immutable) {
+        SetImmutable(m_path, false);
     }
-    ::chmod(path_.c_str(), static_cast<mode_t>(mode_));
+    ::chmod(m_path.c_str(), static_cast<mode_t>(m_mode));
 }
 
 } // namespace zorvane::test

@@ -18,12 +18,12 @@ public:
 
     // False where neither way works here (e.g. a file system without the flag);
     // the test then has nothing to show and should skip.
-    [[nodiscard]] bool locked() const { return locked_; }
+    [[nodiscard]] bool locked() const { return m_locked; }
 
 private:
-    std::string folder_;
-    bool immutable_ = false;
-    bool locked_ = false;
+    std::string m_folder;
+    bool m_immutable = false;
+    bool m_locked = false;
 };
 
 // Makes a file refuse writes for as long as the object lives, for root too: by its
@@ -37,13 +37,13 @@ public:
     UnwritableFile(const UnwritableFile&) = delete;
     UnwritableFile& operator=(const UnwritableFile&) = delete;
 
-    [[nodiscard]] bool locked() const { return locked_; }
+    [[nodiscard]] bool locked() const { return m_locked; }
 
 private:
-    std::string path_;
-    unsigned mode_ = 0600;
-    bool immutable_ = false;
-    bool locked_ = false;
+    std::string m_path;
+    unsigned m_mode = 0600;
+    bool m_immutable = false;
+    bool m_locked = false;
 };
 
 } // namespace zorvane::test

@@ -30,12 +30,12 @@ bool SetOverride(bool raised)
 } // namespace
 
 PermissionChecks::PermissionChecks()
-    : dropped_(SetOverride(false))
+    : m_dropped(SetOverride(false))
 {}
 
 PermissionChecks::~PermissionChecks()
 {
-    if (dropped_) {
+    if (m_dropped) {
         SetOverride(true);
     }
 }

@@ -17,7 +17,7 @@ public:
     PermissionChecks& operator=(const PermissionChecks&) = delete;
 
 private:
-    bool dropped_ = false;
+    bool m_dropped = false;
 };
 
 } // namespace zorvane::test

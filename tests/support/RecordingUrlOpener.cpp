@@ -5,7 +5,7 @@ namespace zorvane {
 
 void RecordingUrlOpener::open(const QString& address)
 {
-    opened_.append(address);
+    m_opened.append(address);
 }
 
 } // namespace zorvane

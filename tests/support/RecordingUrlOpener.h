@@ -13,10 +13,10 @@ class RecordingUrlOpener : public UrlOpener
 public:
     void open(const QString& address) override;
 
-    [[nodiscard]] const QStringList& opened() const { return opened_; }
+    [[nodiscard]] const QStringList& opened() const { return m_opened; }
 
 private:
-    QStringList opened_;
+    QStringList m_opened;
 };
 
 } // namespace zorvane

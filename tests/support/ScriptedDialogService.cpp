@@ -15,8 +15,8 @@ QString ScriptedDialogService::runFileDialog(const FileDialogRequest& request)
     dialog.filters = request.filters;
     dialog.initialFolder = request.initialFolder;
     dialog.confirmOverwrite = request.confirmOverwrite;
-    shown_.append(dialog);
-    return fileAnswers_.isEmpty() ? QString() : fileAnswers_.dequeue();
+    m_shown.append(dialog);
+    return m_fileAnswers.isEmpty() ? QString() : m_fileAnswers.dequeue();
 }
 
 MessageAnswer ScriptedDialogService::showMessage(const QString& text, MessageButtons buttons,
@@ -28,11 +28,11 @@ MessageAnswer ScriptedDialogService::showMessage(const QString& text, MessageBut
     dialog.text = text;
     dialog.icon = icon;
     dialog.buttons = buttons;
-    shown_.append(dialog);
+    m_shown.append(dialog);
     if (buttons == MessageButtons::Ok) {
         return MessageAnswer::Ok;
     }
-    return messageAnswers_.isEmpty() ? MessageAnswer::No : messageAnswers_.dequeue();
+    return m_messageAnswers.isEmpty() ? MessageAnswer::No : m_messageAnswers.dequeue();
 }
 
 namespace {
@@ -55,8 +55,8 @@ std::optional<GuardedPassword> ScriptedDialogService::inputBox(const QString& pr
     dialog.title = title;
     dialog.text = prompt;
     dialog.accessibleName = accessibleName;
-    shown_.append(dialog);
-    return Guarded(inputAnswers_.isEmpty() ? QString() : inputAnswers_.dequeue());
+    m_shown.append(dialog);
+    return Guarded(m_inputAnswers.isEmpty() ? QString() : m_inputAnswers.dequeue());
 }
 
 std::optional<GuardedPassword> ScriptedDialogService::newPasswordBox(const QString& rule,
@@ -69,17 +69,17 @@ std::optional<GuardedPassword> ScriptedDialogService::newPasswordBox(const QStri
     dialog.title = title;
     dialog.text = rule;
     dialog.accessibleName = accessibleName;
-    shown_.append(dialog);
-    const QString answer = inputAnswers_.isEmpty() ? QString() : inputAnswers_.dequeue();
+    m_shown.append(dialog);
+    const QString answer = m_inputAnswers.isEmpty() ? QString() : m_inputAnswers.dequeue();
     if (answer == GenerateMarker) {
         auto passphrase = GeneratePassphrase();
         if (!passphrase) {
             return std::nullopt;
         }
-        lastGenerated_ = QString::fromLatin1(passphrase->c_str());
+        m_lastGenerated = QString::fromLatin1(passphrase->c_str());
         return passphrase;
     }
-    const QString retyped = inputAnswers_.isEmpty() ? QString() : inputAnswers_.dequeue();
+    const QString retyped = m_inputAnswers.isEmpty() ? QString() : m_inputAnswers.dequeue();
     if (answer.isEmpty() || retyped != answer) {
         return std::nullopt;
     }

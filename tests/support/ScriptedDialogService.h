@@ -36,18 +36,18 @@ struct ShownDialog
 class ScriptedDialogService : public DialogService
 {
 public:
-    void queueFileAnswer(const QString& path) { fileAnswers_.enqueue(path); }
-    void queueMessageAnswer(MessageAnswer answer) { messageAnswers_.enqueue(answer); }
-    void queueInputAnswer(const QString& text) { inputAnswers_.enqueue(text); }
+    void queueFileAnswer(const QString& path) { m_fileAnswers.enqueue(path); }
+    void queueMessageAnswer(MessageAnswer answer) { m_messageAnswers.enqueue(answer); }
+    void queueInputAnswer(const QString& text) { m_inputAnswers.enqueue(text); }
     // The next new-password box of a sealed file is answered by pressing Generate, typing
     // the passphrase as noted, then OK. Typed passwords are queued as input answers: the
     // password, then what is typed in the box's second field.
-    void queueGenerateAnswer() { inputAnswers_.enqueue(GenerateMarker); }
+    void queueGenerateAnswer() { m_inputAnswers.enqueue(GenerateMarker); }
     // What the last Generate press filled in.
-    [[nodiscard]] const QString& lastGenerated() const { return lastGenerated_; }
+    [[nodiscard]] const QString& lastGenerated() const { return m_lastGenerated; }
 
-    [[nodiscard]] const QList<ShownDialog>& shown() const { return shown_; }
-    void clearShown() { shown_.clear(); }
+    [[nodiscard]] const QList<ShownDialog>& shown() const { return m_shown; }
+    void clearShown() { m_shown.clear(); }
 
     [[nodiscard]] MessageAnswer showMessage(const QString& text, MessageButtons buttons,
                                             MessageIcon icon, const QString& title) override;
@@ -65,13 +65,13 @@ protected:
     [[nodiscard]] QString runFileDialog(const FileDialogRequest& request) override;
 
 private:
-    QQueue<QString> fileAnswers_;
-    QQueue<MessageAnswer> messageAnswers_;
-    QQueue<QString> inputAnswers_;
-    QString lastGenerated_;
+    QQueue<QString> m_fileAnswers;
+    QQueue<MessageAnswer> m_messageAnswers;
+    QQueue<QString> m_inputAnswers;
+    QString m_lastGenerated;
     // Queued in place of a typed text; no typed password holds a NUL.
     inline static const QString GenerateMarker = QChar(u'\0') + QStringLiteral("generate");
-    QList<ShownDialog> shown_;
+    QList<ShownDialog> m_shown;
 };
 
 } // namespace zorvane

@@ -5,38 +5,38 @@ namespace zorvane {
 
 bool ScriptedTrayIcon::add(const QIcon& icon, const QString& tip)
 {
-    if (!available_) {
+    if (!m_available) {
         return false;
     }
-    shown_ = true;
-    icon_ = icon;
-    tip_ = tip;
-    ++addCount_;
+    m_shown = true;
+    m_icon = icon;
+    m_tip = tip;
+    ++m_addCount;
     return true;
 }
 
 void ScriptedTrayIcon::notify(const QString& title, const QString& text)
 {
-    if (shown_) {
-        notifications_.append(title + QStringLiteral(": ") + text);
+    if (m_shown) {
+        m_notifications.append(title + QStringLiteral(": ") + text);
     }
 }
 
 void ScriptedTrayIcon::remove()
 {
-    shown_ = false;
+    m_shown = false;
 }
 
 void ScriptedTrayIcon::pressLeft() const
 {
-    if (shown_) {
+    if (m_shown) {
         leftPressed();
     }
 }
 
 void ScriptedTrayIcon::pressRight() const
 {
-    if (shown_) {
+    if (m_shown) {
         rightPressed();
     }
 }

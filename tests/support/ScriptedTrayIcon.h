@@ -14,30 +14,30 @@ namespace zorvane {
 class ScriptedTrayIcon : public TrayIcon
 {
 public:
-    void setAvailable(bool available) { available_ = available; }
+    void setAvailable(bool available) { m_available = available; }
 
     [[nodiscard]] bool add(const QIcon& icon, const QString& tip) override;
     void remove() override;
-    [[nodiscard]] bool isShown() const override { return shown_; }
+    [[nodiscard]] bool isShown() const override { return m_shown; }
     void notify(const QString& title, const QString& text) override;
     // The notifications shown, as "title: text".
-    [[nodiscard]] const QStringList& notifications() const { return notifications_; }
+    [[nodiscard]] const QStringList& notifications() const { return m_notifications; }
 
-    [[nodiscard]] const QIcon& icon() const { return icon_; }
-    [[nodiscard]] const QString& tip() const { return tip_; }
-    [[nodiscard]] int addCount() const { return addCount_; }
+    [[nodiscard]] const QIcon& icon() const { return m_icon; }
+    [[nodiscard]] const QString& tip() const { return m_tip; }
+    [[nodiscard]] int addCount() const { return m_addCount; }
 
     // Presses on an icon that is not shown reach nobody, as on a real desktop.
     void pressLeft() const;
     void pressRight() const;
 
 private:
-    bool available_ = true;
-    bool shown_ = false;
-    QIcon icon_;
-    QString tip_;
-    int addCount_ = 0;
-    QStringList notifications_;
+    bool m_available = true;
+    bool m_shown = false;
+    QIcon m_icon;
+    QString m_tip;
+    int m_addCount = 0;
+    QStringList m_notifications;
 };
 
 } // namespace zorvane
