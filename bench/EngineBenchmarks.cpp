@@ -2,10 +2,10 @@
 // Throughput of the cipher and of whole operations on 64 MiB files. The files live in
 // a temporary folder that is removed when the run ends.
 
-#include "engine/HiddenCarrier.h"
-#include "engine/Operations.h"
-#include "engine/PasswordScramble.h"
-#include "engine/RepeatingKeyXor.h"
+#include "engine/format/PasswordScramble.h"
+#include "engine/format/RepeatingKeyXor.h"
+#include "engine/zorvane/HiddenCarrier.h"
+#include "engine/zorvane/Hide.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

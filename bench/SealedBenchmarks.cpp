@@ -4,7 +4,7 @@
 // 0: the limits every new envelope gets; 1: the most a reader accepts, which is what a
 // crafted file can make every open cost.
 
-#include "engine/SealedEnvelope.h"
+#include "engine/format/SealedEnvelope.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

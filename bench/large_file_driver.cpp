@@ -7,9 +7,9 @@
 // writes <folder>/secret.txt and <folder>/target.bin (cleaned at the end, so it should
 // equal the carrier); nothing else may be left in <folder>.
 
-#include "engine/HiddenCarrier.h"
-#include "engine/Operations.h"
-#include "engine/PasswordScramble.h"
+#include "engine/format/PasswordScramble.h"
+#include "engine/zorvane/HiddenCarrier.h"
+#include "engine/zorvane/Hide.h"
 
 #include <chrono>
 #include <cstdio>

@@ -7,9 +7,9 @@
 //
 // writes <folder>/carrier.bmp, <folder>/target.bmp and <folder>/!<secret's name>.
 
-#include "engine/HiddenCarrier.h"
-#include "engine/Operations.h"
-#include "engine/PasswordScramble.h"
+#include "engine/format/PasswordScramble.h"
+#include "engine/zorvane/HiddenCarrier.h"
+#include "engine/zorvane/Hide.h"
 
 #include <chrono>
 #include <cstdio>

@@ -12,11 +12,11 @@
 // the medians of each side (wall clock, and processor time of the calling thread) and
 // their ratios as table rows for bench/README.md.
 
-#include "engine/HiddenCarrier.h"
-#include "engine/Operations.h"
-#include "engine/PasswordScramble.h"
-#include "engine/SealedEnvelope.h"
-#include "engine/SealedVersion3.h"
+#include "engine/format/PasswordScramble.h"
+#include "engine/format/SealedEnvelope.h"
+#include "engine/format/SealedVersion3.h"
+#include "engine/zorvane/HiddenCarrier.h"
+#include "engine/zorvane/Hide.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,7 @@
 #include "CleanCommand.h"
 
 #include "CommandSupport.h"
-#include "engine/DisplayText.h"
+#include "engine/zorvane/DisplayText.h"
 
 namespace zorvane::cli {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ExitCode.h"
-#include "engine/EngineResult.h"
+#include "engine/zorvane/Error.h"
 
 #include <expected>
 #include <string>

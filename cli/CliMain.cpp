@@ -12,8 +12,8 @@
 #include "StandardOutput.h"
 #include "UnhideCommand.h"
 #include "WorkFolder.h"
-#include "engine/AppInfo.h"
-#include "engine/LeftoverSweep.h"
+#include "engine/zorvane/LeftoverSweep.h"
+#include "identity/AppInfo.h"
 
 #include <cstdio>
 #include <optional>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "CommandSupport.h"
 
-#include "engine/DisplayText.h"
-#include "engine/Operations.h"
+#include "engine/zorvane/DisplayText.h"
+#include "engine/zorvane/Hide.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -4,8 +4,9 @@
 #include "CliFailure.h"
 #include "CommandSession.h"
 #include "ProgressLine.h"
-#include "engine/EngineResult.h"
-#include "engine/HiddenCarrier.h"
+#include "engine/zorvane/EngineContext.h"
+#include "engine/zorvane/Error.h"
+#include "engine/zorvane/HiddenCarrier.h"
 
 #include <cstdint>
 #include <string>

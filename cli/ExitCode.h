@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "engine/EngineResult.h"
+#include "engine/zorvane/Error.h"
 
 namespace zorvane::cli {
 

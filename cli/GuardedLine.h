@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "engine/GuardedPassword.h"
+#include "engine/zorvane/GuardedPassword.h"
 
 #include <cstddef>
 #include <expected>

@@ -3,12 +3,12 @@
 
 #include "CommandSupport.h"
 #include "StandardInputSecret.h"
-#include "engine/DisplayText.h"
-#include "engine/HideTarget.h"
-#include "engine/Operations.h"
-#include "engine/PasswordRules.h"
-#include "engine/SealedEnvelope.h"
-#include "engine/TargetExtension.h"
+#include "engine/format/SealedEnvelope.h"
+#include "engine/operations/HidingTarget.h"
+#include "engine/zorvane/DisplayText.h"
+#include "engine/zorvane/Hide.h"
+#include "engine/zorvane/PasswordRules.h"
+#include "engine/zorvane/TargetNames.h"
 
 namespace zorvane::cli {
 namespace {

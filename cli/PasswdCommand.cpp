@@ -2,9 +2,9 @@
 #include "PasswdCommand.h"
 
 #include "CommandSupport.h"
-#include "engine/DisplayText.h"
-#include "engine/HideTarget.h"
-#include "engine/PasswordRules.h"
+#include "engine/operations/HidingTarget.h"
+#include "engine/zorvane/DisplayText.h"
+#include "engine/zorvane/PasswordRules.h"
 
 namespace zorvane::cli {
 

@@ -2,10 +2,10 @@
 #include "PasswordInput.h"
 
 #include "GuardedLine.h"
-#include "engine/DisplayText.h"
-#include "engine/GeneratedPassphrase.h"
-#include "engine/PasswordRules.h"
-#include "engine/PosixFile.h"
+#include "engine/zorvane/DisplayText.h"
+#include "engine/zorvane/GeneratedPassphrase.h"
+#include "engine/zorvane/PasswordRules.h"
+#include "engine/zorvane/PosixFile.h"
 
 #include <cerrno>
 #include <cstring>

@@ -3,8 +3,8 @@
 
 #include "CliFailure.h"
 #include "TerminalPasswordReader.h"
-#include "engine/GuardedPassword.h"
-#include "engine/PasswordRules.h"
+#include "engine/zorvane/GuardedPassword.h"
+#include "engine/zorvane/PasswordRules.h"
 
 #include <optional>
 #include <string>

@@ -2,9 +2,9 @@
 #include "StandardInputSecret.h"
 
 #include "WorkFolder.h"
-#include "engine/DisplayText.h"
-#include "engine/SodiumBuffer.h"
-#include "engine/SpoolCipher.h"
+#include "engine/memory/SodiumBuffer.h"
+#include "engine/zorvane/DisplayText.h"
+#include "engine/zorvane/SpoolCipher.h"
 
 #include <cerrno>
 #include <cstdio>

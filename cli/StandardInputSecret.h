@@ -2,7 +2,7 @@
 #pragma once
 
 #include "CliFailure.h"
-#include "engine/OperationInputs.h"
+#include "engine/zorvane/SecretInput.h"
 
 #include <string>
 

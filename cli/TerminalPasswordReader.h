@@ -2,7 +2,7 @@
 #pragma once
 
 #include "CliFailure.h"
-#include "engine/GuardedPassword.h"
+#include "engine/zorvane/GuardedPassword.h"
 
 #include <expected>
 #include <string>

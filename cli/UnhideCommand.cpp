@@ -3,9 +3,9 @@
 
 #include "CommandSupport.h"
 #include "StandardOutput.h"
-#include "engine/DisplayText.h"
-#include "engine/HiddenCarrier.h"
-#include "engine/Operations.h"
+#include "engine/zorvane/DisplayText.h"
+#include "engine/zorvane/HiddenCarrier.h"
+#include "engine/zorvane/Hide.h"
 
 #include <cerrno>
 #include <unistd.h>

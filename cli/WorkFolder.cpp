@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "WorkFolder.h"
 
-#include "engine/DisplayText.h"
+#include "engine/zorvane/DisplayText.h"
 
 #include <cerrno>
 #include <cstdlib>

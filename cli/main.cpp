@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "CliMain.h"
-#include "engine/CoreDumpGuard.h"
+#include "engine/zorvane/CoreDumpGuard.h"
 
 #include <cstdio>
 #include <string>

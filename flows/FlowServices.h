@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "engine/EngineResult.h"
+#include "engine/zorvane/EngineContext.h"
+#include "engine/zorvane/Error.h"
 
 #include <QString>
 #include <functional>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "engine/AppInfo.h"
+#include "identity/AppInfo.h"
 
 #include <QLatin1String>
 

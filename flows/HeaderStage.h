@@ -3,7 +3,7 @@
 
 #include "FlowHost.h"
 #include "ReportEngineFailure.h"
-#include "engine/HiddenCarrier.h"
+#include "engine/zorvane/HiddenCarrier.h"
 
 #include <QString>
 #include <optional>

@@ -7,8 +7,8 @@
 #include "PathText.h"
 #include "ReportEngineFailure.h"
 #include "SecretSelectionFlow.h"
-#include "engine/Operations.h"
-#include "engine/TargetExtension.h"
+#include "engine/zorvane/Hide.h"
+#include "engine/zorvane/TargetNames.h"
 #include "platform/DialogService.h"
 #include "settings/LastFolderRule.h"
 

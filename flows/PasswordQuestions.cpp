@@ -3,7 +3,7 @@
 
 #include "FlowServices.h"
 #include "FlowTexts.h"
-#include "engine/PasswordRules.h"
+#include "engine/zorvane/PasswordRules.h"
 #include "platform/DialogService.h"
 
 namespace zorvane {

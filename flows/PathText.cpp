@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "PathText.h"
 
-#include "engine/DisplayText.h"
+#include "engine/zorvane/DisplayText.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -5,9 +5,9 @@
 #include "FlowHost.h"
 #include "FlowTexts.h"
 #include "PathText.h"
-#include "engine/HideHeader.h"
-#include "engine/HideTarget.h"
-#include "engine/Operations.h"
+#include "engine/format/HideHeader.h"
+#include "engine/operations/HidingTarget.h"
+#include "engine/zorvane/Hide.h"
 #include "platform/DialogService.h"
 #include "settings/LastFolderRule.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "HideFormat.h"
-#include "engine/EngineResult.h"
+#include "engine/zorvane/Error.h"
 
 class QString;
 

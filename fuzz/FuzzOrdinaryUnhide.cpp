@@ -7,10 +7,10 @@
 // before writing the file, so that the fuzzer works on the header's fields directly.
 
 #include "FuzzSupport.h"
-#include "engine/HiddenCarrier.h"
-#include "engine/Operations.h"
-#include "engine/PasswordScramble.h"
-#include "engine/RepeatingKeyXor.h"
+#include "engine/format/PasswordScramble.h"
+#include "engine/format/RepeatingKeyXor.h"
+#include "engine/zorvane/HiddenCarrier.h"
+#include "engine/zorvane/Hide.h"
 
 #include <cstddef>
 #include <cstdint>

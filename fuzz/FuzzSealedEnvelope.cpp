@@ -8,9 +8,9 @@
 // fuzzer nothing else to do. Limits outside the range are kept, for the refusal.
 
 #include "FuzzSupport.h"
-#include "engine/OperationContext.h"
-#include "engine/PosixFile.h"
-#include "engine/SealedEnvelope.h"
+#include "engine/format/SealedEnvelope.h"
+#include "engine/work/OperationContext.h"
+#include "engine/zorvane/PosixFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,9 +6,9 @@
 // sealing anew under another password must give back the same secret again.
 
 #include "FuzzSupport.h"
-#include "engine/OperationContext.h"
-#include "engine/PosixFile.h"
-#include "engine/SealedVersion3.h"
+#include "engine/format/SealedVersion3.h"
+#include "engine/work/OperationContext.h"
+#include "engine/zorvane/PosixFile.h"
 
 #include <cstddef>
 #include <cstdint>

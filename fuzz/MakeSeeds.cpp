@@ -4,13 +4,13 @@
 // The sealed seeds are sealed with the cheapest Argon2id limits, in the current
 // envelope format; their salts and nonces are random, so each run writes new ones.
 
-#include "engine/HideHeader.h"
-#include "engine/OperationContext.h"
-#include "engine/PasswordScramble.h"
-#include "engine/PosixFile.h"
-#include "engine/RepeatingKeyXor.h"
-#include "engine/SealedEnvelope.h"
-#include "engine/SealedVersion3.h"
+#include "engine/format/HideHeader.h"
+#include "engine/format/PasswordScramble.h"
+#include "engine/format/RepeatingKeyXor.h"
+#include "engine/format/SealedEnvelope.h"
+#include "engine/format/SealedVersion3.h"
+#include "engine/work/OperationContext.h"
+#include "engine/zorvane/PosixFile.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -3,8 +3,8 @@
 
 #include "PasswordField.h"
 #include "TransientClipboard.h"
-#include "engine/GeneratedPassphrase.h"
-#include "engine/PasswordRules.h"
+#include "engine/zorvane/GeneratedPassphrase.h"
+#include "engine/zorvane/PasswordRules.h"
 
 #include <QDialogButtonBox>
 #include <QFontMetrics>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "engine/GuardedPassword.h"
-#include "engine/PasswordRules.h"
+#include "engine/zorvane/GuardedPassword.h"
+#include "engine/zorvane/PasswordRules.h"
 
 #include <QDialog>
 #include <functional>

@@ -4,7 +4,7 @@
 #include "NewPasswordDialog.h"
 #include "PasswordField.h"
 #include "TransientClipboard.h"
-#include "engine/GeneratedPassphrase.h"
+#include "engine/zorvane/GeneratedPassphrase.h"
 
 #include <QFileDialog>
 #include <QFontMetrics>

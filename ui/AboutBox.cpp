@@ -4,7 +4,7 @@
 #include "ImageList.h"
 #include "QtText.h"
 #include "Twips.h"
-#include "engine/AppInfo.h"
+#include "identity/AppInfo.h"
 #include "platform/UrlOpener.h"
 
 #include <QEvent>

@@ -4,7 +4,7 @@
 #include "NoMaximizeButton.h"
 #include "QtText.h"
 #include "Twips.h"
-#include "engine/AppInfo.h"
+#include "identity/AppInfo.h"
 #include "platform/DialogService.h"
 #include "settings/AppSettings.h"
 

@@ -5,7 +5,7 @@
 #include "QtText.h"
 #include "ReportPanel.h"
 #include "Twips.h"
-#include "engine/AppInfo.h"
+#include "identity/AppInfo.h"
 #include "platform/ScreenReaderNotices.h"
 #include "settings/StartupSettings.h"
 

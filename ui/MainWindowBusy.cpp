@@ -4,7 +4,7 @@
 #include "QtText.h"
 #include "ReportPanel.h"
 #include "StepButton.h"
-#include "engine/AppInfo.h"
+#include "identity/AppInfo.h"
 #include "platform/ScreenReaderNotices.h"
 
 #include <QAction>

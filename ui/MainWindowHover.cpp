@@ -3,8 +3,8 @@
 #include "QtText.h"
 #include "StepButton.h"
 #include "StepHover.h"
-#include "engine/AppInfo.h"
 #include "flows/PathText.h"
+#include "identity/AppInfo.h"
 
 #include <QLabel>
 

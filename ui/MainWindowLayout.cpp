@@ -6,7 +6,7 @@
 #include "StepButton.h"
 #include "StepHover.h"
 #include "Twips.h"
-#include "engine/AppInfo.h"
+#include "identity/AppInfo.h"
 #include "platform/ScreenReaderNotices.h"
 
 #include <QAction>

@@ -6,7 +6,7 @@
 #include "QtText.h"
 #include "ReportViewer.h"
 #include "WindowPlacement.h"
-#include "engine/AppInfo.h"
+#include "identity/AppInfo.h"
 
 #include <QAction>
 #include <QCursor>

@@ -2,7 +2,7 @@
 #include "SingleInstanceCheck.h"
 
 #include "QtText.h"
-#include "engine/AppInfo.h"
+#include "identity/AppInfo.h"
 #include "platform/DialogService.h"
 #include "platform/SingleInstance.h"
 

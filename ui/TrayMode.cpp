@@ -2,7 +2,7 @@
 #include "TrayMode.h"
 
 #include "QtText.h"
-#include "engine/AppInfo.h"
+#include "identity/AppInfo.h"
 #include "platform/TrayIcon.h"
 
 #include <QCursor>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "CliCommandsFixture.h"
-#include "engine/AppInfo.h"
-#include "engine/HideHeader.h"
-#include "engine/PasswordScramble.h"
-#include "engine/RepeatingKeyXor.h"
+#include "engine/format/HideHeader.h"
+#include "engine/format/PasswordScramble.h"
+#include "engine/format/RepeatingKeyXor.h"
+#include "identity/AppInfo.h"
 #include "tests/support/LockedFolder.h"
 
 #include <filesystem>

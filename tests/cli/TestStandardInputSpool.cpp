@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "StandardInputSecret.h"
 #include "TempFolder.h"
-#include "engine/HiddenCarrier.h"
-#include "engine/Operations.h"
-#include "engine/PasswordScramble.h"
+#include "engine/format/PasswordScramble.h"
+#include "engine/zorvane/HiddenCarrier.h"
+#include "engine/zorvane/Hide.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "engine/EngineResult.h"
-#include "engine/HideHeader.h"
+#include "engine/format/HideHeader.h"
+#include "engine/zorvane/EngineContext.h"
+#include "engine/zorvane/Error.h"
 #include "tests/support/PatternBytes.h"
 
 #include <cstddef>

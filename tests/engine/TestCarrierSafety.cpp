@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "EngineTest.h"
-#include "engine/AtomicReplace.h"
-#include "engine/HiddenCarrier.h"
-#include "engine/LeftoverSweep.h"
-#include "engine/Operations.h"
-#include "engine/PasswordScramble.h"
+#include "engine/format/PasswordScramble.h"
+#include "engine/io/AtomicReplace.h"
+#include "engine/zorvane/HiddenCarrier.h"
+#include "engine/zorvane/Hide.h"
+#include "engine/zorvane/LeftoverSweep.h"
 #include "tests/support/PermissionChecks.h"
 
 #include <array>

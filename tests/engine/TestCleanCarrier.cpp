@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "EngineTest.h"
-#include "engine/HiddenCarrier.h"
-#include "engine/Operations.h"
-#include "engine/PasswordScramble.h"
+#include "engine/format/PasswordScramble.h"
+#include "engine/zorvane/HiddenCarrier.h"
+#include "engine/zorvane/Hide.h"
 #include "tests/support/PermissionChecks.h"
 
 #include <array>

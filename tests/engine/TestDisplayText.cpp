@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "engine/DisplayText.h"
+#include "engine/zorvane/DisplayText.h"
 
 #include <gtest/gtest.h>
 #include <string>

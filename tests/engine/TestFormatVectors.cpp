@@ -3,9 +3,9 @@
 // ordinary one byte for byte, and each is also opened by the document's own steps,
 // written here without the engine, so that the document is checked as well.
 #include "EngineTest.h"
-#include "engine/GuardedPassword.h"
-#include "engine/HiddenCarrier.h"
-#include "engine/Operations.h"
+#include "engine/zorvane/GuardedPassword.h"
+#include "engine/zorvane/HiddenCarrier.h"
+#include "engine/zorvane/Hide.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "EngineTest.h"
-#include "engine/GuardedPassword.h"
-#include "engine/HiddenCarrier.h"
-#include "engine/Operations.h"
-#include "engine/PasswordScramble.h"
+#include "engine/format/PasswordScramble.h"
+#include "engine/zorvane/GuardedPassword.h"
+#include "engine/zorvane/HiddenCarrier.h"
+#include "engine/zorvane/Hide.h"
 
 #include <filesystem>
 

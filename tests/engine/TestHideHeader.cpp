@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "EngineTest.h"
-#include "engine/HideHeader.h"
+#include "engine/format/HideHeader.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "engine/GeneratedPassphrase.h"
-#include "engine/PasswordStrength.h"
+#include "engine/password/PasswordStrength.h"
+#include "engine/zorvane/GeneratedPassphrase.h"
 
 #include <gtest/gtest.h>
 #include <regex>

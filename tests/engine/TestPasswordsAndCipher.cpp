@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "EngineTest.h"
-#include "engine/PasswordRules.h"
-#include "engine/PasswordScramble.h"
-#include "engine/RepeatingKeyXor.h"
+#include "engine/format/PasswordScramble.h"
+#include "engine/format/RepeatingKeyXor.h"
+#include "engine/zorvane/PasswordRules.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "engine/PasswordRules.h"
-#include "engine/PasswordScramble.h"
-#include "engine/SealedBlock.h"
+#include "engine/format/PasswordScramble.h"
+#include "engine/format/SealedBlock.h"
+#include "engine/zorvane/PasswordRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "EngineTest.h"
-#include "engine/RepeatingKeyXor.h"
-#include "engine/SealedEnvelope.h"
+#include "engine/format/RepeatingKeyXor.h"
+#include "engine/format/SealedEnvelope.h"
 
 #include <set>
 #include <sodium.h>

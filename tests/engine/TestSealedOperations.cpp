@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "EngineTest.h"
-#include "engine/HiddenCarrier.h"
-#include "engine/HideHeader.h"
-#include "engine/Operations.h"
-#include "engine/PasswordScramble.h"
-#include "engine/SealedBlock.h"
-#include "engine/SealedEnvelopeLayout.h"
-#include "engine/SealedVersion3Layout.h"
+#include "engine/format/HideHeader.h"
+#include "engine/format/PasswordScramble.h"
+#include "engine/format/SealedBlock.h"
+#include "engine/format/SealedEnvelopeLayout.h"
+#include "engine/format/SealedVersion3Layout.h"
+#include "engine/zorvane/HiddenCarrier.h"
+#include "engine/zorvane/Hide.h"
 
 #include <algorithm>
 #include <atomic>

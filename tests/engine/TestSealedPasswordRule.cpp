@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "engine/DocumentedPasswords.h"
-#include "engine/GeneratedPassphrase.h"
-#include "engine/PasswordForms.h"
-#include "engine/PasswordRules.h"
+#include "engine/password/DocumentedPasswords.h"
+#include "engine/password/PasswordForms.h"
+#include "engine/zorvane/GeneratedPassphrase.h"
+#include "engine/zorvane/PasswordRules.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,8 +3,8 @@
 // docs/format.md): the engine reads the expected file back, and with the vector's salt,
 // nonces and file key writes it byte for byte.
 #include "EngineTest.h"
-#include "engine/HiddenCarrier.h"
-#include "engine/SealedVersion3.h"
+#include "engine/format/SealedVersion3.h"
+#include "engine/zorvane/HiddenCarrier.h"
 
 #include <numeric>
 

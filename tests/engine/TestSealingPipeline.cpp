@@ -5,7 +5,7 @@
 // same bytes, for sizes around the ends of chunks and blocks.
 
 #include "EngineTest.h"
-#include "engine/SealedEnvelope.h"
+#include "engine/format/SealedEnvelope.h"
 
 #include <algorithm>
 #include <sodium.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "engine/TargetExtension.h"
+#include "engine/zorvane/TargetNames.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "engine/WorkerPool.h"
+#include "engine/work/WorkerPool.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

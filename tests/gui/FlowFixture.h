@@ -2,8 +2,8 @@
 #pragma once
 
 #include "MainWindowFixture.h"
-#include "engine/AppInfo.h"
-#include "engine/HideHeader.h"
+#include "engine/format/HideHeader.h"
+#include "identity/AppInfo.h"
 #include "tests/support/LockedFolder.h"
 #include "ui/QtText.h"
 #include "ui/StepButton.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "DesktopFixture.h"
-#include "engine/AppInfo.h"
+#include "identity/AppInfo.h"
 #include "settings/IniSettings.h"
 #include "ui/ConfigurationDialog.h"
 #include "ui/QtText.h"

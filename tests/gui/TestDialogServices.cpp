@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "engine/AppInfo.h"
+#include "identity/AppInfo.h"
 #include "platform/NewPasswordDialog.h"
 #include "platform/QtDialogService.h"
 #include "platform/TransientClipboard.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "engine/Operations.h"
-#include "engine/PasswordScramble.h"
+#include "engine/format/PasswordScramble.h"
+#include "engine/zorvane/Hide.h"
 #include "flows/ChangePasswordFlow.h"
 #include "flows/CleanFlow.h"
 #include "flows/HideFlow.h"

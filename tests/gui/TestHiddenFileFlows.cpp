@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "FlowFixture.h"
-#include "engine/PasswordScramble.h"
-#include "engine/RepeatingKeyXor.h"
+#include "engine/format/PasswordScramble.h"
+#include "engine/format/RepeatingKeyXor.h"
 #include "settings/IniSettings.h"
 
 #include <QDir>

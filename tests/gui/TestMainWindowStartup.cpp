@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "MainWindowFixture.h"
-#include "engine/AppInfo.h"
+#include "identity/AppInfo.h"
 #include "ui/QtText.h"
 #include "ui/StepButton.h"
 

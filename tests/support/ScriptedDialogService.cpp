@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/ScriptedDialogService.h"
 
-#include "engine/GeneratedPassphrase.h"
+#include "engine/zorvane/GeneratedPassphrase.h"
 
 namespace zorvane {
 

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+#include "engine/memory/SodiumBuffer.h"
+
+#include <sodium.h>
+#include <utility>
+
+namespace zorvane {
+
+SodiumBuffer::SodiumBuffer(std::size_t size)
+    : m_data(static_cast<char*>(sodium_malloc(size)))
+    , m_size(m_data != nullptr ? size : 0)
+{}
+
+SodiumBuffer::SodiumBuffer(SodiumBuffer&& other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr))
+    , m_size(std::exchange(other.m_size, 0))
+{}
+
+SodiumBuffer& SodiumBuffer::operator=(SodiumBuffer&& other) noexcept
+{
+    if (this != &other) {
+        sodium_free(m_data);
+        m_data = std::exchange(other.m_data, nullptr);
+        m_size = std::exchange(other.m_size, 0);
+    }
+    return *this;
+}
+
+SodiumBuffer::~SodiumBuffer()
+{
+    sodium_free(m_data); // wipes first; accepts nullptr
+}
+
+} // namespace zorvane

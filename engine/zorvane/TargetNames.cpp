@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#include "engine/zorvane/TargetNames.h"
+
+#include <algorithm>
+
+namespace zorvane {
+namespace {
+
+char AsciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// ".jpeg" names the same kind of file as ".jpg".
+std::string CarrierKindOf(std::string_view extension)
+{
+    std::string kind(extension);
+    std::ranges::transform(kind, kind.begin(), AsciiLower);
+    const bool jpeg = kind.ends_with("jpeg") && (kind.size() == 4 || kind[kind.size() - 5] == '.');
+    if (jpeg) {
+        kind.erase(kind.size() - 2, 1);
+    }
+    return kind;
+}
+
+} // namespace
+
+std::string_view FileNameExtension(std::string_view path)
+{
+    const auto slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const auto dot = name.find('.');
+    return dot == std::string_view::npos ? name : name.substr(dot + 1);
+}
+
+std::string AdjustTargetExtension(std::string_view targetPath, std::string_view carrierPath)
+{
+    const std::string_view carrierExtension = FileNameExtension(carrierPath);
+    std::string adjusted(targetPath);
+    if (CarrierKindOf(FileNameExtension(targetPath)) != CarrierKindOf(carrierExtension)) {
+        adjusted += '.';
+        adjusted += carrierExtension;
+    }
+    return adjusted;
+}
+
+} // namespace zorvane
