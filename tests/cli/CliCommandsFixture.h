@@ -2,7 +2,8 @@
 #pragma once
 
 #include "CliProcess.h"
-#include "TempFolder.h"
+#include "tests/support/PatternBytes.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +15,10 @@
 #include <vector>
 
 namespace zorvane::cli::test {
+
+using zorvane::test::PatternBytes;
+using zorvane::test::ReadWholeFile;
+using zorvane::test::TempFolder;
 
 // 256 characters that are hard to guess: the longest password a sealed file takes.
 // Groups of five as a generated passphrase has them, from a fixed xorshift, so that no

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "CliProcess.h"
 #include "PtySession.h"
-#include "TempFolder.h"
+#include "tests/support/PatternBytes.h"
+#include "tests/support/TempFolder.h"
 
 #include <csignal>
 #include <filesystem>
@@ -10,6 +11,10 @@
 #include <sys/wait.h>
 
 namespace zorvane::cli::test {
+
+using zorvane::test::PatternBytes;
+using zorvane::test::ReadWholeFile;
+using zorvane::test::TempFolder;
 namespace {
 
 // Passwords typed at a terminal: never shown, asked twice when being set, and

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "StandardInputSecret.h"
-#include "TempFolder.h"
 #include "engine/format/PasswordScramble.h"
 #include "engine/zorvane/HiddenCarrier.h"
 #include "engine/zorvane/Hide.h"
+#include "tests/support/PatternBytes.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -11,6 +12,10 @@
 #include <unistd.h>
 
 namespace zorvane::cli::test {
+
+using zorvane::test::PatternBytes;
+using zorvane::test::ReadWholeFile;
+using zorvane::test::TempFolder;
 namespace {
 
 // Feeds `bytes` through a pipe, as a shell feeds standard input, and spools them.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "TempFolder.h"
 #include "WorkFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

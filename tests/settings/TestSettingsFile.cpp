@@ -3,40 +3,32 @@
 #include "settings/IniSettings.h"
 #include "settings/LastFolderRule.h"
 #include "settings/StartupSettings.h"
-#include "tests/support/ScriptedDialogService.h"
+#include "tests/support/TempFolder.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace zorvane::test {
 namespace {
 
+namespace fs = std::filesystem;
+
 class SettingsFile : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_folder.isValid()); }
+    [[nodiscard]] std::string path() const { return m_folder.file("zorvane.ini"); }
+    [[nodiscard]] const std::string& folder() const { return m_folder.path(); }
 
-    [[nodiscard]] std::string path() const
-    {
-        return (m_folder.path() + "/zorvane.ini").toStdString();
-    }
-    [[nodiscard]] QString folder() const { return m_folder.path(); }
+    void write(const std::string& contents) const { m_folder.write("zorvane.ini", contents); }
 
-    void write(const QByteArray& contents) const
+    // The file's bytes; empty when there is none.
+    [[nodiscard]] std::string contents() const
     {
-        QFile file(QString::fromStdString(path()));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(contents);
-    }
-
-    [[nodiscard]] QByteArray contents() const
-    {
-        QFile file(QString::fromStdString(path()));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return fs::exists(path()) ? ReadWholeFile(path()) : std::string();
     }
 
     [[nodiscard]] std::string read(const char* section, const char* key) const
@@ -44,8 +36,20 @@ protected:
         return IniSettings::ReadSetting(path(), section, key);
     }
 
+    // Regular files in the folder, hidden ones included.
+    [[nodiscard]] std::vector<std::string> fileNames() const
+    {
+        std::vector<std::string> names;
+        for (const std::string& name : m_folder.names()) {
+            if (fs::is_regular_file(m_folder.file(name))) {
+                names.push_back(name);
+            }
+        }
+        return names;
+    }
+
 private:
-    QTemporaryDir m_folder;
+    TempFolder m_folder;
 };
 
 // `count` copies of a character of two UTF-8 bytes.
@@ -112,7 +116,7 @@ TEST_F(SettingsFile, ReadingFollowsTheStoredText)
     struct Case
     {
         const char* name;
-        QByteArray file; // empty: no file at all
+        std::string file; // empty: no file at all
         const char* section;
         const char* key;
         std::string expected;
@@ -125,15 +129,14 @@ TEST_F(SettingsFile, ReadingFollowsTheStoredText)
         {"names in another case", "[star_up folder]\npath=2\n", "Star_up Folder", "Path", "2"},
         {"a folder ending in a slash", "[AppPath]\nAppPath=/home/u/\n", "AppPath", "AppPath",
          "/home/u/"},
-        {"long value cut to 127", "[S]\nK=" + QByteArray::fromStdString(long200) + "\n", "S", "K",
-         std::string(127, 'x')},
-        {"long UTF-8 value cut to 127 characters, not bytes",
-         "[S]\nK=" + QByteArray::fromStdString(Accented(200)) + "\n", "S", "K", Accented(127)},
+        {"long value cut to 127", "[S]\nK=" + long200 + "\n", "S", "K", std::string(127, 'x')},
+        {"long UTF-8 value cut to 127 characters, not bytes", "[S]\nK=" + Accented(200) + "\n", "S",
+         "K", Accented(127)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(QString::fromStdString(path()));
-        if (!c.file.isEmpty()) {
+        fs::remove(path());
+        if (!c.file.empty()) {
             write(c.file);
         }
         EXPECT_EQ(read(c.section, c.key), c.expected);
@@ -157,13 +160,12 @@ TEST_F(SettingsFile, LongValueIsStoredCutAndReadBackShorter)
 {
     ASSERT_TRUE(IniSettings::WriteSetting(path(), "Star_up Folder", "Path_Name",
                                           "/" + std::string(199, 'd')));
-    EXPECT_TRUE(contents().contains("Path_Name=/" + QByteArray(127, 'd') + "\n"));
+    EXPECT_TRUE(contents().contains("Path_Name=/" + std::string(127, 'd') + "\n"));
     EXPECT_EQ(read("Star_up Folder", "Path_Name"), "/" + std::string(126, 'd'));
 
     ASSERT_TRUE(
         IniSettings::WriteSetting(path(), "Star_up Folder", "Path_Name", "/" + Accented(199)));
-    EXPECT_TRUE(
-        contents().contains("Path_Name=/" + QByteArray::fromStdString(Accented(127)) + "\n"));
+    EXPECT_TRUE(contents().contains("Path_Name=/" + Accented(127) + "\n"));
     EXPECT_EQ(read("Star_up Folder", "Path_Name"), "/" + Accented(126));
 }
 
@@ -174,7 +176,7 @@ TEST_F(SettingsFile, WriteReplacesTheFileWholeAndLeavesNoTemporaryFile)
 
     ASSERT_TRUE(IniSettings::WriteSetting(path(), "Option", "Tray", "True"));
 
-    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"zorvane.ini"});
+    EXPECT_EQ(fileNames(), std::vector<std::string>{"zorvane.ini"});
     struct stat info
     {};
     ASSERT_EQ(::stat(path().c_str(), &info), 0);
@@ -183,20 +185,20 @@ TEST_F(SettingsFile, WriteReplacesTheFileWholeAndLeavesNoTemporaryFile)
 
 TEST_F(SettingsFile, FailedWriteChangesNothing)
 {
-    const std::string inMissingFolder = (folder() + "/gone/zorvane.ini").toStdString();
+    const std::string inMissingFolder = folder() + "/gone/zorvane.ini";
     EXPECT_FALSE(IniSettings::WriteSetting(inMissingFolder, "Option", "Tray", "True"));
-    EXPECT_FALSE(QFile::exists(folder() + "/gone"));
+    EXPECT_FALSE(fs::exists(folder() + "/gone"));
 
     // A settings file that cannot be read is not replaced by one holding a single key.
-    ASSERT_TRUE(QDir(folder()).mkpath("zorvane.ini/inside"));
+    ASSERT_TRUE(fs::create_directories(folder() + "/zorvane.ini/inside"));
     EXPECT_FALSE(IniSettings::WriteSetting(path(), "Option", "Tray", "True"));
-    EXPECT_TRUE(QFileInfo(QString::fromStdString(path())).isDir());
-    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    EXPECT_TRUE(fs::is_directory(path()));
+    EXPECT_TRUE(fileNames().empty());
 }
 
 TEST_F(SettingsFile, ControlCharactersAreRefusedAndNameTheSetting)
 {
-    const QByteArray before = "[Option]\nTray=False\n";
+    const std::string before = "[Option]\nTray=False\n";
     struct Case
     {
         const char* name;
@@ -230,18 +232,18 @@ TEST_F(SettingsFile, ControlCharactersAreRefusedAndNameTheSetting)
 
 TEST_F(SettingsFile, FolderNamedLikeSettingsLinesIsNotRemembered)
 {
-    const QString previous = QDir::currentPath();
-    const QString odd = folder() + "/odd\n[Option]\nTray=True";
-    ASSERT_TRUE(QDir().mkpath(odd));
-    ASSERT_TRUE(QDir::setCurrent(odd));
-    const QByteArray before = "[Star_up Folder]\nPath=2\nPath_Name=/x\n";
+    const fs::path previous = fs::current_path();
+    const std::string odd = folder() + "/odd\n[Option]\nTray=True";
+    ASSERT_TRUE(fs::create_directories(odd));
+    fs::current_path(odd);
+    const std::string before = "[Star_up Folder]\nPath=2\nPath_Name=/x\n";
     write(before);
 
     EXPECT_FALSE(LastFolderRule::Apply(path()));
 
     EXPECT_EQ(contents(), before) << "the remembered folder stays as it was";
     EXPECT_EQ(read("Option", "Tray"), "");
-    QDir::setCurrent(previous);
+    fs::current_path(previous);
 }
 
 TEST_F(SettingsFile, StartupStepsRepairTheStartFolderAndReadTheOptions)
@@ -250,7 +252,7 @@ TEST_F(SettingsFile, StartupStepsRepairTheStartFolderAndReadTheOptions)
     struct Case
     {
         const char* name;
-        QByteArray file;
+        std::string file;
         std::string initialFolder;
         std::string pathAfter;
         std::string pathNameAfter;
@@ -277,8 +279,8 @@ TEST_F(SettingsFile, StartupStepsRepairTheStartFolderAndReadTheOptions)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(QString::fromStdString(path()));
-        if (!c.file.isEmpty()) {
+        fs::remove(path());
+        if (!c.file.empty()) {
             write(c.file);
         }
         const StartupState state = StartupSettings::Run(path(), "/var/app/", home);
@@ -294,29 +296,29 @@ TEST_F(SettingsFile, StartupStepsRepairTheStartFolderAndReadTheOptions)
 
 TEST_F(SettingsFile, LastFolderRuleStoresTheChosenFilesFolderOnlyInLastOpenMode)
 {
-    const QString previous = QDir::currentPath();
-    ASSERT_TRUE(QDir(folder()).mkpath("pics"));
-    const QString chosen = folder() + "/pics/cat.bmp";
+    const fs::path previous = fs::current_path();
+    const std::string pics = folder() + "/pics";
+    ASSERT_TRUE(fs::create_directories(pics));
 
     for (const char* mode : {"1", "2"}) {
         SCOPED_TRACE(mode);
-        const QByteArray before = QByteArray("[Star_up Folder]\nPath=") + mode + "\nPath_Name=/x\n";
+        const std::string before =
+            std::string("[Star_up Folder]\nPath=") + mode + "\nPath_Name=/x\n";
         write(before);
-        ScriptedDialogService dialogs;
-        dialogs.queueFileAnswer(chosen);
-        ASSERT_EQ(dialogs.showFileDialog({}), chosen);
+        // A file dialog leaves the folder of the chosen file current.
+        fs::current_path(pics);
 
         const bool written = LastFolderRule::Apply(path());
 
         if (std::string(mode) == "2") {
             EXPECT_TRUE(written);
-            EXPECT_EQ(read("Star_up Folder", "Path_Name"), (folder() + "/pics").toStdString());
+            EXPECT_EQ(read("Star_up Folder", "Path_Name"), pics);
         } else {
             EXPECT_FALSE(written);
             EXPECT_EQ(contents(), before) << "the file is not even rewritten";
         }
     }
-    QDir::setCurrent(previous);
+    fs::current_path(previous);
 }
 
 } // namespace

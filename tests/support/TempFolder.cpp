@@ -8,13 +8,13 @@
 #include <iterator>
 #include <stdexcept>
 
-namespace zorvane::cli::test {
+namespace zorvane::test {
 
 TempFolder::TempFolder()
 {
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") +
-                          "/zorvane-cli-test-XXXXXX";
+    std::string pattern =
+        std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/zorvane-test-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("mkdtemp failed");
     }
@@ -77,4 +77,4 @@ std::string ReadWholeFile(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-} // namespace zorvane::cli::test
+} // namespace zorvane::test

@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "tests/support/PatternBytes.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace zorvane::cli::test {
+namespace zorvane::test {
 
 // A fresh folder under $TMPDIR (or /tmp), removed with everything in it at the end.
 class TempFolder
@@ -33,6 +31,4 @@ private:
 
 [[nodiscard]] std::string ReadWholeFile(const std::string& path);
 
-using zorvane::test::PatternBytes;
-
-} // namespace zorvane::cli::test
+} // namespace zorvane::test
