@@ -97,9 +97,6 @@ private slots:
     void onWindowStateChanged();
     void exitProgram();
 
-    // Progress display: one tick of its timer.
-    void tickProgress();
-
     // Messages Report
     void toggleAutoSaveReport();
     void eraseReport();

@@ -125,10 +125,4 @@ void MainWindow::runOffWindow(const std::function<void()>& work)
     }
 }
 
-// The timer ticks the display itself; tests tick it through here.
-void MainWindow::tickProgress()
-{
-    m_progress->tick();
-}
-
 } // namespace zorvane
