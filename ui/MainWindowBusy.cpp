@@ -3,7 +3,6 @@
 #include "ProgressDisplay.h"
 #include "QtText.h"
 #include "ReportPanel.h"
-#include "StepButton.h"
 #include "identity/AppInfo.h"
 #include "platform/ScreenReaderNotices.h"
 
@@ -30,7 +29,7 @@ void MainWindow::busyFlagChanged(bool busy)
         m_operationWatch.start();
     }
     m_stopShortcut->setEnabled(busy);
-    ShowBusyToScreenReaders(*this, {m_secretStep, m_carrierStep, m_hideStep, m_unhideStep}, busy);
+    ShowBusyToScreenReaders(*this, m_stepPanel->buttons(), busy);
     showBusyPointer();
     if (!busy) {
         onOperationEnded();
