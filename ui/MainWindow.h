@@ -190,6 +190,7 @@ private:
     QWidget* m_client = nullptr;
     QLabel* m_background = nullptr;
     QToolBar* m_toolbar = nullptr;
+    // The step buttons and markers, which draw m_steps; a child of m_client.
     StepPanel* m_stepPanel = nullptr;
     std::unique_ptr<ReportPanel> m_report;
     // The report panel's list.
