@@ -37,7 +37,6 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     layout()->activate();
     RemoveMaximizeButton(*this);
-    setAcceptDrops(true);
     loadStartupState();
 }
 
@@ -51,15 +50,13 @@ void MainWindow::loadStartupState()
     m_runOnTrayItem->setChecked(startup.trayChecked);
     m_autoSaveReportItem->setChecked(startup.saveMsgChecked);
     m_sealItem->setChecked(startup.sealChecked);
-    describeSteps();
+    drawSteps();
 
     setWindowTitle(ToQString(appinfo::Title));
     m_statusPanel->setFixedWidth(TwipsToPixels(3100));
     fitStatusPanelFont();
     m_statusPanel->setText(ToQString(appinfo::HomePageCaption));
 
-    fillStepPictures();
-    resetStepPictures();
     fillToolbarPictures();
     createToolbarButtons();
     // Both markers "no", Back and Next unavailable, as the step state starts.

@@ -3,6 +3,7 @@
 
 #include "ImageList.h"
 #include "MainWindowServices.h"
+#include "StepPanel.h"
 #include "TrayMode.h"
 #include "flows/FlowHost.h"
 #include "flows/OperationOutcome.h"
@@ -15,7 +16,6 @@
 #include <string_view>
 
 class QAction;
-class QMimeData;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -33,12 +33,12 @@ class ReportViewer;
 class HelpWindow;
 class ProgressDisplay;
 class ReportPanel;
-class StepButton;
 
-// The main window: four step buttons, the toolbar, the menu bar, the Messages
-// Report list and the status bar, at fixed places. It owns the step state that the
-// operation flows change through FlowHost and draws it as it changes; the report
-// panel, the progress display and the tray mode are parts of their own. Its members
+// The main window: the step panel, the toolbar, the menu bar, the Messages Report
+// list and the status bar, at fixed places. It owns the step state that the operation
+// flows change through FlowHost and has the step panel draw it as it changes; the
+// step panel, the report panel, the progress display and the tray mode are parts of
+// their own, which the window wires to the state and the flows. Its members
 // are defined in one MainWindow*.cpp file per concern; MainWindow.cpp keeps start-up,
 // the window events and shutdown.
 class MainWindow : public QMainWindow, public FlowHost, private StepStateObserver
@@ -65,8 +65,7 @@ public:
     // Size of the client area under the menu bar, in pixels.
     static constexpr QSize ClientSize{311, 326};
 
-    // Step button and marker pictures, and the toolbar pictures, by key.
-    [[nodiscard]] const ImageList& stepPictures() const { return m_stepPictures; }
+    // The toolbar pictures, by key.
     [[nodiscard]] const ImageList& toolbarPictures() const { return m_toolbarPictures; }
 
     // FlowHost
@@ -87,18 +86,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 
 private slots:
     // Start-up and shutdown
     void onWindowStateChanged();
     void exitProgram();
-
-    // Progress display: one tick of its timer.
-    void tickProgress();
 
     // Messages Report
     void toggleAutoSaveReport();
@@ -117,10 +109,7 @@ private slots:
     void cleanFile();
 
     // Hover feedback
-    void onHoverSecretStep();
-    void onHoverCarrierStep();
-    void onHoverHideStep();
-    void onHoverUnhideStep();
+    void onHoverStep(StepPanel::Step step);
     void onHoverBackground();
     void onHoverReportList();
     void onHoverToolbar();
@@ -140,28 +129,20 @@ private slots:
 
 private:
     void buildControls();
-    // Files dropped on `target` (a step button, or anything else of the window).
-    void takeFilesOn(const QStringList& paths, const QWidget* target);
-    // The step a drop at `point` would go to; null for the rest of the window.
-    [[nodiscard]] StepButton* dropStepAt(QPoint point) const;
-    [[nodiscard]] bool takesDrop(const QStringList& paths, const StepButton* step) const;
-    // Highlights the step that would take the dragged files; false when none would.
-    bool followDrag(const QMimeData* data, QPoint point);
+    void buildStepPanel();
+    // A file dropped on a step is that step's choice.
+    void takeFileOnStep(const QString& path, StepPanel::Step step);
+    void runStep(StepPanel::Step step);
     void buildMenuBar();
     void createWindowShortcuts();
     void loadStartupState();
 
-    void fillStepPictures();
     void fillToolbarPictures();
     void createToolbarButtons();
     // The status panel keeps its width at any system font: its text gets the largest
     // size, not above the application font's, at which every status text fits.
     void fitStatusPanelFont();
-    void setStepPicture(StepButton* button, const QString& key);
-    void setMarker(QLabel* marker, const QString& key);
-    // Hover feedback: `step` (0 for the secret step to 3 for the unhide step)
-    // highlighted, the others normal; the resting state shows the home page caption.
-    void highlightStepButton(int step);
+    // The resting state: the home page caption, every step in its normal picture.
     void showRestingState();
     [[nodiscard]] qreal pictureRatio() const;
     // Shows the document in its own window, or raises the window already showing it.
@@ -180,9 +161,8 @@ private:
     void carrierChosen() override;
     void busyFlagChanged(bool busy) override;
     void progressDisplayChanged(bool running) override;
-    // Accessible names and descriptions of the steps and markers, and the hide step's
-    // tool tip, after the chosen files or the sealing option changed.
-    void describeSteps();
+    // The step panel draws the step state and the sealing option.
+    void drawSteps();
     // A toolbar button: `run` unless an operation runs.
     void runToolbarButton(void (MainWindow::*run)());
     void stepBack();
@@ -205,18 +185,13 @@ private:
     // The paths, markers, Back and Next, the busy flag and the progress display.
     StepState m_steps{*this};
 
-    ImageList m_stepPictures;
     ImageList m_toolbarPictures;
 
     QWidget* m_client = nullptr;
     QLabel* m_background = nullptr;
     QToolBar* m_toolbar = nullptr;
-    StepButton* m_secretStep = nullptr;
-    StepButton* m_carrierStep = nullptr;
-    StepButton* m_hideStep = nullptr;
-    StepButton* m_unhideStep = nullptr;
-    QLabel* m_secretMarker = nullptr;
-    QLabel* m_carrierMarker = nullptr;
+    // The step buttons and markers, which draw m_steps; a child of m_client.
+    StepPanel* m_stepPanel = nullptr;
     std::unique_ptr<ReportPanel> m_report;
     // The report panel's list.
     QListWidget* m_reportList = nullptr;

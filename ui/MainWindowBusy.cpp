@@ -3,7 +3,6 @@
 #include "ProgressDisplay.h"
 #include "QtText.h"
 #include "ReportPanel.h"
-#include "StepButton.h"
 #include "identity/AppInfo.h"
 #include "platform/ScreenReaderNotices.h"
 
@@ -30,7 +29,7 @@ void MainWindow::busyFlagChanged(bool busy)
         m_operationWatch.start();
     }
     m_stopShortcut->setEnabled(busy);
-    ShowBusyToScreenReaders(*this, {m_secretStep, m_carrierStep, m_hideStep, m_unhideStep}, busy);
+    ShowBusyToScreenReaders(*this, m_stepPanel->buttons(), busy);
     showBusyPointer();
     if (!busy) {
         onOperationEnded();
@@ -123,12 +122,6 @@ void MainWindow::runOffWindow(const std::function<void()>& work)
             m_statusPanel->setText(ToQString(appinfo::HomePageCaption));
         }
     }
-}
-
-// The timer ticks the display itself; tests tick it through here.
-void MainWindow::tickProgress()
-{
-    m_progress->tick();
 }
 
 } // namespace zorvane

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "MainWindow.h"
-#include "StepButton.h"
 #include "flows/ChangePasswordFlow.h"
 #include "flows/CleanFlow.h"
 #include "flows/HideFlow.h"
@@ -29,6 +28,24 @@ void MainWindow::hideSecret()
 void MainWindow::unhideFile()
 {
     UnhideFlow(*this).run();
+}
+
+void MainWindow::runStep(StepPanel::Step step)
+{
+    switch (step) {
+    case StepPanel::Step::Secret:
+        chooseSecret();
+        break;
+    case StepPanel::Step::Carrier:
+        chooseCarrier();
+        break;
+    case StepPanel::Step::Hide:
+        hideSecret();
+        break;
+    case StepPanel::Step::Unhide:
+        unhideFile();
+        break;
+    }
 }
 
 // Every toolbar button does nothing while an operation runs.

@@ -1,19 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "MainWindow.h"
 #include "QtText.h"
-#include "StepButton.h"
 #include "settings/AppSettings.h"
 
 #include <QAction>
-#include <QLabel>
 
 namespace zorvane {
-namespace {
-
-constexpr QSize StepPictureSize{95, 42};
-constexpr QSize MarkerPictureSize{7, 13};
-
-} // namespace
 
 DialogService& MainWindow::dialogs()
 {
@@ -39,10 +31,7 @@ std::string MainWindow::settingsFile() const
 
 void MainWindow::resetStepPictures()
 {
-    setStepPicture(m_secretStep, QStringLiteral("secret1"));
-    setStepPicture(m_carrierStep, QStringLiteral("carrier1"));
-    setStepPicture(m_hideStep, QStringLiteral("hide1"));
-    setStepPicture(m_unhideStep, QStringLiteral("unhide1"));
+    m_stepPanel->showNormalPictures();
 }
 
 void MainWindow::reportLine(const QString& text)
@@ -50,49 +39,36 @@ void MainWindow::reportLine(const QString& text)
     report(text);
 }
 
-// Draws the markers and the availability of Back and Next (the shortcuts follow the
+// Draws the steps and the availability of Back and Next (the shortcuts follow the
 // buttons) from the step state.
 void MainWindow::stepsChanged()
 {
-    setMarker(m_secretMarker,
-              m_steps.secretMarker() ? QStringLiteral("yes") : QStringLiteral("no"));
-    setMarker(m_carrierMarker,
-              m_steps.carrierMarker() ? QStringLiteral("yes") : QStringLiteral("no"));
     m_backButton->setEnabled(m_steps.isBackAvailable());
     m_backShortcut->setEnabled(m_steps.isBackAvailable());
     m_nextButton->setEnabled(m_steps.isNextAvailable());
     m_nextShortcut->setEnabled(m_steps.isNextAvailable());
-    describeSteps();
+    drawSteps();
+}
+
+void MainWindow::drawSteps()
+{
+    m_stepPanel->draw(m_steps, m_sealItem->isChecked());
 }
 
 // A chosen file moves the focus on to the next step, as a wizard's Next would.
 void MainWindow::secretChosen()
 {
-    m_carrierStep->setFocus(Qt::OtherFocusReason);
+    m_stepPanel->focus(StepPanel::Step::Carrier);
 }
 
 void MainWindow::carrierChosen()
 {
-    m_hideStep->setFocus(Qt::OtherFocusReason);
+    m_stepPanel->focus(StepPanel::Step::Hide);
 }
 
 qreal MainWindow::pictureRatio() const
 {
     return devicePixelRatioF();
-}
-
-void MainWindow::setStepPicture(StepButton* button, const QString& key)
-{
-    if (button->pictureKey() == key) {
-        return;
-    }
-    button->setPicture(key, m_stepPictures.pixmap(key, StepPictureSize, pictureRatio()));
-}
-
-void MainWindow::setMarker(QLabel* marker, const QString& key)
-{
-    marker->setProperty("pictureKey", key);
-    marker->setPixmap(m_stepPictures.pixmap(key, MarkerPictureSize, pictureRatio()));
 }
 
 } // namespace zorvane

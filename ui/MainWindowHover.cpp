@@ -1,27 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "MainWindow.h"
 #include "QtText.h"
-#include "StepButton.h"
-#include "StepHover.h"
-#include "flows/PathText.h"
 #include "identity/AppInfo.h"
 
 #include <QLabel>
 
 namespace zorvane {
-
-// There is no event for the pointer leaving a step button: the highlight stays
-// until the pointer moves over another control that has a handler here.
-void MainWindow::highlightStepButton(int step)
-{
-    StepButton* const buttons[] = {m_secretStep, m_carrierStep, m_hideStep, m_unhideStep};
-    setStepPicture(buttons[step], QLatin1String(StepHovers[step].highlightedPicture));
-    for (int other = 0; other < 4; ++other) {
-        if (other != step) {
-            setStepPicture(buttons[other], QLatin1String(StepHovers[other].normalPicture));
-        }
-    }
-}
 
 void MainWindow::showRestingState()
 {
@@ -29,34 +13,11 @@ void MainWindow::showRestingState()
     resetStepPictures();
 }
 
-void MainWindow::onHoverSecretStep()
+// The panel has lit the step up; its hint stays until the pointer moves over another
+// part of the window.
+void MainWindow::onHoverStep(StepPanel::Step step)
 {
-    highlightStepButton(0);
-    m_secretStep->setToolTip(m_steps.secretPath().isEmpty()
-                                 ? QLatin1String(StepHovers[0].hint)
-                                 : pathtext::DisplayPath(m_steps.secretPath()));
-    m_statusPanel->setText(QLatin1String(StepHovers[0].hint));
-}
-
-void MainWindow::onHoverCarrierStep()
-{
-    highlightStepButton(1);
-    m_carrierStep->setToolTip(m_steps.carrierPath().isEmpty()
-                                  ? QLatin1String(StepHovers[1].hint)
-                                  : pathtext::DisplayPath(m_steps.carrierPath()));
-    m_statusPanel->setText(QLatin1String(StepHovers[1].hint));
-}
-
-void MainWindow::onHoverHideStep()
-{
-    highlightStepButton(2);
-    m_statusPanel->setText(QLatin1String(StepHovers[2].hint));
-}
-
-void MainWindow::onHoverUnhideStep()
-{
-    highlightStepButton(3);
-    m_statusPanel->setText(QLatin1String(StepHovers[3].hint));
+    m_statusPanel->setText(StepPanel::hint(step));
 }
 
 void MainWindow::onHoverBackground()

@@ -3,8 +3,6 @@
 #include "ProgressDisplay.h"
 #include "QtText.h"
 #include "ReportPanel.h"
-#include "StepButton.h"
-#include "StepHover.h"
 #include "Twips.h"
 #include "identity/AppInfo.h"
 #include "platform/ScreenReaderNotices.h"
@@ -36,14 +34,6 @@ struct KeyedPicture
 {
     const char* key;
     const char* resource;
-};
-
-constexpr KeyedPicture StepPictureFiles[] = {
-    {"secret1", ":/pictures/secret1.svg"},   {"secret2", ":/pictures/secret2.svg"},
-    {"carrier1", ":/pictures/carrier1.svg"}, {"carrier2", ":/pictures/carrier2.svg"},
-    {"hide1", ":/pictures/hide1.svg"},       {"hide2", ":/pictures/hide2.svg"},
-    {"unhide1", ":/pictures/unhide1.svg"},   {"unhide2", ":/pictures/unhide2.svg"},
-    {"yes", ":/pictures/yes.svg"},           {"no", ":/pictures/no.svg"},
 };
 
 constexpr KeyedPicture ToolbarPictureFiles[] = {
@@ -82,46 +72,7 @@ void MainWindow::buildControls()
     m_toolbar->setMouseTracking(true);
     m_toolbar->installEventFilter(this);
 
-    // The four step buttons, made in the Tab order, which screen readers list them in.
-    struct StepDescription
-    {
-        const char* name;
-        QRect place;
-        StepButton* MainWindow::*button;
-        void (MainWindow::*click)();
-        void (MainWindow::*hover)();
-    };
-    const StepDescription stepDescriptions[] = {
-        {"secretStep", TwipsToPixels(570, 1800, 1425, 630), &MainWindow::m_secretStep,
-         &MainWindow::chooseSecret, &MainWindow::onHoverSecretStep},
-        {"carrierStep", TwipsToPixels(570, 640, 1425, 630), &MainWindow::m_carrierStep,
-         &MainWindow::chooseCarrier, &MainWindow::onHoverCarrierStep},
-        {"hideStep", TwipsToPixels(2730, 650, 1425, 630), &MainWindow::m_hideStep,
-         &MainWindow::hideSecret, &MainWindow::onHoverHideStep},
-        {"unhideStep", TwipsToPixels(2740, 1800, 1425, 630), &MainWindow::m_unhideStep,
-         &MainWindow::unhideFile, &MainWindow::onHoverUnhideStep},
-    };
-    for (const StepDescription& step : stepDescriptions) {
-        auto* button = new StepButton(m_client);
-        button->setObjectName(QLatin1String(step.name));
-        button->setGeometry(step.place);
-        connect(button, &StepButton::clicked, this, step.click);
-        connect(button, &StepButton::mouseMoved, this, step.hover);
-        this->*step.button = button;
-    }
-    // The tips of the two file steps show the chosen path once one is chosen.
-    m_secretStep->setToolTip(QLatin1String(StepHovers[0].hint));
-    m_carrierStep->setToolTip(QLatin1String(StepHovers[1].hint));
-    m_unhideStep->setToolTip(QLatin1String(StepHovers[3].hint));
-
-    const auto makeMarker = [this](const char* name, QRect place) {
-        auto* marker = new QLabel(m_client);
-        marker->setObjectName(QLatin1String(name));
-        marker->setGeometry(place);
-        return marker;
-    };
-    m_carrierMarker = makeMarker("carrierMarker", TwipsToPixels(1800, 1060, 105, 195));
-    m_secretMarker = makeMarker("secretMarker", TwipsToPixels(1800, 2210, 105, 195));
+    buildStepPanel();
 
     auto* divider = new QFrame(m_client);
     divider->setObjectName(QStringLiteral("divider"));
@@ -161,12 +112,20 @@ void MainWindow::buildControls()
     // Over the right part of the status bar.
     m_progress = new ProgressDisplay(m_client);
 
-    // Tab walks the steps in the order a hide takes them, then the report.
-    setTabOrder(m_secretStep, m_carrierStep);
-    setTabOrder(m_carrierStep, m_hideStep);
-    setTabOrder(m_hideStep, m_unhideStep);
-    setTabOrder(m_unhideStep, m_reportList);
-    m_secretStep->setFocus();
+    // Tab walks the steps, then the report.
+    setTabOrder(m_stepPanel->lastInTabOrder(), m_reportList);
+    m_stepPanel->focus(StepPanel::Step::Secret);
+}
+
+// The panel tells what the user did with the steps; the window runs the flows.
+void MainWindow::buildStepPanel()
+{
+    m_stepPanel =
+        new StepPanel(m_client, *this, [this] { return !m_steps.isBusy() && !m_holdingInput; });
+    connect(m_stepPanel, &StepPanel::clicked, this, &MainWindow::runStep);
+    connect(m_stepPanel, &StepPanel::hovered, this, &MainWindow::onHoverStep);
+    connect(m_stepPanel, &StepPanel::fileDroppedOnStep, this, &MainWindow::takeFileOnStep);
+    connect(m_stepPanel, &StepPanel::filesDropped, this, &MainWindow::takeFiles);
 }
 
 void MainWindow::buildMenuBar()
@@ -247,13 +206,6 @@ void MainWindow::createWindowShortcuts()
     m_stopShortcut->setEnabled(false);
 }
 
-void MainWindow::fillStepPictures()
-{
-    for (const KeyedPicture& picture : StepPictureFiles) {
-        m_stepPictures.add(QLatin1String(picture.key), QLatin1String(picture.resource));
-    }
-}
-
 void MainWindow::fillToolbarPictures()
 {
     for (const KeyedPicture& picture : ToolbarPictureFiles) {
@@ -302,10 +254,7 @@ void MainWindow::createToolbarButtons()
 
 void MainWindow::fitStatusPanelFont()
 {
-    QStringList texts{ToQString(appinfo::HomePageCaption)};
-    for (const StepHover& hover : StepHovers) {
-        texts << QLatin1String(hover.hint);
-    }
+    const QStringList texts = QStringList{ToQString(appinfo::HomePageCaption)} + StepPanel::hints();
     const int room = m_statusPanel->contentsRect().width();
     const auto fits = [&texts, room](const QFont& font) {
         const QFontMetrics metrics(font);

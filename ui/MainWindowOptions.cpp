@@ -11,7 +11,7 @@ namespace zorvane {
 void MainWindow::toggleSealing()
 {
     static_cast<void>(AppSettings(settingsFile()).setSeal(m_sealItem->isChecked()));
-    describeSteps();
+    drawSteps();
 }
 
 void MainWindow::toggleAutoSaveReport()

@@ -11,6 +11,7 @@ namespace zorvane {
 ProgressDisplay::ProgressDisplay(QWidget* client)
     : QObject(client)
 {
+    setObjectName(QStringLiteral("progressDisplay"));
     m_bar = new QProgressBar(client);
     m_bar->setObjectName(QStringLiteral("progressBar"));
     m_bar->setGeometry(TwipsToPixels(3180, 4600, 1470, 285));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "MainWindowFixture.h"
+#include "ui/ProgressDisplay.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -65,6 +66,7 @@ TEST_F(BusyAndProgress, TimerMovesTheBarOneStepEveryHalfSecondAndWrapsAt100)
     startMainWindow();
     auto* bar = child<QProgressBar>("progressBar");
     auto* timer = child<QTimer>("progressTimer");
+    auto* progress = child<ProgressDisplay>("progressDisplay");
 
     mainWindow->steps().startProgress();
     EXPECT_FALSE(bar->isHidden());
@@ -72,22 +74,22 @@ TEST_F(BusyAndProgress, TimerMovesTheBarOneStepEveryHalfSecondAndWrapsAt100)
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 5);
 
-    invoke("tickProgress");
+    progress->tick();
     EXPECT_EQ(bar->value(), 2);
     EXPECT_EQ(timer->interval(), 500);
     EXPECT_EQ(bar->minimum(), 1);
     EXPECT_EQ(bar->maximum(), 100);
-    invoke("tickProgress");
+    progress->tick();
     EXPECT_EQ(bar->value(), 3);
 
     bar->setValue(99);
-    invoke("tickProgress");
+    progress->tick();
     EXPECT_EQ(bar->value(), 100);
-    invoke("tickProgress");
+    progress->tick();
     EXPECT_EQ(bar->value(), 1);
     EXPECT_EQ(timer->interval(), 5);
 
-    invoke("tickProgress");
+    progress->tick();
     mainWindow->steps().stopProgress();
     EXPECT_FALSE(timer->isActive());
     EXPECT_TRUE(bar->isHidden());
@@ -133,13 +135,14 @@ TEST_F(BusyAndProgress, EveryStepOfTheBarIsDrawn)
     mainWindow->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
     auto* bar = child<QProgressBar>("progressBar");
+    auto* progress = child<ProgressDisplay>("progressDisplay");
     mainWindow->steps().startProgress();
     QApplication::processEvents();
 
     PaintCounter paints;
     bar->installEventFilter(&paints);
     for (int tick = 0; tick < 5; ++tick) {
-        invoke("tickProgress");
+        progress->tick();
         QApplication::processEvents();
     }
     EXPECT_GE(paints.count, 5);

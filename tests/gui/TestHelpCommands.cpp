@@ -3,6 +3,7 @@
 #include "identity/AppInfo.h"
 #include "ui/HelpWindow.h"
 #include "ui/QtText.h"
+#include "ui/StepButton.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -141,7 +142,7 @@ TEST_F(HelpCommands, StatusBarDoubleClickOpensTheHomePageOnlyWhileItShowsIt)
     mainWindow->show();
     auto* panel = child<QLabel>("statusPanel");
 
-    invoke("onHoverSecretStep");
+    emit child<StepButton>("secretStep")->mouseMoved();
     ASSERT_NE(panel->text(), ToQString(appinfo::HomePageCaption));
     QTest::mouseDClick(panel, Qt::LeftButton);
     EXPECT_TRUE(urls->opened().isEmpty()) << "a step button's hint is no link";

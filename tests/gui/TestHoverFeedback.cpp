@@ -103,6 +103,22 @@ TEST_F(HoverFeedback, FileStepTipsShowTheChosenPaths)
     EXPECT_EQ(stepButton(2)->toolTip(), CarrierHint);
 }
 
+// The carrier step's tip and name, and its marker's name, show a chosen path that
+// could pass for another escaped, as the report does.
+TEST_F(HoverFeedback, FileStepsShowDisguisingPathsEscaped)
+{
+    const QString hostile = QString::fromUtf8("photo\xe2\x80\xae\xe2\x80\x8bgpj\x1b");
+    const QString shown = QStringLiteral(R"(photo\u202e\u200bgpj\u001b)");
+    const QString secret = makeFile("docs/plan.txt", 40);
+    const QString carrier = makeFile("pics/" + hostile + ".bmp", 300);
+
+    chooseFiles(secret, carrier);
+    EXPECT_EQ(stepButton(2)->toolTip(), scratch("pics/") + shown + ".bmp");
+    EXPECT_EQ(stepButton(2)->accessibleName(), "Carrier: " + shown + ".bmp chosen");
+    EXPECT_EQ(child<QLabel>("carrierMarker")->accessibleName(),
+              "Carrier: " + shown + ".bmp chosen");
+}
+
 TEST_F(HoverFeedback, LosingTheFocusBringsTheWindowToRest)
 {
     movePointerOver(stepButton(2));

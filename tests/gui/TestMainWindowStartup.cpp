@@ -3,6 +3,7 @@
 #include "identity/AppInfo.h"
 #include "ui/QtText.h"
 #include "ui/StepButton.h"
+#include "ui/StepPanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -79,7 +80,7 @@ TEST_F(MainWindowStartup, WindowIsAtRestAfterLoading)
         EXPECT_FALSE(child<QLabel>(marker)->pixmap().isNull()) << marker;
     }
 
-    EXPECT_EQ(mainWindow->stepPictures().keys(),
+    EXPECT_EQ(child<StepPanel>("stepPanel")->pictures().keys(),
               (QStringList{"secret1", "secret2", "carrier1", "carrier2", "hide1", "hide2",
                            "unhide1", "unhide2", "yes", "no"}));
     EXPECT_EQ(mainWindow->toolbarPictures().keys(),
