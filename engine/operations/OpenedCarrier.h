@@ -40,6 +40,9 @@ struct VisitEach : Visitors...
 {
     using Visitors::operator()...;
 };
+// Spelled out for compilers that do not deduce an aggregate's arguments.
+template<typename... Visitors>
+VisitEach(Visitors...) -> VisitEach<Visitors...>;
 
 class OpenedCarrier
 {
