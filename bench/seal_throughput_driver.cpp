@@ -81,7 +81,7 @@ int main(int argc, char** argv)
     if (!opened) {
         return Report(opened.error());
     }
-    const auto unhidden = opened->extract(context);
+    const auto unhidden = opened->unhide(context);
     if (!unhidden) {
         return Report(unhidden.error());
     }

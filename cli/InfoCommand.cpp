@@ -42,11 +42,11 @@ CliResult<std::string> RunInfoCommand(CommandSession& session)
     if (auto verified = carrier->verifyIntegrity(EngineContext{}); !verified) {
         return std::unexpected(CliFailure::fromEngine(verified.error()));
     }
-    const HideHeader& header = carrier->header();
-    std::string report = "name: " + DisplayText(header.secretName) +
-                         "\nsize: " + std::to_string(header.secretSize) +
-                         " bytes\nformat: " + (header.sealed ? "sealed" : "standard");
-    if (const auto limits = carrier->sealingLimits()) {
+    const HiddenSecretInfo& secret = carrier->info();
+    std::string report = "name: " + DisplayText(secret.secretName) +
+                         "\nsize: " + std::to_string(secret.secretSize) +
+                         " bytes\nformat: " + (secret.sealed ? "sealed" : "standard");
+    if (const auto& limits = secret.sealingLimits) {
         return report + "\nintegrity: verified\npassword hashing: " + DescribeLimits(*limits);
     }
     return report + "\nintegrity: none (ordinary format)";

@@ -2,9 +2,9 @@
 #include "PasswdCommand.h"
 
 #include "CommandSupport.h"
-#include "engine/operations/HidingTarget.h"
 #include "engine/zorvane/DisplayText.h"
 #include "engine/zorvane/PasswordRules.h"
+#include "engine/zorvane/TargetNames.h"
 
 namespace zorvane::cli {
 
@@ -15,21 +15,22 @@ CliResult<std::string> RunPasswdCommand(CommandSession& session)
     if (!carrier) {
         return std::unexpected(carrier.error());
     }
-    const bool sealed = carrier->header().sealed;
-    if (!sealed) {
+    const HideFormat format = carrier->format();
+    if (format.keepsPasswordReadable()) {
         NoteReadablePassword(session);
     }
     const PasswordContext guessersKnow{
-        .fileNames = {carrier->header().secretName, FileNameOf(carrier->path())}};
+        .fileNames = {carrier->info().secretName, FileNameOf(carrier->path())}};
     const auto newPassword = session.passwords.readNew(
-        session.arguments.newPasswordFile, "New password: ", "Retype new password: ",
-        sealed ? NewPasswordRule::Sealed : NewPasswordRule::Ordinary, guessersKnow);
+        session.arguments.newPasswordFile,
+        "New password: ", "Retype new password: ", format.newPasswordRule(), guessersKnow);
     if (!newPassword) {
         return std::unexpected(newPassword.error());
     }
 
     ProgressLine progress("changing...", carrier->size());
-    if (auto rekeyed = carrier->rekey(*newPassword, MakeEngineContext(progress)); !rekeyed) {
+    if (auto rekeyed = carrier->changePassword(*newPassword, MakeEngineContext(progress));
+        !rekeyed) {
         return std::unexpected(CliFailure::fromEngine(rekeyed.error()));
     }
     return "The password has been changed for " + DisplayText(carrier->path());

@@ -2,8 +2,8 @@
 #include "StandardInputSecret.h"
 
 #include "WorkFolder.h"
-#include "engine/memory/SodiumBuffer.h"
 #include "engine/zorvane/DisplayText.h"
+#include "engine/zorvane/SodiumBuffer.h"
 #include "engine/zorvane/SpoolCipher.h"
 
 #include <cerrno>

@@ -6,6 +6,7 @@
 #include "engine/zorvane/DisplayText.h"
 #include "engine/zorvane/HiddenCarrier.h"
 #include "engine/zorvane/Hide.h"
+#include "engine/zorvane/TargetNames.h"
 
 #include <cerrno>
 #include <unistd.h>
@@ -22,7 +23,7 @@ CliResult<void> ExtractToStandardOutput(HiddenCarrier& carrier, const EngineCont
         return std::unexpected(StandardOutputFailure(errno));
     }
     PosixFile output(descriptor, "standard output");
-    if (auto written = carrier.extractToStream(output, context); !written) {
+    if (auto written = carrier.unhideToStream(output, context); !written) {
         return std::unexpected(CliFailure::fromEngine(written.error()));
     }
     if (auto closed = output.close(); !closed) {
@@ -61,13 +62,13 @@ CliResult<std::string> RunUnhideCommand(CommandSession& session)
     }
     Result<std::string> unhidden;
     if (arguments.outputPath) {
-        unhidden = carrier->extractTo(*arguments.outputPath, context);
+        unhidden = carrier->unhideTo(*arguments.outputPath, context);
     } else {
-        const std::string beside = UnhiddenFilePath(carrier->path(), carrier->header().secretName);
+        const std::string beside = UnhiddenFilePath(carrier->path(), carrier->info().secretName);
         if (auto free = RefuseExistingFile(beside, arguments.force); !free) {
             return std::unexpected(free.error());
         }
-        unhidden = carrier->extract(context);
+        unhidden = carrier->unhide(context);
     }
     if (!unhidden) {
         return std::unexpected(CliFailure::fromEngine(unhidden.error()));

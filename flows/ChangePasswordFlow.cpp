@@ -26,12 +26,12 @@ void ChangePasswordFlow::run()
         return;
     }
     const PasswordContext guessersKnow{
-        .fileNames = {opened->carrier.header().secretName,
+        .fileNames = {opened->carrier.info().secretName,
                       pathtext::BareFileName(opened->path).toStdString()}};
-    const auto newPassword = AskNewPassword(
-        m_host, QStringLiteral("Input the new Password"), QStringLiteral("Retype the new Password"),
-        opened->carrier.header().sealed ? NewPasswordRule::Sealed : NewPasswordRule::Ordinary,
-        pathtext::BareFileName(opened->path), guessersKnow);
+    const auto newPassword = AskNewPassword(m_host, QStringLiteral("Input the new Password"),
+                                            QStringLiteral("Retype the new Password"),
+                                            opened->carrier.format().newPasswordRule(),
+                                            pathtext::BareFileName(opened->path), guessersKnow);
     if (!newPassword) {
         return;
     }
@@ -41,7 +41,7 @@ void ChangePasswordFlow::run()
     OperationScope operation(m_host.steps());
     const auto rekeyed = RunCarrierOperation(
         m_host, operation, [&opened, &newPassword](const EngineContext& context) {
-            return opened->carrier.rekey(*newPassword, context);
+            return opened->carrier.changePassword(*newPassword, context);
         });
     if (!rekeyed) {
         return;

@@ -23,7 +23,7 @@ QString ConfirmationText(const QString& secretPath, const QString& carrierPath,
         QStringLiteral("The secret file"),   QStringLiteral("  ") + DisplayPath(secretPath),
         QStringLiteral("will be hidden in"), QStringLiteral("  ") + DisplayPath(carrierPath),
         QStringLiteral("and save as"),       QStringLiteral("  ") + DisplayPath(targetPath)};
-    if (format == HideFormat::Sealed) {
+    if (format.seals()) {
         lines << SealedHideNote;
     }
     lines << QStringLiteral("Are you sure to do? ");
@@ -69,14 +69,12 @@ void HideFlow::run()
     m_host.report(QStringLiteral("--target file name   ") + pathtext::BareFileName(targetPath) +
                   QLatin1Char(' '));
 
-    const bool seal = m_format == HideFormat::Sealed;
     const PasswordContext guessersKnow{
         .fileNames = {pathtext::BareFileName(secretPath).toStdString(), carrierName.toStdString(),
                       pathtext::BareFileName(targetPath).toStdString()}};
-    auto password =
-        AskNewPassword(m_host, QStringLiteral("Input Password"), QStringLiteral("Retype Password"),
-                       seal ? NewPasswordRule::Sealed : NewPasswordRule::Ordinary,
-                       pathtext::BareFileName(targetPath), guessersKnow);
+    auto password = AskNewPassword(m_host, QStringLiteral("Input Password"),
+                                   QStringLiteral("Retype Password"), m_format.newPasswordRule(),
+                                   pathtext::BareFileName(targetPath), guessersKnow);
     if (!password) {
         return;
     }
@@ -90,13 +88,16 @@ void HideFlow::run()
 
     m_host.report(QStringLiteral("--hiding..."));
     OperationScope operation(m_host.steps());
-    const auto hidden =
-        RunOffWindow(m_host, [seal, secret = pathtext::EnginePath(secretPath),
-                              carrier = pathtext::EnginePath(carrierPath),
-                              target = pathtext::EnginePath(targetPath), &password = *password,
-                              context = m_host.engineContext()] {
-            return seal ? HideSealedSecret(secret, carrier, target, password, context)
-                        : HideSecret(secret, carrier, target, password, context);
+    const auto hidden = RunOffWindow(
+        m_host,
+        [format = m_format, secret = pathtext::EnginePath(secretPath),
+         carrier = pathtext::EnginePath(carrierPath), target = pathtext::EnginePath(targetPath),
+         &password = *password, context = m_host.engineContext()]() -> Status {
+            auto opened = format.openSecret(secret);
+            if (!opened) {
+                return std::unexpected(opened.error());
+            }
+            return format.hide(*opened, carrier, target, password, context);
         });
     operation.stopProgress();
     if (!hidden) {
@@ -106,7 +107,7 @@ void HideFlow::run()
     }
     m_host.report(QStringLiteral("--save target file "));
     m_host.report(targetPath);
-    if (seal) {
+    if (m_format.seals()) {
         m_host.report(QStringLiteral("--sealed with strong encryption"));
     }
     m_host.report(flowtexts::Done);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "HideFormat.h"
+#include "SealOption.h"
 
 #include <QLatin1String>
 
@@ -17,7 +17,7 @@ inline constexpr QLatin1String SealedHideNote{"The secret will be sealed with st
 class HideFlow
 {
 public:
-    explicit HideFlow(FlowHost& host, HideFormat format = HideFormat::Ordinary)
+    explicit HideFlow(FlowHost& host, HideFormat format = HideFormat::Ordinary())
         : m_host(host)
         , m_format(format)
     {}

@@ -5,9 +5,8 @@
 #include "FlowHost.h"
 #include "FlowTexts.h"
 #include "PathText.h"
-#include "engine/format/HideHeader.h"
-#include "engine/operations/HidingTarget.h"
 #include "engine/zorvane/Hide.h"
+#include "engine/zorvane/TargetNames.h"
 #include "platform/DialogService.h"
 #include "settings/LastFolderRule.h"
 
@@ -77,8 +76,7 @@ void SecretSelectionFlow::acceptSecretFile(const QString& path)
 bool SecretSelectionFlow::secretCanBeHidden(const QString& path)
 {
     const std::string enginePath = pathtext::EnginePath(path);
-    const auto storable = m_format == HideFormat::Sealed ? CheckSecretForSealing(enginePath)
-                                                         : CheckSecretForHiding(enginePath);
+    const auto storable = m_format.openSecret(enginePath);
     if (!storable) {
         refuseSecret(storable.error());
     }
@@ -87,15 +85,13 @@ bool SecretSelectionFlow::secretCanBeHidden(const QString& path)
 
 bool SecretSelectionFlow::secretNameFits(const QString& path)
 {
-    if (m_format == HideFormat::Sealed) {
-        return true;
-    }
+    // The ordinary header holds the size's digits beside the name: a secret that grew
+    // since it was chosen may no longer fit.
     const std::string enginePath = pathtext::EnginePath(path);
-    auto fits =
-        CheckSecretName(FileNameOf(enginePath),
-                        static_cast<std::uint64_t>(std::max<qint64>(QFileInfo(path).size(), 0)));
+    const auto fits = m_format.checkName(
+        FileNameOf(enginePath),
+        static_cast<std::uint64_t>(std::max<qint64>(QFileInfo(path).size(), 0)), enginePath);
     if (!fits) {
-        fits.error().path = enginePath;
         refuseSecret(fits.error());
     }
     return fits.has_value();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "HideFormat.h"
+#include "SealOption.h"
 #include "engine/zorvane/Error.h"
 
 class QString;
@@ -17,7 +17,7 @@ class FlowHost;
 class SecretSelectionFlow
 {
 public:
-    explicit SecretSelectionFlow(FlowHost& host, HideFormat format = HideFormat::Ordinary)
+    explicit SecretSelectionFlow(FlowHost& host, HideFormat format = HideFormat::Ordinary())
         : m_host(host)
         , m_format(format)
     {}

@@ -34,13 +34,13 @@ void UnhideFlow::run(const QString& carrierPath)
     OperationScope operation(m_host.steps());
     const auto unhidden =
         RunCarrierOperation(m_host, operation, [&opened](const EngineContext& context) {
-            return opened->carrier.extract(context);
+            return opened->carrier.unhide(context);
         });
     if (!unhidden) {
         return;
     }
     const QString unhiddenPath = pathtext::DisplayPath(*unhidden);
-    const QString secretName = pathtext::DisplayPath(opened->carrier.header().secretName);
+    const QString secretName = pathtext::DisplayPath(opened->carrier.info().secretName);
     m_host.report(QStringLiteral("--unhide file "));
     m_host.report(unhiddenPath);
     // The blank before the "!" only sets the name apart in the box; it is not part

@@ -7,10 +7,12 @@
 // before writing the file, so that the fuzzer works on the header's fields directly.
 
 #include "FuzzSupport.h"
+#include "engine/format/HideHeader.h"
 #include "engine/format/PasswordScramble.h"
 #include "engine/format/RepeatingKeyXor.h"
 #include "engine/zorvane/HiddenCarrier.h"
 #include "engine/zorvane/Hide.h"
+#include "engine/zorvane/TargetNames.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -49,9 +51,9 @@ void CheckUnhide(const std::string& carrierPath, const std::string& carrier, Hid
                  const EngineContext& context)
 {
     const auto& scratch = fuzz::ScratchFolder::Get();
-    const HideHeader header = opened.header();
+    const HiddenSecretInfo header = opened.info();
     Require(header.secretSize <= carrier.size() - HideHeaderSize, "announced size beyond the file");
-    const auto unhidden = opened.extract(context);
+    const auto unhidden = opened.unhide(context);
     Require(fuzz::ReadWholeFile(carrierPath) == carrier, "unhide changed the carrier");
     if (!unhidden) {
         // Only a stored name that may not become a file name beside the carrier.
@@ -72,7 +74,7 @@ void CheckUnhide(const std::string& carrierPath, const std::string& carrier, Hid
 void CheckRekeyAndClean(const std::string& carrierPath, const std::string& carrier,
                         HiddenCarrier& opened, const EngineContext& context)
 {
-    const HideHeader header = opened.header();
+    const HiddenSecretInfo header = opened.info();
     if (!opened.rekey(NewKey(), context)) {
         Require(fuzz::ReadWholeFile(carrierPath) == carrier, "a failed new password changed it");
         Require(fuzz::ScratchFolder::Get().names() == std::set<std::string>{"carrier.bin"},
@@ -81,8 +83,8 @@ void CheckRekeyAndClean(const std::string& carrierPath, const std::string& carri
     }
     auto reopened = HiddenCarrier::Open(carrierPath, NewKey(), context);
     Require(reopened.has_value(), "the new password does not open the block");
-    Require(reopened->header().secretName == header.secretName &&
-                reopened->header().secretSize == header.secretSize,
+    Require(reopened->info().secretName == header.secretName &&
+                reopened->info().secretSize == header.secretSize,
             "a new password changed the header");
     Require(reopened->clean(context).has_value(), "clean failed after a new password");
     const std::size_t carrierSize = carrier.size() - HideHeaderSize - header.secretSize;
@@ -118,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(scratch.names() == std::set<std::string>{"carrier.bin"}, "stray file");
         return 0;
     }
-    if (opened->header().sealed) {
+    if (opened->info().sealed) {
         return 0; // the sealed target's ground
     }
     CheckUnhide(carrierPath, carrier, *opened, context);

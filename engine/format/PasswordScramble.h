@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "engine/memory/SodiumBuffer.h"
 #include "engine/zorvane/Error.h"
 #include "engine/zorvane/GuardedPassword.h"
+#include "engine/zorvane/SodiumBuffer.h"
 
 #include <string>
 #include <string_view>

@@ -3,11 +3,11 @@
 
 #include "engine/format/SecretBytesWriter.h"
 #include "engine/format/SecretNameRules.h"
-#include "engine/memory/SodiumBuffer.h"
 #include "engine/memory/SodiumLibrary.h"
 #include "engine/password/PasswordKey.h"
 #include "engine/work/BackgroundTask.h"
 #include "engine/work/OverlappedPipeline.h"
+#include "engine/zorvane/SodiumBuffer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -11,11 +11,11 @@
 #include "engine/format/SealedEnvelopeLayout.h"
 #include "engine/io/BufferedCopy.h"
 #include "engine/memory/SecretKey.h"
-#include "engine/memory/SodiumBuffer.h"
 #include "engine/work/OperationContext.h"
 #include "engine/zorvane/Error.h"
 #include "engine/zorvane/PosixFile.h"
 #include "engine/zorvane/SealingLimits.h"
+#include "engine/zorvane/SodiumBuffer.h"
 
 #include <array>
 #include <cstdint>

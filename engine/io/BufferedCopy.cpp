@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/io/BufferedCopy.h"
 
-#include "engine/memory/SodiumBuffer.h"
+#include "engine/zorvane/SodiumBuffer.h"
 
 #include <algorithm>
 

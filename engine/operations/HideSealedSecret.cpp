@@ -2,14 +2,14 @@
 #include "engine/format/PasswordScramble.h"
 #include "engine/format/SealedEnvelope.h"
 #include "engine/format/SealedVersion3.h"
+#include "engine/operations/HideBlocks.h"
 #include "engine/operations/HidingTarget.h"
 #include "engine/work/OperationContext.h"
 #include "engine/zorvane/Hide.h"
 #include "engine/zorvane/SecretInput.h"
+#include "engine/zorvane/TargetNames.h"
 
 namespace zorvane {
-
-namespace {
 
 Status CheckSealedName(std::string_view secretName, const std::string& shownPath)
 {
@@ -20,31 +20,11 @@ Status CheckSealedName(std::string_view secretName, const std::string& shownPath
     return {};
 }
 
-} // namespace
-
-Result<std::uint64_t> CheckSecretForSealing(const std::string& secretPath)
-{
-    auto secret = OpenInputFile(secretPath);
-    if (!secret) {
-        return std::unexpected(secret.error());
-    }
-    if (auto named = CheckSealedName(FileNameOf(secretPath), secretPath); !named) {
-        return std::unexpected(named.error());
-    }
-    return secret->size();
-}
-
-Status HideOpenSealedSecret(SecretInput& secret, std::string_view secretName,
-                            const std::string& carrierPath, const std::string& targetPath,
-                            const GuardedPassword& password, const EngineContext& context)
+Status WriteSealedTarget(SecretInput& secret, std::string_view secretName,
+                         const std::string& carrierPath, const std::string& targetPath,
+                         const GuardedPassword& password, const EngineContext& context)
 {
     OperationContext operation(context);
-    if (auto keyGiven = RequireKey(password.text(), targetPath); !keyGiven) {
-        return keyGiven;
-    }
-    if (auto named = CheckSealedName(secretName, std::string(secretName)); !named) {
-        return named;
-    }
     SealedV3Options options;
     options.limits = context.testSealingLimits.value_or(sealed::v3::Limits);
     return WriteHidingTarget(carrierPath, targetPath, context, operation,
@@ -55,22 +35,35 @@ Status HideOpenSealedSecret(SecretInput& secret, std::string_view secretName,
                              });
 }
 
+Status HideOpenSealedSecret(SecretInput& secret, std::string_view secretName,
+                            const std::string& carrierPath, const std::string& targetPath,
+                            const GuardedPassword& password, const EngineContext& context)
+{
+    if (auto given = RefuseEmptyPassword(password, targetPath); !given) {
+        return given;
+    }
+    if (auto named = CheckSealedName(secretName, std::string(secretName)); !named) {
+        return named;
+    }
+    return WriteSealedTarget(secret, secretName, carrierPath, targetPath, password, context);
+}
+
 Status HideSealedSecret(const std::string& secretPath, const std::string& carrierPath,
                         const std::string& targetPath, const GuardedPassword& password,
                         const EngineContext& context)
 {
-    if (auto keyGiven = RequireKey(password.text(), targetPath); !keyGiven) {
-        return keyGiven;
+    if (auto given = RefuseEmptyPassword(password, targetPath); !given) {
+        return given;
     }
     auto secret = OpenSecretInput(secretPath);
     if (!secret) {
         return std::unexpected(secret.error());
     }
-    if (auto named = CheckSealedName(FileNameOf(secretPath), secretPath); !named) {
+    const std::string name = FileNameOf(secretPath);
+    if (auto named = CheckSealedName(name, secretPath); !named) {
         return named;
     }
-    return HideOpenSealedSecret(*secret, FileNameOf(secretPath), carrierPath, targetPath, password,
-                                context);
+    return WriteSealedTarget(*secret, name, carrierPath, targetPath, password, context);
 }
 
 Status HideOpenSealedSecret(SecretInput& secret, std::string_view secretName,

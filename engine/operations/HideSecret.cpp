@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
+#include "engine/format/HideHeader.h"
 #include "engine/format/PasswordScramble.h"
 #include "engine/format/RepeatingKeyXor.h"
 #include "engine/io/BufferedCopy.h"
+#include "engine/operations/HideBlocks.h"
 #include "engine/operations/HidingTarget.h"
 #include "engine/work/OperationContext.h"
 #include "engine/zorvane/Hide.h"
 #include "engine/zorvane/SecretInput.h"
+#include "engine/zorvane/TargetNames.h"
 
 namespace zorvane {
 
@@ -21,26 +24,23 @@ EngineError NamingSecret(EngineError error, const std::string& secretPath)
 
 } // namespace
 
-Result<std::uint64_t> CheckSecretForHiding(const std::string& secretPath)
+Status CheckOrdinaryName(std::string_view secretName, std::uint64_t secretSize,
+                         const std::string& shownPath)
 {
-    const auto secret = OpenSecretInput(secretPath);
-    if (!secret) {
-        return std::unexpected(secret.error());
+    if (auto checked = CheckSecretName(secretName, secretSize); !checked) {
+        auto error = checked.error();
+        error.path = shownPath;
+        return std::unexpected(std::move(error));
     }
-    if (auto checked = CheckSecretName(FileNameOf(secretPath), secret->size); !checked) {
-        return std::unexpected(NamingSecret(checked.error(), secretPath));
-    }
-    return secret->size;
+    return {};
 }
 
-Status HideOpenSecret(SecretInput& secret, std::string_view secretName,
-                      const std::string& carrierPath, const std::string& targetPath,
-                      const GuardedPassword& password, const EngineContext& context)
+Status WriteOrdinaryTarget(SecretInput& secret, std::string_view secretName,
+                           const std::string& carrierPath, const std::string& targetPath,
+                           const GuardedPassword& password, const EngineContext& context)
 {
     OperationContext operation(context);
-    if (auto keyGiven = RequireKey(password.text(), targetPath); !keyGiven) {
-        return keyGiven;
-    }
+    // Builds the header, which holds the name the check passed, before any work.
     const auto header = BuildHideHeader(secretName, secret.size);
     if (!header) {
         return std::unexpected(header.error());
@@ -70,19 +70,29 @@ Status HideOpenSecret(SecretInput& secret, std::string_view secretName,
                              });
 }
 
+Status HideOpenSecret(SecretInput& secret, std::string_view secretName,
+                      const std::string& carrierPath, const std::string& targetPath,
+                      const GuardedPassword& password, const EngineContext& context)
+{
+    if (auto given = RefuseEmptyPassword(password, targetPath); !given) {
+        return given;
+    }
+    return WriteOrdinaryTarget(secret, secretName, carrierPath, targetPath, password, context);
+}
+
 Status HideSecret(const std::string& secretPath, const std::string& carrierPath,
                   const std::string& targetPath, const GuardedPassword& password,
                   const EngineContext& context)
 {
-    if (auto keyGiven = RequireKey(password.text(), targetPath); !keyGiven) {
-        return keyGiven;
+    if (auto given = RefuseEmptyPassword(password, targetPath); !given) {
+        return given;
     }
     auto secret = OpenSecretInput(secretPath);
     if (!secret) {
         return std::unexpected(secret.error());
     }
-    if (auto hidden = HideOpenSecret(*secret, FileNameOf(secretPath), carrierPath, targetPath,
-                                     password, context);
+    if (auto hidden = WriteOrdinaryTarget(*secret, FileNameOf(secretPath), carrierPath, targetPath,
+                                          password, context);
         !hidden) {
         return std::unexpected(NamingSecret(hidden.error(), secretPath));
     }

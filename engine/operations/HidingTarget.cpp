@@ -72,12 +72,6 @@ Status CheckInputsUnchanged(const LockedInputs& inputs, const std::string& carri
 
 } // namespace
 
-std::string FileNameOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 Status WriteHidingTarget(const std::string& carrierPath, const std::string& targetPath,
                          const EngineContext& context, OperationContext& operation,
                          const HiddenBlockWriter& writeBlock)

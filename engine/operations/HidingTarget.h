@@ -23,7 +23,4 @@ using HiddenBlockWriter = std::function<Status(PosixFile& target, OperationConte
                                        OperationContext& operation,
                                        const HiddenBlockWriter& writeBlock);
 
-// The part of the path after its last '/', stored as its raw bytes.
-[[nodiscard]] std::string FileNameOf(const std::string& path);
-
 } // namespace zorvane

@@ -5,8 +5,8 @@
 // case, with a repeated part typed once, with a run such as abcde cut to its first two
 // characters. A form is as secret as the password, so every one lives in guarded memory.
 
-#include "engine/memory/SodiumBuffer.h"
 #include "engine/zorvane/GuardedPassword.h"
+#include "engine/zorvane/SodiumBuffer.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/work/OverlappedPipeline.h"
 
-#include "engine/memory/SodiumBuffer.h"
+#include "engine/zorvane/SodiumBuffer.h"
 
 #include <algorithm>
 #include <condition_variable>

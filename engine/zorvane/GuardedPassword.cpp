@@ -103,4 +103,12 @@ void WipeString(std::string& text)
     text.clear();
 }
 
+Status RefuseEmptyPassword(const GuardedPassword& password, const std::string& path)
+{
+    if (password.empty()) {
+        return std::unexpected(EngineError{ErrorKind::Refused, path, "the password is empty"});
+    }
+    return {};
+}
+
 } // namespace zorvane

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "engine/memory/SodiumBuffer.h"
+#include "engine/zorvane/Error.h"
+#include "engine/zorvane/SodiumBuffer.h"
 
 #include <cstddef>
 #include <optional>
@@ -43,6 +44,10 @@ private:
     SodiumBuffer m_buffer;
     std::size_t m_size = 0;
 };
+
+// Refuses an empty password, which would leave the data as it is; `path` names the
+// file the operation was for.
+[[nodiscard]] Status RefuseEmptyPassword(const GuardedPassword& password, const std::string& path);
 
 // Overwrites the bytes of `text` (a scramble, or a password that had to pass through an
 // ordinary string) so that the optimiser cannot drop the writes, then empties it.

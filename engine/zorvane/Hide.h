@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "engine/format/HideHeader.h"
 #include "engine/zorvane/EngineContext.h"
 #include "engine/zorvane/Error.h"
 #include "engine/zorvane/GuardedPassword.h"
@@ -17,10 +16,6 @@ namespace zorvane {
 inline constexpr std::uint64_t MinSecretSize = 13;
 inline constexpr std::uint64_t MinCarrierSize = 100;
 
-// Checks, before any work, that `secretPath` is a readable file whose name can be
-// stored in the header. Returns the secret's size.
-[[nodiscard]] Result<std::uint64_t> CheckSecretForHiding(const std::string& secretPath);
-
 // Writes `targetPath` = carrier bytes + secret enciphered with the password's scramble
 // + enciphered header, straight into the new target, which replaces the old one
 // atomically; it may be the carrier or the secret. Carrier and an existing target are
@@ -28,10 +23,6 @@ inline constexpr std::uint64_t MinCarrierSize = 100;
 [[nodiscard]] Status HideSecret(const std::string& secretPath, const std::string& carrierPath,
                                 const std::string& targetPath, const GuardedPassword& password,
                                 const EngineContext& context);
-
-// Checks, before any work, that `secretPath` is a readable file whose name can be
-// sealed. Returns the secret's size.
-[[nodiscard]] Result<std::uint64_t> CheckSecretForSealing(const std::string& secretPath);
 
 // Like HideSecret, but the hidden block is sealed (version 3): the secret, its name and
 // its size are encrypted under a random file key, kept in a record that a key Argon2id

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/zorvane/PosixFile.h"
 
+#include "engine/work/OperationContext.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>

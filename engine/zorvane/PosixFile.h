@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "engine/work/OperationContext.h"
 #include "engine/zorvane/Error.h"
 
 #include <cstdint>
@@ -10,6 +9,8 @@
 #include <string>
 
 namespace zorvane {
+
+class OperationContext;
 
 // An open file descriptor with checked, EINTR-safe and complete reads and writes.
 // Every failure comes back as an Io error naming `displayPath`, which is the file the

@@ -7,14 +7,6 @@
 
 namespace zorvane {
 
-Status RequireKey(std::string_view key, const std::string& path)
-{
-    if (key.empty()) {
-        return std::unexpected(EngineError{ErrorKind::Refused, path, "the password is empty"});
-    }
-    return {};
-}
-
 Result<PosixFile> OpenInputFile(const std::string& path)
 {
     struct stat status

@@ -10,9 +10,6 @@
 
 namespace zorvane {
 
-// Refuses an empty key, which would leave the data as it is.
-[[nodiscard]] Status RequireKey(std::string_view key, const std::string& path);
-
 // Opens a file the user chose (following symbolic links, as the user would expect);
 // anything but a regular file is refused before it is opened, so that a pipe cannot
 // block the operation.

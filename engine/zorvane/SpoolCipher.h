@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "engine/memory/SodiumBuffer.h"
+#include "engine/zorvane/SodiumBuffer.h"
 
 #include <cstdint>
 #include <memory>

@@ -44,4 +44,18 @@ std::string AdjustTargetExtension(std::string_view targetPath, std::string_view 
     return adjusted;
 }
 
+std::string FileNameOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string UnhiddenFilePath(const std::string& carrierPath, std::string_view secretName)
+{
+    const auto slash = carrierPath.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string() : carrierPath.substr(0, slash + 1);
+    return folder + "!" + std::string(secretName);
+}
+
 } // namespace zorvane

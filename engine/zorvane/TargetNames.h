@@ -17,4 +17,11 @@ namespace zorvane {
 [[nodiscard]] std::string AdjustTargetExtension(std::string_view targetPath,
                                                 std::string_view carrierPath);
 
+// The part of the path after its last '/', stored as its raw bytes.
+[[nodiscard]] std::string FileNameOf(const std::string& path);
+
+// Where unhiding writes the secret: the carrier's folder, "/", "!", the stored name.
+[[nodiscard]] std::string UnhiddenFilePath(const std::string& carrierPath,
+                                           std::string_view secretName);
+
 } // namespace zorvane

@@ -81,7 +81,7 @@ TEST(StandardInputSpoolTest, KeepsTheInputEncipheredAndHidesItWhole)
         ASSERT_TRUE(hidden) << hidden.error().message();
         auto opened = HiddenCarrier::Open(target, key, fast);
         ASSERT_TRUE(opened) << opened.error().message();
-        const auto unhidden = opened->extractTo(files.file("piped.bin"), fast);
+        const auto unhidden = opened->unhideTo(files.file("piped.bin"), fast);
         ASSERT_TRUE(unhidden) << unhidden.error().message();
         EXPECT_EQ(ReadWholeFile(*unhidden), input);
     }

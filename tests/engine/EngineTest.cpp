@@ -143,14 +143,14 @@ std::string CraftTarget(std::string_view carrier, std::string_view secret,
     return std::string(carrier) + XorReference(secret, key) + XorReference(header, key);
 }
 
-Result<HideHeader> ReadHideHeader(const std::string& carrier, std::string_view key,
-                                  const EngineContext& context)
+Result<HiddenSecretInfo> ReadHideHeader(const std::string& carrier, std::string_view key,
+                                        const EngineContext& context)
 {
     auto opened = HiddenCarrier::Open(carrier, key, context);
     if (!opened) {
         return std::unexpected(opened.error());
     }
-    return opened->header();
+    return opened->info();
 }
 
 Result<std::string> UnhideBesideCarrier(const std::string& carrier, std::string_view key,
@@ -160,7 +160,7 @@ Result<std::string> UnhideBesideCarrier(const std::string& carrier, std::string_
     if (!opened) {
         return std::unexpected(opened.error());
     }
-    return opened->extract(context);
+    return opened->unhide(context);
 }
 
 Status ChangeCarrierPassword(const std::string& carrier, std::string_view oldKey,

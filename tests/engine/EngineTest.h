@@ -4,6 +4,7 @@
 #include "engine/format/HideHeader.h"
 #include "engine/zorvane/EngineContext.h"
 #include "engine/zorvane/Error.h"
+#include "engine/zorvane/HiddenSecretInfo.h"
 #include "tests/support/PatternBytes.h"
 
 #include <cstddef>
@@ -52,8 +53,8 @@ void WriteWholeFile(const std::string& path, std::string_view bytes);
 [[nodiscard]] std::string XorReference(std::string_view data, std::string_view key);
 
 // The header of the carrier's hidden block, opened with `key`.
-[[nodiscard]] Result<HideHeader> ReadHideHeader(const std::string& carrier, std::string_view key,
-                                                const EngineContext& context);
+[[nodiscard]] Result<HiddenSecretInfo>
+ReadHideHeader(const std::string& carrier, std::string_view key, const EngineContext& context);
 // Each of these opens the carrier with `key` and runs one operation on it, as the
 // front ends do after their header check.
 [[nodiscard]] Result<std::string>

@@ -140,7 +140,7 @@ TEST_F(CarrierSafetyTest, ACarrierChangedAfterTheHeaderCheckIsRefused)
         EXPECT_EQ(cleaned.error().kind, ErrorKind::Refused);
         const auto rekeyed = opened->rekey(PasswordScramble("newpass1"), context());
         EXPECT_FALSE(rekeyed);
-        const auto unhidden = opened->extract(context());
+        const auto unhidden = opened->unhide(context());
         EXPECT_FALSE(unhidden);
         EXPECT_EQ(ReadWholeFile(carrier), changed);
         EXPECT_FALSE(Exists(file("!plan.txt")));
@@ -336,7 +336,7 @@ TEST_F(CarrierSafetyTest, AReplacementIsPrivateUntilItsRename)
             if (!opened) {
                 return std::unexpected(opened.error());
             }
-            const auto written = opened->extractTo(output, with);
+            const auto written = opened->unhideTo(output, with);
             return written ? Status{} : std::unexpected(written.error());
         };
     };
@@ -402,7 +402,7 @@ TEST_F(CarrierSafetyTest, AKillBeforeTheRenameLeavesAPrivateLeftoverTheNextUnhid
         EngineContext killed = context();
         killed.onTemporaryName = [](const std::string&) { ::_exit(KilledAtRename); };
         auto opened = HiddenCarrier::Open(carrier, key, killed);
-        ::_exit(opened && opened->extractTo(output, killed) ? 0 : 1);
+        ::_exit(opened && opened->unhideTo(output, killed) ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

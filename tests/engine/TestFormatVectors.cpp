@@ -100,11 +100,11 @@ TEST_F(FormatVectorsTest, VectorsUnhideUnderTheirStoredNames)
 
         auto opened = HiddenCarrier::Open(target, *password, context());
         ASSERT_TRUE(opened) << opened.error().message();
-        EXPECT_EQ(opened->header().secretName, vector.secretName);
-        EXPECT_EQ(opened->header().secretSize, secret.size());
-        EXPECT_EQ(opened->header().sealed, vector.sealed);
+        EXPECT_EQ(opened->info().secretName, vector.secretName);
+        EXPECT_EQ(opened->info().secretSize, secret.size());
+        EXPECT_EQ(opened->info().sealed, vector.sealed);
         ASSERT_TRUE(opened->verifyIntegrity(context()));
-        const auto unhidden = opened->extract(context());
+        const auto unhidden = opened->unhide(context());
         ASSERT_TRUE(unhidden) << unhidden.error().message();
         EXPECT_EQ(*unhidden, file("!" + std::string(vector.secretName)));
         EXPECT_EQ(ReadWholeFile(*unhidden), secret);

@@ -52,7 +52,7 @@ protected:
                           ? HiddenCarrier::Open(carrier, Guarded(password), fastContext())
                           : HiddenCarrier::Open(carrier, PasswordScramble(password), fastContext());
         ASSERT_TRUE(opened) << opened.error().message();
-        const auto unhidden = opened->extract(fastContext());
+        const auto unhidden = opened->unhide(fastContext());
         ASSERT_TRUE(unhidden) << unhidden.error().message();
         EXPECT_EQ(ReadWholeFile(*unhidden), secretBytes);
         std::filesystem::remove(*unhidden);
@@ -86,7 +86,7 @@ TEST_F(GuardedPasswordFormsTest, EachFormReadsAndChangesWhatTheOtherWrote)
 
             auto opened = HiddenCarrier::Open(carrier, Guarded(oldPassword), fastContext());
             ASSERT_TRUE(opened);
-            ASSERT_TRUE(opened->rekey(Guarded(newPassword), fastContext()));
+            ASSERT_TRUE(opened->changePassword(Guarded(newPassword), fastContext()));
             expectUnhides(carrier, newPassword, false);
             expectUnhides(carrier, newPassword, true);
             const auto withOld = HiddenCarrier::Open(carrier, Guarded(oldPassword), fastContext());

@@ -2,6 +2,7 @@
 #include "EngineTest.h"
 #include "engine/format/PasswordScramble.h"
 #include "engine/zorvane/Hide.h"
+#include "engine/zorvane/HideFormat.h"
 
 #include <sys/stat.h>
 
@@ -94,11 +95,13 @@ TEST_F(HideSecretTest, RefusesBeforeAnyWork)
         EXPECT_FALSE(hidden.error().message().empty());
         EXPECT_FALSE(Exists(target));
         if (!c.key.empty()) {
-            EXPECT_EQ(CheckSecretForHiding(secret).error().kind, c.kind);
+            EXPECT_EQ(HideFormat::Ordinary().openSecret(secret).error().kind, c.kind);
         }
     }
     // A name of 48 bytes fits with its two size digits.
-    EXPECT_EQ(CheckSecretForHiding(write(std::string(48, 'n'), secretBytes)), 13U);
+    const auto fits = HideFormat::Ordinary().openSecret(write(std::string(48, 'n'), secretBytes));
+    ASSERT_TRUE(fits);
+    EXPECT_EQ(fits->input.size, 13U);
 }
 
 TEST_F(HideSecretTest, ReportsInputsThatCannotBeRead)

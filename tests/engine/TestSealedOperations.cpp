@@ -152,7 +152,7 @@ TEST_F(SealedOperationsTest, RefusesEveryTamperingAndWritesNothing)
         auto opened = HiddenCarrier::Open(carrier, key, sealingContext());
         if (opened) {
             EXPECT_FALSE(opened->verifyIntegrity(sealingContext()));
-            const auto unhidden = opened->extract(sealingContext());
+            const auto unhidden = opened->unhide(sealingContext());
             ASSERT_FALSE(unhidden);
             EXPECT_EQ(unhidden.error().kind, ErrorKind::Damaged);
             const auto rekeyed =
@@ -190,9 +190,9 @@ TEST_F(SealedOperationsTest, NewPasswordSealsAnewWithNothingInCommon)
     EXPECT_EQ(withOld.error().kind, ErrorKind::NotFound);
     auto withNew = HiddenCarrier::Open(carrier, PasswordScramble(newPassword), sealingContext());
     ASSERT_TRUE(withNew);
-    ASSERT_TRUE(withNew->sealingLimits());
-    EXPECT_EQ(withNew->sealingLimits()->opsLimit, LowestSealingLimits.opsLimit);
-    ASSERT_TRUE(withNew->extract(sealingContext()));
+    ASSERT_TRUE(withNew->info().sealingLimits);
+    EXPECT_EQ(withNew->info().sealingLimits->opsLimit, LowestSealingLimits.opsLimit);
+    ASSERT_TRUE(withNew->unhide(sealingContext()));
     EXPECT_EQ(ReadWholeFile(unhiddenPath()), secretBytes);
     std::filesystem::remove(unhiddenPath());
 }
@@ -270,10 +270,10 @@ TEST_F(SealedOperationsTest, OlderFormatsStillOpenAndAreSealedAnewInVersion3)
         auto opened =
             HiddenCarrier::Open(carrier, PasswordScramble(old.password), sealingContext());
         ASSERT_TRUE(opened) << opened.error().message();
-        EXPECT_EQ(opened->header().secretName, "notes.txt");
-        EXPECT_EQ(opened->header().secretSize, old.secret.size());
+        EXPECT_EQ(opened->info().secretName, "notes.txt");
+        EXPECT_EQ(opened->info().secretSize, old.secret.size());
         ASSERT_TRUE(opened->verifyIntegrity(sealingContext()));
-        const auto unhidden = opened->extract(sealingContext());
+        const auto unhidden = opened->unhide(sealingContext());
         ASSERT_TRUE(unhidden);
         EXPECT_EQ(ReadWholeFile(*unhidden), old.secret);
         std::filesystem::remove(*unhidden);
@@ -292,7 +292,7 @@ TEST_F(SealedOperationsTest, OlderFormatsStillOpenAndAreSealedAnewInVersion3)
             HiddenCarrier::Open(carrier, PasswordScramble(old.password), sealingContext()));
         auto reopened = HiddenCarrier::Open(carrier, key, sealingContext());
         ASSERT_TRUE(reopened) << reopened.error().message();
-        const auto again = reopened->extract(sealingContext());
+        const auto again = reopened->unhide(sealingContext());
         ASSERT_TRUE(again);
         EXPECT_EQ(ReadWholeFile(*again), old.secret);
         std::filesystem::remove(*again);
@@ -448,7 +448,7 @@ TEST_F(SealedOperationsTest, RefusesNamesThatCannotBeSealed)
     const std::string carrier = write("cat.bmp", carrierBytes);
     for (const std::string_view name : {"a*b", "back\\slash"}) {
         const std::string secret = write(name, "secret bytes here");
-        EXPECT_EQ(CheckSecretForSealing(secret).error().kind, ErrorKind::Refused);
+        EXPECT_EQ(HideFormat::Sealed().openSecret(secret).error().kind, ErrorKind::Refused);
         const auto hidden = HideSealedSecret(secret, carrier, file("out.bmp"), key, context());
         ASSERT_FALSE(hidden);
         EXPECT_EQ(hidden.error().kind, ErrorKind::Refused);

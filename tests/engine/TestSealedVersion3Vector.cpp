@@ -51,9 +51,9 @@ TEST_F(SealedVersion3VectorTest, ExpectedFileOpensToTheSecret)
     auto opened =
         HiddenCarrier::Open(carrier, *GuardedPassword::Copy(VectorPassword()), vectorContext());
     ASSERT_TRUE(opened) << opened.error().message();
-    EXPECT_EQ(opened->header().secretName, "notes.txt");
-    EXPECT_TRUE(opened->header().sealed);
-    const auto unhidden = opened->extract(vectorContext());
+    EXPECT_EQ(opened->info().secretName, "notes.txt");
+    EXPECT_TRUE(opened->info().sealed);
+    const auto unhidden = opened->unhide(vectorContext());
     ASSERT_TRUE(unhidden) << unhidden.error().message();
     EXPECT_EQ(ReadWholeFile(*unhidden), VectorFile("notes.txt"));
     ASSERT_TRUE(opened->clean(vectorContext()));

@@ -3,6 +3,7 @@
 #include "engine/format/PasswordScramble.h"
 #include "engine/zorvane/HiddenCarrier.h"
 #include "engine/zorvane/Hide.h"
+#include "engine/zorvane/TargetNames.h"
 
 #include <array>
 #include <filesystem>

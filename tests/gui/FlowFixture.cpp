@@ -100,14 +100,15 @@ void FlowFixture::hideWithEngine(const QString& secretPath, const QString& carri
     ASSERT_TRUE(hidden) << hidden.error().message();
 }
 
-std::optional<HideHeader> FlowFixture::headerOf(const QString& path, const QString& password) const
+std::optional<HiddenSecretInfo> FlowFixture::headerOf(const QString& path,
+                                                      const QString& password) const
 {
     const auto opened = HiddenCarrier::Open(
         path.toStdString(), PasswordScramble(password.toStdString()), EngineContext{});
     if (!opened) {
         return std::nullopt;
     }
-    return opened->header();
+    return opened->info();
 }
 
 void FlowFixture::chooseFiles(const QString& secretPath, const QString& carrierPath)

@@ -3,6 +3,7 @@
 
 #include "MainWindowFixture.h"
 #include "engine/format/HideHeader.h"
+#include "engine/zorvane/HiddenSecretInfo.h"
 #include "identity/AppInfo.h"
 #include "tests/support/LockedFolder.h"
 #include "ui/QtText.h"
@@ -51,8 +52,8 @@ protected:
     void hideWithEngine(const QString& secretPath, const QString& carrierPath,
                         const QString& targetPath, const QString& password);
     // The header that `password` opens, or nothing.
-    [[nodiscard]] std::optional<HideHeader> headerOf(const QString& path,
-                                                     const QString& password) const;
+    [[nodiscard]] std::optional<HiddenSecretInfo> headerOf(const QString& path,
+                                                           const QString& password) const;
 
     // Chooses a secret and a carrier through the two step buttons.
     void chooseFiles(const QString& secretPath, const QString& carrierPath);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "engine/memory/SodiumBuffer.h"
+#include "engine/zorvane/SodiumBuffer.h"
 
 #include <sodium.h>
 #include <utility>
