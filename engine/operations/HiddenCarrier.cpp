@@ -37,16 +37,6 @@ bool NamesFile(const std::string& path, const FileIdentity& file)
 
 } // namespace
 
-Result<HiddenCarrier> HiddenCarrier::Open(const std::string& path, std::string_view key,
-                                          const EngineContext& context, DamagedSealedBlock damaged)
-{
-    const auto password = PasswordFromScramble(key);
-    if (!password) {
-        return std::unexpected(password.error());
-    }
-    return Open(path, *password, context, damaged);
-}
-
 Result<HiddenCarrier> HiddenCarrier::Open(const std::string& path, const GuardedPassword& password,
                                           const EngineContext& context, DamagedSealedBlock damaged)
 {
@@ -359,15 +349,6 @@ Status HiddenCarrier::rekey(const GuardedPassword& newPassword, const EngineCont
     return replaceCarrier(context, [&](PosixFile& output, OperationContext& operation) {
         return writeRekeyedBlock(newPassword, output, context, operation);
     });
-}
-
-Status HiddenCarrier::rekey(std::string_view newKey, const EngineContext& context)
-{
-    const auto newPassword = PasswordFromScramble(newKey);
-    if (!newPassword) {
-        return std::unexpected(newPassword.error());
-    }
-    return rekey(*newPassword, context);
 }
 
 Status HiddenCarrier::clean(const EngineContext& context)

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "EngineTest.h"
-#include "engine/format/PasswordScramble.h"
 #include "engine/zorvane/Hide.h"
 #include "tests/support/PermissionChecks.h"
 
@@ -66,7 +65,7 @@ class WriteFailureTest : public EngineTest,
                          public testing::WithParamInterface<std::tuple<Operation, std::uint64_t>>
 {
 protected:
-    const std::string key = PasswordScramble("passw0rd");
+    const std::string password = "passw0rd";
 
     void SetUp() override
     {
@@ -74,7 +73,7 @@ protected:
         m_carrier = write("cat.bmp", PatternBytes(300 * 1024, 50));
         m_secret = write("plan.txt", PatternBytes(40 * 1024, 51));
         m_target = write("~cat.bmp", "an older target");
-        HideOrFail(m_secret, m_carrier, m_hidden = file("hidden.bmp"), "passw0rd", context());
+        HideOrFail(m_secret, m_carrier, m_hidden = file("hidden.bmp"), password, context());
         write("!plan.txt", "an older unhidden file");
     }
 
@@ -99,23 +98,23 @@ protected:
     {
         switch (operation) {
         case Operation::Hide:
-            return HideSecret(m_secret, m_carrier, m_target, key, context);
+            return HideSecret(m_secret, m_carrier, m_target, Guarded(password), context);
         case Operation::Unhide: {
-            const auto header = ReadHideHeader(m_hidden, key, context);
+            const auto header = ReadHideHeader(m_hidden, password, context);
             if (!header) {
                 return std::unexpected(header.error());
             }
-            const auto unhidden = UnhideBesideCarrier(m_hidden, key, context);
+            const auto unhidden = UnhideBesideCarrier(m_hidden, password, context);
             return unhidden ? Status{} : std::unexpected(unhidden.error());
         }
         case Operation::Rekey:
-            return ChangeCarrierPassword(m_hidden, key, PasswordScramble("newpass1"), context);
+            return ChangeCarrierPassword(m_hidden, password, "newpass1", context);
         case Operation::Clean: {
             // Cutting a file in place writes nothing; a read-only carrier is replaced,
             // by writes that can fail.
             EXPECT_EQ(::chmod(m_hidden.c_str(), 0444), 0);
             const zorvane::test::PermissionChecks asAnyUser;
-            return CleanHiddenBlock(m_hidden, key, context);
+            return CleanHiddenBlock(m_hidden, password, context);
         }
         }
         return {};
