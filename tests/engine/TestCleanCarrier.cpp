@@ -2,6 +2,7 @@
 #include "EngineTest.h"
 #include "engine/zorvane/HiddenCarrier.h"
 #include "engine/zorvane/Hide.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/PermissionChecks.h"
 
 #include <array>
@@ -126,14 +127,13 @@ TEST_F(CleanCarrierTest, CutsInPlaceWhereItMayWriteAndReplacesOnlyAReadOnlyFile)
 TEST_F(CleanCarrierTest, CuttingNeedsNoRoomAndIsDoneOnce)
 {
     const std::string carrier = hiddenCarrier();
-    EngineContext diskFull = context();
-    diskFull.failWritesAfterBytes = 0;
-    auto opened = HiddenCarrier::Open(carrier, Guarded(password), diskFull);
+    const FailWritesAfter full(0);
+    auto opened = HiddenCarrier::Open(carrier, Guarded(password), context());
     ASSERT_TRUE(opened);
 
-    ASSERT_TRUE(opened->clean(diskFull));
+    ASSERT_TRUE(opened->clean(context()));
     EXPECT_EQ(ReadWholeFile(carrier), carrierBytes);
-    const Status again = opened->clean(diskFull);
+    const Status again = opened->clean(context());
     ASSERT_FALSE(again);
     EXPECT_EQ(again.error().kind, ErrorKind::Refused);
     EXPECT_EQ(ReadWholeFile(carrier), carrierBytes);

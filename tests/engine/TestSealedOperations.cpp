@@ -7,6 +7,7 @@
 #include "engine/format/SealedVersion3Layout.h"
 #include "engine/zorvane/HiddenCarrier.h"
 #include "engine/zorvane/Hide.h"
+#include "tests/support/FailingWrites.h"
 
 #include <algorithm>
 #include <atomic>
@@ -405,10 +406,10 @@ TEST_F(SealedOperationsTest, FailedWriteLeavesTheTargetAsItWas)
     const std::string carrier = write("cat.bmp", carrierBytes);
     const std::string secret = write(SecretName, secretBytes);
     const std::string target = write("target.bmp", "the old target");
-    EngineContext failing = sealingContext();
-    failing.failWritesAfterBytes = carrierBytes.size() + ChunkSize;
+    const FailWritesAfter full(carrierBytes.size() + ChunkSize);
 
-    const auto hidden = HideSealedSecret(secret, carrier, target, Guarded(Password), failing);
+    const auto hidden =
+        HideSealedSecret(secret, carrier, target, Guarded(Password), sealingContext());
     ASSERT_FALSE(hidden);
     EXPECT_EQ(hidden.error().kind, ErrorKind::Io);
     EXPECT_EQ(ReadWholeFile(target), "the old target");

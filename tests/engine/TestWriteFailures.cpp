@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "EngineTest.h"
 #include "engine/zorvane/Hide.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/PermissionChecks.h"
 
 #include <csignal>
@@ -130,10 +131,12 @@ TEST_P(WriteFailureTest, LosesNothingAndLeavesNothing)
 {
     const auto [operation, budget] = GetParam();
     const auto before = Snapshot(folder());
-    EngineContext failing = context();
-    failing.failWritesAfterBytes = budget == AllButTheLastByte ? resultSize(operation) - 1 : budget;
 
-    const Status done = run(operation, failing);
+    const Status done = [&] {
+        const FailWritesAfter full(budget == AllButTheLastByte ? resultSize(operation) - 1
+                                                               : budget);
+        return run(operation, context());
+    }();
 
     ASSERT_FALSE(done);
     EXPECT_EQ(done.error().kind, ErrorKind::Io);
@@ -161,13 +164,20 @@ INSTANTIATE_TEST_SUITE_P(
 class WriteBudgetTest : public WriteFailureTest
 {};
 
-TEST_F(WriteBudgetTest, CountsEachOperationOnItsOwn)
+// The complement of failing one byte short: room for exactly the result is enough, so
+// an operation writes its result and nothing else, and a failure leaves nothing behind
+// that hinders the next one.
+TEST_F(WriteBudgetTest, RoomForTheResultIsEnough)
 {
-    // One hide writes about 740 KB here; two would exceed the budget if it were shared.
-    EngineContext limited = context();
-    limited.failWritesAfterBytes = 1'000'000;
-    EXPECT_TRUE(run(Operation::Hide, limited));
-    EXPECT_TRUE(run(Operation::Hide, limited));
+    for (int round = 0; round < 2; ++round) {
+        const FailWritesAfter full(resultSize(Operation::Hide));
+        EXPECT_TRUE(run(Operation::Hide, context()));
+    }
+    {
+        const FailWritesAfter full(0);
+        EXPECT_FALSE(run(Operation::Hide, context()));
+    }
+    EXPECT_TRUE(run(Operation::Hide, context()));
 }
 
 TEST_F(WriteBudgetTest, AFileSizeLimitFailsTheHideCleanly)
