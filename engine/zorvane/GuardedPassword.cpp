@@ -97,10 +97,4 @@ void WipeBytes(void* data, std::size_t size)
     sodium_memzero(data, size);
 }
 
-void WipeString(std::string& text)
-{
-    sodium_memzero(text.data(), text.size());
-    text.clear();
-}
-
 } // namespace zorvane
