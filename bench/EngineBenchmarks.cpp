@@ -2,6 +2,7 @@
 // Throughput of the cipher and of whole operations on 64 MiB files. The files live in
 // a temporary folder that is removed when the run ends.
 
+#include "BenchPassword.h"
 #include "engine/format/PasswordScramble.h"
 #include "engine/format/RepeatingKeyXor.h"
 #include "engine/zorvane/HiddenCarrier.h"
@@ -61,7 +62,15 @@ BenchFolder& Folder()
     return folder;
 }
 
-const std::string Key = PasswordScramble("passw0rd");
+constexpr std::string_view PasswordText = "passw0rd";
+// The ordinary format's key for the password, for the cipher alone.
+const std::string Key = PasswordScramble(PasswordText);
+
+const GuardedPassword& Password()
+{
+    static const GuardedPassword password = bench::GuardedOrExit(PasswordText);
+    return password;
+}
 
 void Fail(benchmark::State& state, const EngineError& error)
 {
@@ -104,7 +113,7 @@ void BM_HideSecret(benchmark::State& state)
     const std::string target = Folder().path("target.bin");
     for (auto _ : state) {
         if (auto done = HideSecret(Folder().path("secret.txt"), Folder().path("carrier.bin"),
-                                   target, Key, Folder().context());
+                                   target, Password(), Folder().context());
             !done) {
             Fail(state, done.error());
             break;
@@ -121,13 +130,13 @@ void BM_CleanCarrier(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         const auto hidden = HideSecret(Folder().path("secret.txt"), Folder().path("carrier.bin"),
-                                       target, Key, Folder().context());
+                                       target, Password(), Folder().context());
         state.ResumeTiming();
         if (!hidden) {
             Fail(state, hidden.error());
             break;
         }
-        auto opened = HiddenCarrier::Open(target, Key, Folder().context());
+        auto opened = HiddenCarrier::Open(target, Password(), Folder().context());
         if (!opened) {
             Fail(state, opened.error());
             break;

@@ -7,7 +7,7 @@
 // writes <folder>/secret.txt and <folder>/target.bin (cleaned at the end, so it should
 // equal the carrier); nothing else may be left in <folder>.
 
-#include "engine/format/PasswordScramble.h"
+#include "BenchPassword.h"
 #include "engine/zorvane/HiddenCarrier.h"
 #include "engine/zorvane/Hide.h"
 
@@ -48,16 +48,16 @@ int main(int argc, char** argv)
     std::ofstream(secret, std::ios::binary) << "13 secret b.\n";
 
     EngineContext context;
-    const std::string key = PasswordScramble("passw0rd");
+    const GuardedPassword password = bench::GuardedOrExit("passw0rd");
 
     auto start = std::chrono::steady_clock::now();
-    if (auto hidden = HideSecret(secret, carrier, target, key, context); !hidden) {
+    if (auto hidden = HideSecret(secret, carrier, target, password, context); !hidden) {
         return Report(hidden.error());
     }
     std::printf("hide:  %.2f s\n", SecondsSince(start));
 
     start = std::chrono::steady_clock::now();
-    auto opened = HiddenCarrier::Open(target, key, context);
+    auto opened = HiddenCarrier::Open(target, password, context);
     if (!opened) {
         return Report(opened.error());
     }

@@ -7,7 +7,7 @@
 //
 // writes <folder>/carrier.bmp, <folder>/target.bmp and <folder>/!<secret's name>.
 
-#include "engine/format/PasswordScramble.h"
+#include "BenchPassword.h"
 #include "engine/zorvane/HiddenCarrier.h"
 #include "engine/zorvane/Hide.h"
 
@@ -64,20 +64,20 @@ int main(int argc, char** argv)
     std::ofstream(carrier, std::ios::binary) << std::string(100 * 1024, 'c');
 
     EngineContext context;
-    const std::string key = PasswordScramble("a long enough passphrase");
+    const GuardedPassword password = bench::GuardedOrExit("a long enough passphrase");
     const double mib = static_cast<double>(std::filesystem::file_size(secret)) / (1024.0 * 1024.0);
 
     const Stopwatch hiding;
     const bool seal = mode == "sealed";
-    if (auto hidden = seal ? HideSealedSecret(secret, carrier, target, key, context)
-                           : HideSecret(secret, carrier, target, key, context);
+    if (auto hidden = seal ? HideSealedSecret(secret, carrier, target, password, context)
+                           : HideSecret(secret, carrier, target, password, context);
         !hidden) {
         return Report(hidden.error());
     }
     hiding.print(mode.c_str(), "hide  ", mib);
 
     const Stopwatch unhiding;
-    auto opened = HiddenCarrier::Open(target, key, context);
+    auto opened = HiddenCarrier::Open(target, password, context);
     if (!opened) {
         return Report(opened.error());
     }

@@ -12,7 +12,7 @@
 // the medians of each side (wall clock, and processor time of the calling thread) and
 // their ratios as table rows for bench/README.md.
 
-#include "engine/format/PasswordScramble.h"
+#include "BenchPassword.h"
 #include "engine/format/SealedEnvelope.h"
 #include "engine/format/SealedVersion3.h"
 #include "engine/zorvane/HiddenCarrier.h"
@@ -27,6 +27,7 @@
 #include <functional>
 #include <sodium.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -287,8 +288,8 @@ int main(int argc, char** argv)
     std::vector<char> passwdCipher(sealed::StreamSize(passwdPlain.size()));
     std::vector<char> passwdOut(passwdPlain.size());
     RawSeal(passwdPlain, passwdCipher, header, fileKey, DefaultSealingLimits);
-    std::string key = PasswordScramble(Password);
-    Check(HideSealedSecret(passwdSecret, carrier, target, key, context), "hide");
+    GuardedPassword current = bench::GuardedOrExit(Password);
+    Check(HideSealedSecret(passwdSecret, carrier, target, current, context), "hide");
     std::vector<Timing> rawPasswd, enginePasswd;
     for (int round = 0; round < rounds; ++round) {
         rawPasswd.push_back(Measure([&] {
@@ -296,16 +297,16 @@ int main(int argc, char** argv)
                       DefaultSealingLimits);
             RawSeal(passwdOut, passwdCipher, header, fileKey, DefaultSealingLimits);
         }));
-        const std::string newKey = PasswordScramble(round % 2 == 0 ? "another long passphrase here"
-                                                                   : std::string(Password));
+        GuardedPassword next =
+            bench::GuardedOrExit(round % 2 == 0 ? "another long passphrase here" : Password);
         enginePasswd.push_back(Measure([&] {
-            auto opened = HiddenCarrier::Open(target, key, context);
+            auto opened = HiddenCarrier::Open(target, current, context);
             if (!opened) {
                 Fail("open: " + opened.error().message());
             }
-            Check(opened->rekey(newKey, context), "passwd");
+            Check(opened->changePassword(next, context), "passwd");
         }));
-        key = newKey;
+        current = std::move(next);
     }
     std::filesystem::remove_all(folder);
 

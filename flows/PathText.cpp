@@ -24,11 +24,6 @@ std::string EnginePath(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
-QString FromEnginePath(const std::string& path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
 QString DisplayPath(const std::string& path)
 {
     return QString::fromStdString(DisplayText(path));

@@ -17,7 +17,6 @@ namespace zorvane::pathtext {
 
 // Paths cross to the engine as the bytes the file system uses for them.
 [[nodiscard]] std::string EnginePath(const QString& path);
-[[nodiscard]] QString FromEnginePath(const std::string& path);
 
 // An engine path or stored name as the user may see it, with the characters that could
 // disguise it escaped (DisplayText); never handed back to the engine.

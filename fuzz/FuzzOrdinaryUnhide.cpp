@@ -10,6 +10,7 @@
 #include "engine/format/HideHeader.h"
 #include "engine/format/PasswordScramble.h"
 #include "engine/format/RepeatingKeyXor.h"
+#include "engine/zorvane/GuardedPassword.h"
 #include "engine/zorvane/HiddenCarrier.h"
 #include "engine/zorvane/Hide.h"
 #include "engine/zorvane/TargetNames.h"
@@ -26,15 +27,31 @@ namespace {
 using namespace zorvane;
 using zorvane::fuzz::Require;
 
-const std::string& Key()
+constexpr std::string_view PasswordText = "hunter22";
+
+GuardedPassword GuardedCopy(std::string_view text)
 {
-    static const std::string key = PasswordScramble("hunter22");
-    return key;
+    auto password = GuardedPassword::Copy(text);
+    Require(password.has_value(), "no guarded memory for the password");
+    return std::move(*password);
 }
 
-const std::string& NewKey()
+const GuardedPassword& Password()
 {
-    static const std::string key = PasswordScramble("swordfish");
+    static const GuardedPassword password = GuardedCopy(PasswordText);
+    return password;
+}
+
+const GuardedPassword& NewPassword()
+{
+    static const GuardedPassword password = GuardedCopy("swordfish");
+    return password;
+}
+
+// The ordinary format's key for the password: how the target enciphers the header.
+const std::string& Key()
+{
+    static const std::string key = PasswordScramble(PasswordText);
     return key;
 }
 
@@ -75,13 +92,13 @@ void CheckRekeyAndClean(const std::string& carrierPath, const std::string& carri
                         HiddenCarrier& opened, const EngineContext& context)
 {
     const HiddenSecretInfo header = opened.info();
-    if (!opened.rekey(NewKey(), context)) {
+    if (!opened.changePassword(NewPassword(), context)) {
         Require(fuzz::ReadWholeFile(carrierPath) == carrier, "a failed new password changed it");
         Require(fuzz::ScratchFolder::Get().names() == std::set<std::string>{"carrier.bin"},
                 "stray file after a failed new password");
         return;
     }
-    auto reopened = HiddenCarrier::Open(carrierPath, NewKey(), context);
+    auto reopened = HiddenCarrier::Open(carrierPath, NewPassword(), context);
     Require(reopened.has_value(), "the new password does not open the block");
     Require(reopened->info().secretName == header.secretName &&
                 reopened->info().secretSize == header.secretSize,
@@ -111,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // of version 3: at the cheapest limits, so that the fuzzer keeps its pace.
     EngineContext context;
     context.testSealingLimits = LowestSealingLimits;
-    auto opened = HiddenCarrier::Open(carrierPath, Key(), context);
+    auto opened = HiddenCarrier::Open(carrierPath, Password(), context);
     if (!opened) {
         const ErrorKind kind = opened.error().kind;
         Require(kind == ErrorKind::NotFound || kind == ErrorKind::Damaged,

@@ -30,17 +30,4 @@ Result<SodiumBuffer> GuardedPasswordScramble(const GuardedPassword& password)
     return scrambled;
 }
 
-Result<GuardedPassword> PasswordFromScramble(std::string_view scrambled)
-{
-    auto password = GuardedPassword::Copy(scrambled);
-    if (!password) {
-        return std::unexpected(
-            EngineError{ErrorKind::Refused, {}, "no locked memory for the password"});
-    }
-    for (std::size_t i = password->size(); i-- > 1;) {
-        password->data()[i] = static_cast<char>(scrambled[i] ^ scrambled[i - 1]);
-    }
-    return std::move(*password);
-}
-
 } // namespace zorvane

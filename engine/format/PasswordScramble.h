@@ -19,10 +19,4 @@ namespace zorvane {
 // how the engine keys the ordinary format. Refused when no such memory is to be had.
 [[nodiscard]] Result<SodiumBuffer> GuardedPasswordScramble(const GuardedPassword& password);
 
-// The typed password back from its scramble (p[0] = s[0], p[i] = s[i-1] ^ s[i]): the
-// engine is handed scrambles, and Argon2id is given the password's own bytes, which
-// live in guarded memory until the operation that needs them ends. Refused when no
-// such memory is to be had.
-[[nodiscard]] Result<GuardedPassword> PasswordFromScramble(std::string_view scrambled);
-
 } // namespace zorvane

@@ -35,12 +35,8 @@ Status CopyRange(const PosixFile& source, std::uint64_t offset, std::uint64_t le
     while (done < length) {
         const auto wanted =
             static_cast<std::size_t>(std::min<std::uint64_t>(length - done, CopyChunk));
-        const std::size_t allowed = operation.writableBytes(wanted);
-        if (allowed == 0) {
-            return std::unexpected(IoError("Cannot write", output.displayPath(), ENOSPC));
-        }
         const ssize_t copied = ::copy_file_range(source.descriptor(), &sourceOffset,
-                                                 output.descriptor(), nullptr, allowed, 0);
+                                                 output.descriptor(), nullptr, wanted, 0);
         if (copied < 0 && errno == EINTR) {
             continue;
         }
@@ -55,7 +51,6 @@ Status CopyRange(const PosixFile& source, std::uint64_t offset, std::uint64_t le
                                                "the file became shorter while it was read",
                                                "Cannot read"});
         }
-        operation.recordWritten(static_cast<std::size_t>(copied));
         done += static_cast<std::uint64_t>(copied);
         if (auto going = operation.blockDone(); !going) {
             return going;

@@ -83,13 +83,4 @@ Status HiddenCarrier::changePassword(const GuardedPassword& newPassword,
     });
 }
 
-Status HiddenCarrier::rekey(std::string_view newKey, const EngineContext& context)
-{
-    const auto newPassword = PasswordFromScramble(newKey);
-    if (!newPassword) {
-        return std::unexpected(newPassword.error());
-    }
-    return changePassword(*newPassword, context);
-}
-
 } // namespace zorvane

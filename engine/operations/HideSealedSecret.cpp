@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include "engine/format/PasswordScramble.h"
 #include "engine/format/SealedEnvelope.h"
 #include "engine/format/SealedVersion3.h"
 #include "engine/operations/HideBlocks.h"
@@ -64,28 +63,6 @@ Status HideSealedSecret(const std::string& secretPath, const std::string& carrie
         return named;
     }
     return WriteSealedTarget(*secret, name, carrierPath, targetPath, password, context);
-}
-
-Status HideOpenSealedSecret(SecretInput& secret, std::string_view secretName,
-                            const std::string& carrierPath, const std::string& targetPath,
-                            std::string_view key, const EngineContext& context)
-{
-    const auto password = PasswordFromScramble(key);
-    if (!password) {
-        return std::unexpected(password.error());
-    }
-    return HideOpenSealedSecret(secret, secretName, carrierPath, targetPath, *password, context);
-}
-
-Status HideSealedSecret(const std::string& secretPath, const std::string& carrierPath,
-                        const std::string& targetPath, std::string_view key,
-                        const EngineContext& context)
-{
-    const auto password = PasswordFromScramble(key);
-    if (!password) {
-        return std::unexpected(password.error());
-    }
-    return HideSealedSecret(secretPath, carrierPath, targetPath, *password, context);
 }
 
 } // namespace zorvane

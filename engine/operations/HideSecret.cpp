@@ -99,25 +99,4 @@ Status HideSecret(const std::string& secretPath, const std::string& carrierPath,
     return {};
 }
 
-Status HideOpenSecret(SecretInput& secret, std::string_view secretName,
-                      const std::string& carrierPath, const std::string& targetPath,
-                      std::string_view key, const EngineContext& context)
-{
-    const auto password = PasswordFromScramble(key);
-    if (!password) {
-        return std::unexpected(password.error());
-    }
-    return HideOpenSecret(secret, secretName, carrierPath, targetPath, *password, context);
-}
-
-Status HideSecret(const std::string& secretPath, const std::string& carrierPath,
-                  const std::string& targetPath, std::string_view key, const EngineContext& context)
-{
-    const auto password = PasswordFromScramble(key);
-    if (!password) {
-        return std::unexpected(password.error());
-    }
-    return HideSecret(secretPath, carrierPath, targetPath, *password, context);
-}
-
 } // namespace zorvane

@@ -96,16 +96,6 @@ Result<std::unique_ptr<OpenedCarrier>> OpenSealed(const std::string& path, Locke
 
 } // namespace
 
-Result<HiddenCarrier> HiddenCarrier::Open(const std::string& path, std::string_view key,
-                                          const EngineContext& context, DamagedSealedBlock damaged)
-{
-    const auto password = PasswordFromScramble(key);
-    if (!password) {
-        return std::unexpected(password.error());
-    }
-    return Open(path, *password, context, damaged);
-}
-
 Result<HiddenCarrier> HiddenCarrier::Open(const std::string& path, const GuardedPassword& password,
                                           const EngineContext& context, DamagedSealedBlock damaged)
 {

@@ -22,9 +22,6 @@ struct EngineContext
     // its output is removed, the old file stays as it was, and it returns Stopped. A
     // front end sets it from another thread to let the user stop a long operation.
     const std::atomic<bool>* stopRequested = nullptr;
-    // Test seam: when set, every write fails once this many bytes have been written
-    // by the operation, as a device that runs out of room would.
-    std::optional<std::uint64_t> failWritesAfterBytes;
     // Test seam: called when a replacement stands under its temporary name, just
     // before the rename; a test may end the process there as a kill would.
     std::function<void(const std::string& temporaryPath)> onTemporaryName;

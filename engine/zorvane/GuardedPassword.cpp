@@ -97,12 +97,6 @@ void WipeBytes(void* data, std::size_t size)
     sodium_memzero(data, size);
 }
 
-void WipeString(std::string& text)
-{
-    sodium_memzero(text.data(), text.size());
-    text.clear();
-}
-
 Status RefuseEmptyPassword(const GuardedPassword& password, const std::string& path)
 {
     if (password.empty()) {

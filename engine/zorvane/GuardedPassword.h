@@ -49,10 +49,6 @@ private:
 // file the operation was for.
 [[nodiscard]] Status RefuseEmptyPassword(const GuardedPassword& password, const std::string& path);
 
-// Overwrites the bytes of `text` (a scramble, or a password that had to pass through an
-// ordinary string) so that the optimiser cannot drop the writes, then empties it.
-void WipeString(std::string& text);
-
 // Overwrites `size` bytes at `data` so that the optimiser cannot drop the writes: for the
 // copy of a typed password that a toolkit hands out.
 void WipeBytes(void* data, std::size_t size);

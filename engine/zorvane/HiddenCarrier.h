@@ -48,11 +48,6 @@ public:
     [[nodiscard]] static Result<HiddenCarrier>
     Open(const std::string& path, const GuardedPassword& password, const EngineContext& context,
          DamagedSealedBlock damaged = DamagedSealedBlock::Refuse);
-    // The same given the password's scramble (PasswordScramble), as tests and
-    // benchmarks hold it.
-    [[nodiscard]] static Result<HiddenCarrier>
-    Open(const std::string& path, std::string_view key, const EngineContext& context,
-         DamagedSealedBlock damaged = DamagedSealedBlock::Refuse);
 
     HiddenCarrier(HiddenCarrier&& other) noexcept;
     HiddenCarrier& operator=(HiddenCarrier&& other) noexcept;
@@ -89,8 +84,6 @@ public:
     // that version fixes; nothing is replaced unless every old chunk authenticates.
     [[nodiscard]] Status changePassword(const GuardedPassword& newPassword,
                                         const EngineContext& context);
-    // The same given the new password's scramble, as tests and benchmarks hold it.
-    [[nodiscard]] Status rekey(std::string_view newKey, const EngineContext& context);
 
     // Strips the hidden block, leaving exactly the carrier's bytes from before hiding.
     // Also a damaged sealed block, once its password unwrapped the key.

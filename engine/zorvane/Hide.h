@@ -44,21 +44,4 @@ inline constexpr std::uint64_t MinCarrierSize = 100;
                                           const GuardedPassword& password,
                                           const EngineContext& context);
 
-// The four hides given the password's scramble (PasswordScramble) instead, as tests
-// and benchmarks hold it; the password is recovered into
-// guarded memory and the forms above do the work.
-[[nodiscard]] Status HideSecret(const std::string& secretPath, const std::string& carrierPath,
-                                const std::string& targetPath, std::string_view key,
-                                const EngineContext& context);
-[[nodiscard]] Status HideSealedSecret(const std::string& secretPath, const std::string& carrierPath,
-                                      const std::string& targetPath, std::string_view key,
-                                      const EngineContext& context);
-[[nodiscard]] Status HideOpenSecret(SecretInput& secret, std::string_view secretName,
-                                    const std::string& carrierPath, const std::string& targetPath,
-                                    std::string_view key, const EngineContext& context);
-[[nodiscard]] Status HideOpenSealedSecret(SecretInput& secret, std::string_view secretName,
-                                          const std::string& carrierPath,
-                                          const std::string& targetPath, std::string_view key,
-                                          const EngineContext& context);
-
 } // namespace zorvane

@@ -110,22 +110,17 @@ Status PosixFile::readAt(std::uint64_t offset, std::span<char> buffer) const
     return {};
 }
 
-Status PosixFile::write(std::span<const char> data, OperationContext& operation)
+Status PosixFile::write(std::span<const char> data, OperationContext& /*operation*/)
 {
     std::size_t done = 0;
     while (done < data.size()) {
-        const std::size_t allowed = operation.writableBytes(data.size() - done);
-        if (allowed == 0) {
-            return std::unexpected(errorFromErrno("Cannot write", ENOSPC));
-        }
-        const ssize_t put = ::write(m_descriptor, data.data() + done, allowed);
+        const ssize_t put = ::write(m_descriptor, data.data() + done, data.size() - done);
         if (put < 0 && errno == EINTR) {
             continue;
         }
         if (put < 0) {
             return std::unexpected(errorFromErrno("Cannot write", errno));
         }
-        operation.recordWritten(static_cast<std::size_t>(put));
         done += static_cast<std::size_t>(put);
     }
     return {};

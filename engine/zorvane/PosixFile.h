@@ -45,11 +45,9 @@ public:
     // Fills `buffer` from `offset`; a file that ends early is an error, since every
     // caller has measured the file first and a shorter file means it changed.
     [[nodiscard]] Status readAt(std::uint64_t offset, std::span<char> buffer) const;
-    // Appends all of `data`, retrying short writes; counted against the operation's
-    // write budget.
+    // Appends all of `data`, retrying short writes.
     [[nodiscard]] Status write(std::span<const char> data, OperationContext& operation);
-    // Replaces `data.size()` bytes written before, from `offset`. Takes no new room, so
-    // nothing is counted against the write budget.
+    // Replaces `data.size()` bytes written before, from `offset`: takes no new room.
     [[nodiscard]] Status overwriteAt(std::uint64_t offset, std::span<const char> data);
     // Where the next write() goes.
     [[nodiscard]] Result<std::uint64_t> position() const;

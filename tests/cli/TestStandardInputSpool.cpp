@@ -3,6 +3,7 @@
 #include "engine/format/PasswordScramble.h"
 #include "engine/zorvane/HiddenCarrier.h"
 #include "engine/zorvane/Hide.h"
+#include "tests/support/GuardedText.h"
 #include "tests/support/PatternBytes.h"
 #include "tests/support/TempFolder.h"
 
@@ -69,17 +70,18 @@ TEST(StandardInputSpoolTest, KeepsTheInputEncipheredAndHidesItWhole)
     EXPECT_EQ(piece, input.substr(70001, 1000));
 
     const std::string carrier = files.write("cat.bmp", PatternBytes(1000, 2));
-    const std::string key = PasswordScramble("a long sealing passphrase");
+    const std::string password = "a long sealing passphrase";
     EngineContext fast;
     fast.testSealingLimits = LowestSealingLimits;
     for (const bool seal : {false, true}) {
         SCOPED_TRACE(seal ? "sealed" : "ordinary");
         const std::string target = files.file(seal ? "sealed.bmp" : "hidden.bmp");
-        const Status hidden =
-            seal ? HideOpenSealedSecret(*spooled, "piped.bin", carrier, target, key, fast)
-                 : HideOpenSecret(*spooled, "piped.bin", carrier, target, key, fast);
+        const Status hidden = seal ? HideOpenSealedSecret(*spooled, "piped.bin", carrier, target,
+                                                          zorvane::test::Guarded(password), fast)
+                                   : HideOpenSecret(*spooled, "piped.bin", carrier, target,
+                                                    zorvane::test::Guarded(password), fast);
         ASSERT_TRUE(hidden) << hidden.error().message();
-        auto opened = HiddenCarrier::Open(target, key, fast);
+        auto opened = HiddenCarrier::Open(target, zorvane::test::Guarded(password), fast);
         ASSERT_TRUE(opened) << opened.error().message();
         const auto unhidden = opened->unhideTo(files.file("piped.bin"), fast);
         ASSERT_TRUE(unhidden) << unhidden.error().message();

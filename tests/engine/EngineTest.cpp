@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "EngineTest.h"
 
-#include "engine/format/PasswordScramble.h"
+#include "engine/zorvane/GuardedPassword.h"
 #include "engine/zorvane/HiddenCarrier.h"
 #include "engine/zorvane/Hide.h"
 
@@ -130,7 +130,7 @@ std::string XorReference(std::string_view data, std::string_view key)
 void HideOrFail(const std::string& secret, const std::string& carrier, const std::string& target,
                 std::string_view password, const EngineContext& context)
 {
-    const auto hidden = HideSecret(secret, carrier, target, PasswordScramble(password), context);
+    const auto hidden = HideSecret(secret, carrier, target, Guarded(password), context);
     ASSERT_TRUE(hidden) << hidden.error().message();
 }
 
@@ -143,40 +143,40 @@ std::string CraftTarget(std::string_view carrier, std::string_view secret,
     return std::string(carrier) + XorReference(secret, key) + XorReference(header, key);
 }
 
-Result<HiddenSecretInfo> ReadHideHeader(const std::string& carrier, std::string_view key,
+Result<HiddenSecretInfo> ReadHideHeader(const std::string& carrier, std::string_view password,
                                         const EngineContext& context)
 {
-    auto opened = HiddenCarrier::Open(carrier, key, context);
+    auto opened = HiddenCarrier::Open(carrier, Guarded(password), context);
     if (!opened) {
         return std::unexpected(opened.error());
     }
     return opened->info();
 }
 
-Result<std::string> UnhideBesideCarrier(const std::string& carrier, std::string_view key,
+Result<std::string> UnhideBesideCarrier(const std::string& carrier, std::string_view password,
                                         const EngineContext& context)
 {
-    auto opened = HiddenCarrier::Open(carrier, key, context);
+    auto opened = HiddenCarrier::Open(carrier, Guarded(password), context);
     if (!opened) {
         return std::unexpected(opened.error());
     }
     return opened->unhide(context);
 }
 
-Status ChangeCarrierPassword(const std::string& carrier, std::string_view oldKey,
-                             std::string_view newKey, const EngineContext& context)
+Status ChangeCarrierPassword(const std::string& carrier, std::string_view oldPassword,
+                             std::string_view newPassword, const EngineContext& context)
 {
-    auto opened = HiddenCarrier::Open(carrier, oldKey, context);
+    auto opened = HiddenCarrier::Open(carrier, Guarded(oldPassword), context);
     if (!opened) {
         return std::unexpected(opened.error());
     }
-    return opened->rekey(newKey, context);
+    return opened->changePassword(Guarded(newPassword), context);
 }
 
-Status CleanHiddenBlock(const std::string& carrier, std::string_view key,
+Status CleanHiddenBlock(const std::string& carrier, std::string_view password,
                         const EngineContext& context)
 {
-    auto opened = HiddenCarrier::Open(carrier, key, context);
+    auto opened = HiddenCarrier::Open(carrier, Guarded(password), context);
     if (!opened) {
         return std::unexpected(opened.error());
     }

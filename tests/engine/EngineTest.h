@@ -5,6 +5,7 @@
 #include "engine/zorvane/EngineContext.h"
 #include "engine/zorvane/Error.h"
 #include "engine/zorvane/HiddenSecretInfo.h"
+#include "tests/support/GuardedText.h"
 #include "tests/support/PatternBytes.h"
 
 #include <cstddef>
@@ -52,19 +53,21 @@ void WriteWholeFile(const std::string& path, std::string_view bytes);
 // Reference cipher, byte by byte: out[i] = in[i] ^ key[i % key.size()].
 [[nodiscard]] std::string XorReference(std::string_view data, std::string_view key);
 
-// The header of the carrier's hidden block, opened with `key`.
+// The header of the carrier's hidden block, opened with `password`.
 [[nodiscard]] Result<HiddenSecretInfo>
-ReadHideHeader(const std::string& carrier, std::string_view key, const EngineContext& context);
-// Each of these opens the carrier with `key` and runs one operation on it, as the
+ReadHideHeader(const std::string& carrier, std::string_view password, const EngineContext& context);
+// Each of these opens the carrier with `password` and runs one operation on it, as the
 // front ends do after their header check.
-[[nodiscard]] Result<std::string>
-UnhideBesideCarrier(const std::string& carrier, std::string_view key, const EngineContext& context);
-[[nodiscard]] Status ChangeCarrierPassword(const std::string& carrier, std::string_view oldKey,
-                                           std::string_view newKey, const EngineContext& context);
-[[nodiscard]] Status CleanHiddenBlock(const std::string& carrier, std::string_view key,
+[[nodiscard]] Result<std::string> UnhideBesideCarrier(const std::string& carrier,
+                                                      std::string_view password,
+                                                      const EngineContext& context);
+[[nodiscard]] Status ChangeCarrierPassword(const std::string& carrier, std::string_view oldPassword,
+                                           std::string_view newPassword,
+                                           const EngineContext& context);
+[[nodiscard]] Status CleanHiddenBlock(const std::string& carrier, std::string_view password,
                                       const EngineContext& context);
 
-// Runs HideSecret with the scramble of `password` and fails the test if it fails.
+// Runs HideSecret with `password` and fails the test if it fails.
 void HideOrFail(const std::string& secret, const std::string& carrier, const std::string& target,
                 std::string_view password, const EngineContext& context);
 

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "EngineTest.h"
-#include "engine/format/PasswordScramble.h"
 #include "engine/io/AtomicReplace.h"
 #include "engine/zorvane/HiddenCarrier.h"
 #include "engine/zorvane/Hide.h"
@@ -40,7 +39,6 @@ class CarrierSafetyTest : public EngineTest
 protected:
     const std::string carrierBytes = PatternBytes(300 * 1024 + 7, 60);
     const std::string secretBytes = PatternBytes(5000, 61);
-    const std::string key = PasswordScramble(Password);
 
     // hidden.bmp: carrierBytes with secretBytes hidden under Password.
     std::string hiddenCarrier()
@@ -64,19 +62,19 @@ TEST_F(CarrierSafetyTest, ASecondOperationOnALockedCarrierIsRefusedAndChangesNot
 {
     const std::string carrier = hiddenCarrier();
     const std::string before = ReadWholeFile(carrier);
-    auto first = HiddenCarrier::Open(carrier, key, context());
+    auto first = HiddenCarrier::Open(carrier, Guarded(Password), context());
     ASSERT_TRUE(first);
 
-    const auto second = HiddenCarrier::Open(carrier, key, impatient());
+    const auto second = HiddenCarrier::Open(carrier, Guarded(Password), impatient());
     ASSERT_FALSE(second);
     EXPECT_EQ(second.error().kind, ErrorKind::Refused);
     EXPECT_TRUE(second.error().message().ends_with("is in use by another operation"))
         << second.error().message();
-    const auto clean = CleanHiddenBlock(carrier, key, impatient());
+    const auto clean = CleanHiddenBlock(carrier, Password, impatient());
     ASSERT_FALSE(clean);
     EXPECT_EQ(clean.error().reason, second.error().reason);
-    const auto hideOnto =
-        HideSecret(write("more.txt", secretBytes), file("cat.bmp"), carrier, key, impatient());
+    const auto hideOnto = HideSecret(write("more.txt", secretBytes), file("cat.bmp"), carrier,
+                                     Guarded(Password), impatient());
     ASSERT_FALSE(hideOnto);
     EXPECT_EQ(hideOnto.error().reason, second.error().reason);
     EXPECT_EQ(ReadWholeFile(carrier), before);
@@ -88,7 +86,7 @@ TEST_F(CarrierSafetyTest, ASecondOperationOnALockedCarrierIsRefusedAndChangesNot
 TEST_F(CarrierSafetyTest, AWaitingOperationWorksOnTheFileAsTheFirstLeftIt)
 {
     const std::string carrier = hiddenCarrier();
-    auto opened = HiddenCarrier::Open(carrier, key, context());
+    auto opened = HiddenCarrier::Open(carrier, Guarded(Password), context());
     ASSERT_TRUE(opened);
     std::optional<HiddenCarrier> first(std::move(*opened));
     std::thread cleaner([&first, this] {
@@ -98,7 +96,7 @@ TEST_F(CarrierSafetyTest, AWaitingOperationWorksOnTheFileAsTheFirstLeftIt)
     });
     // Waits for the clean, then reads the cleaned file: nothing hidden there any more,
     // instead of cutting the old file by the old header.
-    const auto second = HiddenCarrier::Open(carrier, key, context());
+    const auto second = HiddenCarrier::Open(carrier, Guarded(Password), context());
     cleaner.join();
     ASSERT_FALSE(second);
     EXPECT_EQ(second.error().kind, ErrorKind::NotFound);
@@ -130,7 +128,7 @@ TEST_F(CarrierSafetyTest, ACarrierChangedAfterTheHeaderCheckIsRefused)
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
         const std::string carrier = hiddenCarrier();
-        auto opened = HiddenCarrier::Open(carrier, key, context());
+        auto opened = HiddenCarrier::Open(carrier, Guarded(Password), context());
         ASSERT_TRUE(opened);
         change.apply(carrier);
         const std::string changed = ReadWholeFile(carrier);
@@ -138,7 +136,7 @@ TEST_F(CarrierSafetyTest, ACarrierChangedAfterTheHeaderCheckIsRefused)
         const auto cleaned = opened->clean(context());
         ASSERT_FALSE(cleaned);
         EXPECT_EQ(cleaned.error().kind, ErrorKind::Refused);
-        const auto rekeyed = opened->rekey(PasswordScramble("newpass1"), context());
+        const auto rekeyed = opened->changePassword(Guarded("newpass1"), context());
         EXPECT_FALSE(rekeyed);
         const auto unhidden = opened->unhide(context());
         EXPECT_FALSE(unhidden);
@@ -178,11 +176,12 @@ protected:
     {
         switch (operation) {
         case Operation::Rekey:
-            return ChangeCarrierPassword(path, key, PasswordScramble("newpass1"), context());
+            return ChangeCarrierPassword(path, Password, "newpass1", context());
         case Operation::Clean:
-            return CleanHiddenBlock(path, key, context());
+            return CleanHiddenBlock(path, Password, context());
         case Operation::HideOntoItself:
-            return HideSecret(write("more.txt", "thirteen bytes"), path, path, key, context());
+            return HideSecret(write("more.txt", "thirteen bytes"), path, path, Guarded(Password),
+                              context());
         }
         return {};
     }
@@ -258,7 +257,7 @@ TEST_F(CarrierSafetyTest, UnhideWritesANewPrivateFileAndNeverThroughALink)
     const std::string outside = WriteAndReturn(folder() + "../outside.txt", "not to be touched");
     ASSERT_EQ(::symlink("../outside.txt", file("!plan.txt").c_str()), 0);
 
-    const auto unhidden = UnhideBesideCarrier(carrier, key, context());
+    const auto unhidden = UnhideBesideCarrier(carrier, Password, context());
 
     ASSERT_TRUE(unhidden) << unhidden.error().message();
     struct stat status
@@ -313,10 +312,10 @@ TEST_F(CarrierSafetyTest, AReplacementClearsWhatKilledRunsLeftInItsFolder)
 {
     const std::string carrier = hiddenCarrier();
     const std::string abandoned = write(".hidden.bmp.abcd1234.zorvane-tmp", "left by a killed run");
-    auto opened = HiddenCarrier::Open(carrier, key, context());
+    auto opened = HiddenCarrier::Open(carrier, Guarded(Password), context());
     ASSERT_TRUE(opened);
 
-    ASSERT_TRUE(opened->rekey(PasswordScramble("newpass1"), context()));
+    ASSERT_TRUE(opened->changePassword(Guarded("newpass1"), context()));
 
     EXPECT_FALSE(Exists(abandoned));
 }
@@ -326,13 +325,13 @@ TEST_F(CarrierSafetyTest, AReplacementClearsWhatKilledRunsLeftInItsFolder)
 TEST_F(CarrierSafetyTest, AReplacementIsPrivateUntilItsRename)
 {
     const std::string carrier = hiddenCarrier();
-    const std::string newKey = PasswordScramble("newpass1");
+    const std::string newPassword = "newpass1";
     const std::string secret = write("more.txt", "thirteen bytes");
     const std::string older = write("out.txt", "an older copy");
     const std::string target = write("target.bmp", "an older target");
     const auto unhideOnto = [&](const std::string& output) {
         return [&, output](const EngineContext& with) -> Status {
-            auto opened = HiddenCarrier::Open(carrier, key, with);
+            auto opened = HiddenCarrier::Open(carrier, Guarded(Password), with);
             if (!opened) {
                 return std::unexpected(opened.error());
             }
@@ -351,14 +350,16 @@ TEST_F(CarrierSafetyTest, AReplacementIsPrivateUntilItsRename)
         Case{"unhide -f -o", older, 0644, unhideOnto(older)},
         Case{"passwd", carrier, 0644,
              [&](const EngineContext& with) {
-                 return ChangeCarrierPassword(carrier, key, newKey, with);
+                 return ChangeCarrierPassword(carrier, Password, newPassword, with);
              }},
         // A read-only carrier cannot be cut in place: clean replaces it.
         Case{"clean by replacement", carrier, 0444,
-             [&](const EngineContext& with) { return CleanHiddenBlock(carrier, newKey, with); }},
+             [&](const EngineContext& with) {
+                 return CleanHiddenBlock(carrier, newPassword, with);
+             }},
         Case{"hide over a target", target, 0640,
              [&](const EngineContext& with) {
-                 return HideSecret(secret, file("cat.bmp"), target, key, with);
+                 return HideSecret(secret, file("cat.bmp"), target, Guarded(Password), with);
              }},
     };
     const PermissionChecks asAnyUser;
@@ -401,7 +402,7 @@ TEST_F(CarrierSafetyTest, AKillBeforeTheRenameLeavesAPrivateLeftoverTheNextUnhid
     if (child == 0) {
         EngineContext killed = context();
         killed.onTemporaryName = [](const std::string&) { ::_exit(KilledAtRename); };
-        auto opened = HiddenCarrier::Open(carrier, key, killed);
+        auto opened = HiddenCarrier::Open(carrier, Guarded(Password), killed);
         ::_exit(opened && opened->unhideTo(output, killed) ? 0 : 1);
     }
     int status = 0;
@@ -415,7 +416,7 @@ TEST_F(CarrierSafetyTest, AKillBeforeTheRenameLeavesAPrivateLeftoverTheNextUnhid
     EXPECT_EQ(ReadWholeFile(file(left[0])), secretBytes);
     EXPECT_EQ(ReadWholeFile(output), "an older copy");
 
-    const auto unhidden = UnhideBesideCarrier(carrier, key, context());
+    const auto unhidden = UnhideBesideCarrier(carrier, Password, context());
     ASSERT_TRUE(unhidden) << unhidden.error().message();
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
 }
@@ -432,7 +433,7 @@ TEST_F(CarrierSafetyTest, AKilledOperationLeavesTheOldOrTheNewFileAndNothingElse
     const std::string hidden = ReadWholeFile(file("hidden.bmp"));
 
     const auto clean = [&] {
-        auto opened = HiddenCarrier::Open(file("hidden.bmp"), key, context());
+        auto opened = HiddenCarrier::Open(file("hidden.bmp"), Guarded(Password), context());
         return opened ? opened->clean(context()) : Status(std::unexpected(opened.error()));
     };
     using Moments = std::vector<std::chrono::microseconds>;
@@ -450,17 +451,20 @@ TEST_F(CarrierSafetyTest, AKilledOperationLeavesTheOldOrTheNewFileAndNothingElse
         Run{"clean by replacement", clean, spread, true},
         Run{"passwd",
             [&] {
-                return ChangeCarrierPassword(file("hidden.bmp"), key, PasswordScramble("newpass1"),
-                                             context());
+                return ChangeCarrierPassword(file("hidden.bmp"), Password, "newpass1", context());
             },
             spread},
         Run{"unhide",
             [&] {
-                const auto unhidden = UnhideBesideCarrier(file("hidden.bmp"), key, context());
+                const auto unhidden = UnhideBesideCarrier(file("hidden.bmp"), Password, context());
                 return unhidden ? Status{} : std::unexpected(unhidden.error());
             },
             spread},
-        Run{"hide", [&] { return HideSecret(secret, carrier, file("hidden.bmp"), key, context()); },
+        Run{"hide",
+            [&] {
+                return HideSecret(secret, carrier, file("hidden.bmp"), Guarded(Password),
+                                  context());
+            },
             spread},
     };
     for (const Run& run : runs) {
@@ -486,8 +490,7 @@ TEST_F(CarrierSafetyTest, AKilledOperationLeavesTheOldOrTheNewFileAndNothingElse
             const bool isNew =
                 run.name.starts_with("clean") ? after == big
                 : run.name == "passwd"
-                    ? ReadHideHeader(file("hidden.bmp"), PasswordScramble("newpass1"), context())
-                              .has_value() &&
+                    ? ReadHideHeader(file("hidden.bmp"), "newpass1", context()).has_value() &&
                           after.size() == hidden.size()
                     : after == hidden;
             EXPECT_TRUE(isOld || isNew) << "a file of " << after.size() << " bytes";

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "EngineTest.h"
-#include "engine/format/PasswordScramble.h"
 #include "engine/zorvane/HiddenCarrier.h"
 #include "engine/zorvane/Hide.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/PermissionChecks.h"
 
 #include <array>
@@ -17,13 +17,13 @@ class CleanCarrierTest : public EngineTest
 {
 protected:
     const std::string carrierBytes = PatternBytes(300 * 1024 + 3, 40); // over one buffer
-    const std::string key = PasswordScramble("passw0rd");
+    const std::string password = "passw0rd";
 
     std::string hiddenCarrier()
     {
         const std::string carrier = write("cat.bmp", carrierBytes);
         const std::string secret = write("plan.txt", PatternBytes(13, 41));
-        HideOrFail(secret, carrier, carrier, "passw0rd", context());
+        HideOrFail(secret, carrier, carrier, password, context());
         return carrier;
     }
 };
@@ -32,14 +32,14 @@ TEST_F(CleanCarrierTest, RestoresTheCarrierByteForByteOnce)
 {
     const std::string carrier = hiddenCarrier();
     ASSERT_EQ(::chmod(carrier.c_str(), 0444), 0);
-    const auto header = ReadHideHeader(carrier, key, context());
+    const auto header = ReadHideHeader(carrier, password, context());
     ASSERT_TRUE(header);
 
-    ASSERT_TRUE(CleanHiddenBlock(carrier, key, context()));
+    ASSERT_TRUE(CleanHiddenBlock(carrier, password, context()));
 
     EXPECT_EQ(ReadWholeFile(carrier), carrierBytes);
     EXPECT_EQ(PermissionsOf(carrier), 0444U);
-    const auto again = ReadHideHeader(carrier, key, context());
+    const auto again = ReadHideHeader(carrier, password, context());
     ASSERT_FALSE(again);
     EXPECT_EQ(again.error().kind, ErrorKind::NotFound);
 }
@@ -47,10 +47,10 @@ TEST_F(CleanCarrierTest, RestoresTheCarrierByteForByteOnce)
 TEST_F(CleanCarrierTest, CleansWithThePasswordOfTheLastChange)
 {
     const std::string carrier = hiddenCarrier();
-    ASSERT_TRUE(ChangeCarrierPassword(carrier, key, PasswordScramble("another1"), context()));
-    const auto header = ReadHideHeader(carrier, PasswordScramble("another1"), context());
+    ASSERT_TRUE(ChangeCarrierPassword(carrier, password, "another1", context()));
+    const auto header = ReadHideHeader(carrier, "another1", context());
     ASSERT_TRUE(header);
-    ASSERT_TRUE(CleanHiddenBlock(carrier, PasswordScramble("another1"), context()));
+    ASSERT_TRUE(CleanHiddenBlock(carrier, "another1", context()));
     EXPECT_EQ(ReadWholeFile(carrier), carrierBytes);
 }
 
@@ -99,7 +99,7 @@ TEST_F(CleanCarrierTest, CutsInPlaceWhereItMayWriteAndReplacesOnlyAReadOnlyFile)
         Status cleaned;
         {
             const zorvane::test::PermissionChecks asAnyUser;
-            auto opened = HiddenCarrier::Open(carrier, key, context());
+            auto opened = HiddenCarrier::Open(carrier, Guarded(password), context());
             ASSERT_TRUE(opened) << opened.error().message();
             cleaned = opened->clean(context());
         }
@@ -127,14 +127,13 @@ TEST_F(CleanCarrierTest, CutsInPlaceWhereItMayWriteAndReplacesOnlyAReadOnlyFile)
 TEST_F(CleanCarrierTest, CuttingNeedsNoRoomAndIsDoneOnce)
 {
     const std::string carrier = hiddenCarrier();
-    EngineContext diskFull = context();
-    diskFull.failWritesAfterBytes = 0;
-    auto opened = HiddenCarrier::Open(carrier, key, diskFull);
+    const FailWritesAfter full(0);
+    auto opened = HiddenCarrier::Open(carrier, Guarded(password), context());
     ASSERT_TRUE(opened);
 
-    ASSERT_TRUE(opened->clean(diskFull));
+    ASSERT_TRUE(opened->clean(context()));
     EXPECT_EQ(ReadWholeFile(carrier), carrierBytes);
-    const Status again = opened->clean(diskFull);
+    const Status again = opened->clean(context());
     ASSERT_FALSE(again);
     EXPECT_EQ(again.error().kind, ErrorKind::Refused);
     EXPECT_EQ(ReadWholeFile(carrier), carrierBytes);

@@ -12,13 +12,6 @@ namespace {
 
 using namespace std::string_literals;
 
-GuardedPassword Guarded(std::string_view text)
-{
-    auto password = GuardedPassword::Copy(text);
-    EXPECT_TRUE(password);
-    return std::move(*password);
-}
-
 TEST(GuardedPasswordScramble, IsTheScrambleOfTheSameBytes)
 {
     for (const std::string& password :
@@ -30,8 +23,10 @@ TEST(GuardedPasswordScramble, IsTheScrambleOfTheSameBytes)
     }
 }
 
-// The command line hands the engine the password and the desktop program its
-// scramble; a file either one writes must open, change and unhide through the other.
+// Both front ends hand the engine the typed password in guarded memory; the engine
+// makes the ordinary format's scramble from it and gives Argon2id its own bytes. A file
+// hidden so, in either format, must unhide and change through the same password, and a
+// password's bytes beyond ASCII must reach the key unchanged.
 class GuardedPasswordFormsTest : public EngineTest
 {
 protected:
@@ -45,12 +40,9 @@ protected:
         return fast;
     }
 
-    // Unhides through the scramble form, or the password form when `guarded`.
-    void expectUnhides(const std::string& carrier, std::string_view password, bool guarded)
+    void expectUnhides(const std::string& carrier, std::string_view password)
     {
-        auto opened = guarded
-                          ? HiddenCarrier::Open(carrier, Guarded(password), fastContext())
-                          : HiddenCarrier::Open(carrier, PasswordScramble(password), fastContext());
+        auto opened = HiddenCarrier::Open(carrier, Guarded(password), fastContext());
         ASSERT_TRUE(opened) << opened.error().message();
         const auto unhidden = opened->unhide(fastContext());
         ASSERT_TRUE(unhidden) << unhidden.error().message();
@@ -59,40 +51,34 @@ protected:
     }
 };
 
-TEST_F(GuardedPasswordFormsTest, EachFormReadsAndChangesWhatTheOtherWrote)
+TEST_F(GuardedPasswordFormsTest, HidesUnhidesAndChangesThroughTheGuardedPassword)
 {
-    const std::string oldPassword = "first long passphrase 7";
+    const std::string oldPassword = "first long p\xC3\xA4ssphrase 7";
     const std::string newPassword = "second long passphrase 9";
     for (const bool seal : {false, true}) {
-        for (const bool guardedWrites : {false, true}) {
-            SCOPED_TRACE(testing::Message()
-                         << (seal ? "sealed" : "ordinary")
-                         << (guardedWrites ? ", password form hides" : ", scramble form hides"));
-            const std::string carrier = write("cat.bmp", carrierBytes);
-            const std::string secret = write("plan.txt", secretBytes);
-            const auto hidden =
-                guardedWrites
-                    ? (seal ? HideSealedSecret(secret, carrier, carrier, Guarded(oldPassword),
-                                               fastContext())
-                            : HideSecret(secret, carrier, carrier, Guarded(oldPassword),
-                                         fastContext()))
-                    : (seal ? HideSealedSecret(secret, carrier, carrier,
-                                               PasswordScramble(oldPassword), fastContext())
-                            : HideSecret(secret, carrier, carrier, PasswordScramble(oldPassword),
-                                         fastContext()));
-            ASSERT_TRUE(hidden) << hidden.error().message();
-            std::filesystem::remove(secret);
-            expectUnhides(carrier, oldPassword, !guardedWrites);
-
-            auto opened = HiddenCarrier::Open(carrier, Guarded(oldPassword), fastContext());
-            ASSERT_TRUE(opened);
-            ASSERT_TRUE(opened->changePassword(Guarded(newPassword), fastContext()));
-            expectUnhides(carrier, newPassword, false);
-            expectUnhides(carrier, newPassword, true);
-            const auto withOld = HiddenCarrier::Open(carrier, Guarded(oldPassword), fastContext());
-            ASSERT_FALSE(withOld);
-            EXPECT_EQ(withOld.error().kind, ErrorKind::NotFound);
+        SCOPED_TRACE(seal ? "sealed" : "ordinary");
+        const std::string carrier = write("cat.bmp", carrierBytes);
+        const std::string secret = write("plan.txt", secretBytes);
+        const auto hidden =
+            seal ? HideSealedSecret(secret, carrier, carrier, Guarded(oldPassword), fastContext())
+                 : HideSecret(secret, carrier, carrier, Guarded(oldPassword), fastContext());
+        ASSERT_TRUE(hidden) << hidden.error().message();
+        std::filesystem::remove(secret);
+        if (!seal) {
+            // The ordinary block is enciphered under the scramble of the very bytes typed.
+            EXPECT_EQ(XorReference(ReadWholeFile(carrier).substr(carrierBytes.size(), 64),
+                                   PasswordScramble(oldPassword)),
+                      secretBytes.substr(0, 64));
         }
+        expectUnhides(carrier, oldPassword);
+
+        auto opened = HiddenCarrier::Open(carrier, Guarded(oldPassword), fastContext());
+        ASSERT_TRUE(opened);
+        ASSERT_TRUE(opened->changePassword(Guarded(newPassword), fastContext()));
+        expectUnhides(carrier, newPassword);
+        const auto withOld = HiddenCarrier::Open(carrier, Guarded(oldPassword), fastContext());
+        ASSERT_FALSE(withOld);
+        EXPECT_EQ(withOld.error().kind, ErrorKind::NotFound);
     }
 }
 

@@ -12,7 +12,8 @@ namespace {
 class HideSecretTest : public EngineTest
 {
 protected:
-    const std::string key = PasswordScramble("passw0rd");
+    const std::string password = "passw0rd";
+    const std::string key = PasswordScramble(password);
     const std::string carrierBytes = PatternBytes(100, 10);
     const std::string secretBytes = PatternBytes(13, 11);
 };
@@ -23,7 +24,7 @@ TEST_F(HideSecretTest, WritesCarrierEncipheredSecretAndHeader)
     const std::string secret = write("plan.txt", secretBytes);
     const std::string target = file("~cat.bmp");
 
-    ASSERT_TRUE(HideSecret(secret, carrier, target, key, context()));
+    ASSERT_TRUE(HideSecret(secret, carrier, target, Guarded(password), context()));
 
     const std::string written = ReadWholeFile(target);
     ASSERT_EQ(written.size(), 203U);
@@ -47,7 +48,7 @@ TEST_F(HideSecretTest, TargetMayBeTheCarrierOrTheSecret)
         const std::string secret = write("plan.txt", secretBytes);
         const std::string target = overCarrier ? carrier : secret;
 
-        ASSERT_TRUE(HideSecret(secret, carrier, target, key, context()));
+        ASSERT_TRUE(HideSecret(secret, carrier, target, Guarded(password), context()));
 
         const std::string written = ReadWholeFile(target);
         ASSERT_EQ(written.size(), 203U);
@@ -63,7 +64,7 @@ TEST_F(HideSecretTest, ReplacesAReadOnlyTargetKeepingItsMode)
     const std::string target = write("~cat.bmp", "an older target");
     ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
 
-    ASSERT_TRUE(HideSecret(secret, carrier, target, key, context()));
+    ASSERT_TRUE(HideSecret(secret, carrier, target, Guarded(password), context()));
 
     EXPECT_EQ(ReadWholeFile(target).size(), 203U);
     EXPECT_EQ(PermissionsOf(target), 0444U);
@@ -74,14 +75,14 @@ TEST_F(HideSecretTest, RefusesBeforeAnyWork)
     struct Case
     {
         std::string secretName;
-        std::string key;
+        std::string password;
         ErrorKind kind;
     };
     const Case cases[] = {
-        {"star*name.txt", key, ErrorKind::Refused},
-        {"back\\slash.txt", key, ErrorKind::Refused},
-        {"line\nbreak.txt", key, ErrorKind::Refused},
-        {std::string(49, 'n'), key, ErrorKind::Refused}, // 49 + "13" > 50 bytes
+        {"star*name.txt", password, ErrorKind::Refused},
+        {"back\\slash.txt", password, ErrorKind::Refused},
+        {"line\nbreak.txt", password, ErrorKind::Refused},
+        {std::string(49, 'n'), password, ErrorKind::Refused}, // 49 + "13" > 50 bytes
         {"plan.txt", "", ErrorKind::Refused},
     };
     const std::string carrier = write("cat.bmp", carrierBytes);
@@ -89,12 +90,12 @@ TEST_F(HideSecretTest, RefusesBeforeAnyWork)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.secretName);
         const std::string secret = write(c.secretName, secretBytes);
-        const auto hidden = HideSecret(secret, carrier, target, c.key, context());
+        const auto hidden = HideSecret(secret, carrier, target, Guarded(c.password), context());
         ASSERT_FALSE(hidden);
         EXPECT_EQ(hidden.error().kind, c.kind);
         EXPECT_FALSE(hidden.error().message().empty());
         EXPECT_FALSE(Exists(target));
-        if (!c.key.empty()) {
+        if (!c.password.empty()) {
             EXPECT_EQ(HideFormat::Ordinary().openSecret(secret).error().kind, c.kind);
         }
     }
@@ -110,17 +111,18 @@ TEST_F(HideSecretTest, ReportsInputsThatCannotBeRead)
     const std::string secret = write("plan.txt", secretBytes);
     const std::string target = file("~cat.bmp");
 
-    const auto noCarrier = HideSecret(secret, file("gone.bmp"), target, key, context());
+    const auto noCarrier =
+        HideSecret(secret, file("gone.bmp"), target, Guarded(password), context());
     ASSERT_FALSE(noCarrier);
     EXPECT_EQ(noCarrier.error().kind, ErrorKind::Io);
     EXPECT_EQ(noCarrier.error().path, file("gone.bmp"));
 
-    const auto folderAsSecret = HideSecret(folder(), carrier, target, key, context());
+    const auto folderAsSecret = HideSecret(folder(), carrier, target, Guarded(password), context());
     ASSERT_FALSE(folderAsSecret);
     EXPECT_EQ(folderAsSecret.error().kind, ErrorKind::Refused);
 
     const auto noTargetFolder =
-        HideSecret(secret, carrier, file("missing/~cat.bmp"), key, context());
+        HideSecret(secret, carrier, file("missing/~cat.bmp"), Guarded(password), context());
     ASSERT_FALSE(noTargetFolder);
     EXPECT_EQ(noTargetFolder.error().kind, ErrorKind::Io);
     EXPECT_EQ(noTargetFolder.error().path, file("missing/~cat.bmp"));

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "EngineTest.h"
-#include "engine/format/PasswordScramble.h"
 #include "engine/zorvane/Hide.h"
 
 #include <array>
@@ -50,21 +49,18 @@ TEST_F(RekeyHiddenBlockTest, WritesWhatHidingWithTheNewPasswordWould)
     for (const auto& [oldPassword, newPassword] : changes) {
         SCOPED_TRACE(testing::Message() << oldPassword << " -> " << newPassword);
         const std::string carrier = hiddenCarrier(oldPassword);
-        const std::string oldKey = PasswordScramble(oldPassword);
-        const auto header = ReadHideHeader(carrier, oldKey, context());
+        const auto header = ReadHideHeader(carrier, oldPassword, context());
         ASSERT_TRUE(header);
 
-        ASSERT_TRUE(
-            ChangeCarrierPassword(carrier, oldKey, PasswordScramble(newPassword), context()));
+        ASSERT_TRUE(ChangeCarrierPassword(carrier, oldPassword, newPassword, context()));
 
         EXPECT_EQ(ReadWholeFile(carrier), freshlyHidden(newPassword));
         if (std::string_view(oldPassword) != newPassword) {
-            EXPECT_FALSE(ReadHideHeader(carrier, oldKey, context()));
+            EXPECT_FALSE(ReadHideHeader(carrier, oldPassword, context()));
         }
-        const std::string newKey = PasswordScramble(newPassword);
-        const auto rekeyed = ReadHideHeader(carrier, newKey, context());
+        const auto rekeyed = ReadHideHeader(carrier, newPassword, context());
         ASSERT_TRUE(rekeyed);
-        ASSERT_TRUE(UnhideBesideCarrier(carrier, newKey, context()));
+        ASSERT_TRUE(UnhideBesideCarrier(carrier, newPassword, context()));
         EXPECT_EQ(ReadWholeFile(file("!plan.txt")), secretBytes);
     }
 }
@@ -74,8 +70,7 @@ TEST_F(RekeyHiddenBlockTest, LeavesTheCarrierAloneWithAWrongOldPassword)
     const std::string carrier = hiddenCarrier("passw0rd");
     const std::string before = ReadWholeFile(carrier);
 
-    const auto rekeyed = ChangeCarrierPassword(carrier, PasswordScramble("passw0rx"),
-                                               PasswordScramble("newpass"), context());
+    const auto rekeyed = ChangeCarrierPassword(carrier, "passw0rx", "newpass", context());
     ASSERT_FALSE(rekeyed);
     EXPECT_EQ(rekeyed.error().kind, ErrorKind::NotFound);
     EXPECT_EQ(ReadWholeFile(carrier), before);
@@ -85,10 +80,9 @@ TEST_F(RekeyHiddenBlockTest, ReplacesAReadOnlyCarrierKeepingItsMode)
 {
     const std::string carrier = hiddenCarrier("passw0rd");
     ASSERT_EQ(::chmod(carrier.c_str(), 0444), 0);
-    ASSERT_TRUE(ChangeCarrierPassword(carrier, PasswordScramble("passw0rd"),
-                                      PasswordScramble("newpass"), context()));
+    ASSERT_TRUE(ChangeCarrierPassword(carrier, "passw0rd", "newpass", context()));
     EXPECT_EQ(PermissionsOf(carrier), 0444U);
-    EXPECT_TRUE(ReadHideHeader(carrier, PasswordScramble("newpass"), context()));
+    EXPECT_TRUE(ReadHideHeader(carrier, "newpass", context()));
 }
 
 TEST_F(RekeyHiddenBlockTest, ChangesOnlyTheOuterOfNestedBlocks)
@@ -97,11 +91,10 @@ TEST_F(RekeyHiddenBlockTest, ChangesOnlyTheOuterOfNestedBlocks)
     const std::string outer = write("outer.txt", PatternBytes(50, 32));
     HideOrFail(outer, carrier, carrier, "outer", context());
 
-    ASSERT_TRUE(ChangeCarrierPassword(carrier, PasswordScramble("outer"),
-                                      PasswordScramble("changed"), context()));
+    ASSERT_TRUE(ChangeCarrierPassword(carrier, "outer", "changed", context()));
 
-    ASSERT_TRUE(CleanHiddenBlock(carrier, PasswordScramble("changed"), context()));
-    const auto inner = ReadHideHeader(carrier, PasswordScramble("inner"), context());
+    ASSERT_TRUE(CleanHiddenBlock(carrier, "changed", context()));
+    const auto inner = ReadHideHeader(carrier, "inner", context());
     ASSERT_TRUE(inner);
     EXPECT_EQ(inner->secretSize, secretBytes.size());
 }

@@ -8,14 +8,26 @@
 namespace zorvane::test {
 namespace {
 
-TEST(SealedBlockTest, PasswordComesBackFromItsScramble)
+// The password whose scramble is `scrambled`: p[0] = s[0], p[i] = s[i-1] ^ s[i].
+std::string Unscramble(std::string_view scrambled)
+{
+    std::string password(scrambled);
+    for (std::size_t i = password.size(); i-- > 1;) {
+        password[i] = static_cast<char>(scrambled[i] ^ scrambled[i - 1]);
+    }
+    return password;
+}
+
+// No accepted password (one without control characters) has the public key as its
+// scramble, so a typed password can never open a sealed block's outer layer.
+TEST(SealedBlockTest, NoTypedPasswordHasThePublicKeyAsItsScramble)
 {
     for (const std::string_view password : {"a", "aa", "passw0rd", "pässwört ünd mehr", "x\x01y"}) {
-        EXPECT_EQ(PasswordFromScramble(PasswordScramble(password))->text(), password);
+        EXPECT_EQ(Unscramble(PasswordScramble(password)), password);
     }
-    // No accepted password (one without control characters) has the public key as its
-    // scramble, so a typed password can never open a sealed block's outer layer.
-    EXPECT_NE(PasswordFromScramble(SealedBlockKey())->text().find('\0'), std::string::npos);
+    const std::string publicKeyPassword = Unscramble(SealedBlockKey());
+    ASSERT_EQ(PasswordScramble(publicKeyPassword), SealedBlockKey());
+    EXPECT_NE(publicKeyPassword.find('\0'), std::string::npos);
 }
 
 TEST(SealedBlockTest, PasswordLengthsCountCharacters)

@@ -7,6 +7,7 @@
 #include "engine/format/SealedVersion3Layout.h"
 #include "engine/zorvane/HiddenCarrier.h"
 #include "engine/zorvane/Hide.h"
+#include "tests/support/FailingWrites.h"
 
 #include <algorithm>
 #include <atomic>
@@ -28,7 +29,6 @@ protected:
     const std::string carrierBytes = PatternBytes(5000, 50);
     // Three full chunks and a part: the middle and the last chunk differ.
     const std::string secretBytes = PatternBytes(3 * ChunkSize + 4321, 51);
-    const std::string key = PasswordScramble(Password);
 
     [[nodiscard]] EngineContext sealingContext() const
     {
@@ -41,7 +41,8 @@ protected:
     {
         const std::string carrier = write("cat.bmp", carrierBytes);
         const std::string secret = write(secretName, secretBytes);
-        const auto hidden = HideSealedSecret(secret, carrier, carrier, key, sealingContext());
+        const auto hidden =
+            HideSealedSecret(secret, carrier, carrier, Guarded(Password), sealingContext());
         EXPECT_TRUE(hidden) << hidden.error().message();
         std::filesystem::remove(secret);
         return carrier;
@@ -76,13 +77,13 @@ TEST_F(SealedOperationsTest, UnhidesWhatWasSealed)
         EXPECT_EQ(target.size(), carrierBytes.size() + sealed::v3::BlockSize(secretBytes.size()));
         EXPECT_EQ(target.substr(0, carrierBytes.size()), carrierBytes);
 
-        const auto header = ReadHideHeader(carrier, key, sealingContext());
+        const auto header = ReadHideHeader(carrier, Password, sealingContext());
         ASSERT_TRUE(header) << header.error().message();
         EXPECT_EQ(header->secretName, name);
         EXPECT_EQ(header->secretSize, secretBytes.size());
         EXPECT_TRUE(header->sealed);
 
-        const auto unhidden = UnhideBesideCarrier(carrier, key, sealingContext());
+        const auto unhidden = UnhideBesideCarrier(carrier, Password, sealingContext());
         ASSERT_TRUE(unhidden) << unhidden.error().message();
         EXPECT_EQ(*unhidden, file("!" + name));
         EXPECT_EQ(ReadWholeFile(*unhidden), secretBytes);
@@ -97,7 +98,7 @@ TEST_F(SealedOperationsTest, WrongPasswordFindsNothingAndWritesNothing)
     const std::string before = ReadWholeFile(carrier);
     for (const std::string_view password : {"correct horse batter", "wrong", "x"}) {
         SCOPED_TRACE(password);
-        const auto opened = HiddenCarrier::Open(carrier, PasswordScramble(password), context());
+        const auto opened = HiddenCarrier::Open(carrier, Guarded(password), context());
         ASSERT_FALSE(opened);
         EXPECT_EQ(opened.error().kind, ErrorKind::NotFound);
         EXPECT_EQ(opened.error().path, carrier);
@@ -149,14 +150,14 @@ TEST_F(SealedOperationsTest, RefusesEveryTamperingAndWritesNothing)
         editBlock(carrier, tampering.change);
         const std::string before = ReadWholeFile(carrier);
 
-        auto opened = HiddenCarrier::Open(carrier, key, sealingContext());
+        auto opened = HiddenCarrier::Open(carrier, Guarded(Password), sealingContext());
         if (opened) {
             EXPECT_FALSE(opened->verifyIntegrity(sealingContext()));
             const auto unhidden = opened->unhide(sealingContext());
             ASSERT_FALSE(unhidden);
             EXPECT_EQ(unhidden.error().kind, ErrorKind::Damaged);
             const auto rekeyed =
-                opened->rekey(PasswordScramble("a new password"), sealingContext());
+                opened->changePassword(Guarded("a new password"), sealingContext());
             ASSERT_FALSE(rekeyed);
             EXPECT_EQ(rekeyed.error().kind, ErrorKind::Damaged);
         } else {
@@ -172,9 +173,9 @@ TEST_F(SealedOperationsTest, NewPasswordSealsAnewWithNothingInCommon)
     const std::string carrier = sealedCarrier();
     const std::string before = ReadWholeFile(carrier);
     const std::string newPassword(200, 'q');
-    auto opened = HiddenCarrier::Open(carrier, key, sealingContext());
+    auto opened = HiddenCarrier::Open(carrier, Guarded(Password), sealingContext());
     ASSERT_TRUE(opened);
-    ASSERT_TRUE(opened->rekey(PasswordScramble(newPassword), sealingContext()));
+    ASSERT_TRUE(opened->changePassword(Guarded(newPassword), sealingContext()));
 
     const std::string after = ReadWholeFile(carrier);
     ASSERT_EQ(after.size(), before.size());
@@ -185,10 +186,10 @@ TEST_F(SealedOperationsTest, NewPasswordSealsAnewWithNothingInCommon)
         EXPECT_NE(after.substr(at, 16), before.substr(at, 16)) << at;
     }
 
-    const auto withOld = HiddenCarrier::Open(carrier, key, sealingContext());
+    const auto withOld = HiddenCarrier::Open(carrier, Guarded(Password), sealingContext());
     ASSERT_FALSE(withOld);
     EXPECT_EQ(withOld.error().kind, ErrorKind::NotFound);
-    auto withNew = HiddenCarrier::Open(carrier, PasswordScramble(newPassword), sealingContext());
+    auto withNew = HiddenCarrier::Open(carrier, Guarded(newPassword), sealingContext());
     ASSERT_TRUE(withNew);
     ASSERT_TRUE(withNew->info().sealingLimits);
     EXPECT_EQ(withNew->info().sealingLimits->opsLimit, LowestSealingLimits.opsLimit);
@@ -214,13 +215,13 @@ TEST_F(SealedOperationsTest, DamagedChunksAreFoundBeforeAnythingIsWritten)
         const std::string before = ReadWholeFile(carrier);
 
         // Opened as info and passwd open it: only the first chunk is read so far.
-        if (auto opened = HiddenCarrier::Open(carrier, key, sealingContext())) {
+        if (auto opened = HiddenCarrier::Open(carrier, Guarded(Password), sealingContext())) {
             const auto verified = opened->verifyIntegrity(sealingContext());
             ASSERT_FALSE(verified);
             EXPECT_EQ(verified.error().kind, ErrorKind::Damaged);
             EXPECT_EQ(verified.error().path, carrier);
             const auto rekeyed =
-                opened->rekey(PasswordScramble("a new password"), sealingContext());
+                opened->changePassword(Guarded("a new password"), sealingContext());
             ASSERT_FALSE(rekeyed);
             EXPECT_EQ(rekeyed.error().kind, ErrorKind::Damaged);
         } else {
@@ -228,11 +229,12 @@ TEST_F(SealedOperationsTest, DamagedChunksAreFoundBeforeAnythingIsWritten)
         }
         EXPECT_EQ(ReadWholeFile(carrier), before);
 
-        const auto wrongForClean = HiddenCarrier::Open(carrier, PasswordScramble("a guess"),
-                                                       sealingContext(), openForClean);
+        const auto wrongForClean =
+            HiddenCarrier::Open(carrier, Guarded("a guess"), sealingContext(), openForClean);
         ASSERT_FALSE(wrongForClean);
         EXPECT_EQ(wrongForClean.error().kind, ErrorKind::NotFound);
-        auto forClean = HiddenCarrier::Open(carrier, key, sealingContext(), openForClean);
+        auto forClean =
+            HiddenCarrier::Open(carrier, Guarded(Password), sealingContext(), openForClean);
         ASSERT_TRUE(forClean) << forClean.error().message();
         EXPECT_FALSE(forClean->verifyIntegrity(sealingContext()));
         ASSERT_TRUE(forClean->clean(sealingContext()));
@@ -267,8 +269,7 @@ TEST_F(SealedOperationsTest, OlderFormatsStillOpenAndAreSealedAnewInVersion3)
                                                          SealedBlockKey())[sealed::VersionOffset]),
                   old.version);
 
-        auto opened =
-            HiddenCarrier::Open(carrier, PasswordScramble(old.password), sealingContext());
+        auto opened = HiddenCarrier::Open(carrier, Guarded(old.password), sealingContext());
         ASSERT_TRUE(opened) << opened.error().message();
         EXPECT_EQ(opened->info().secretName, "notes.txt");
         EXPECT_EQ(opened->info().secretSize, old.secret.size());
@@ -277,7 +278,7 @@ TEST_F(SealedOperationsTest, OlderFormatsStillOpenAndAreSealedAnewInVersion3)
         ASSERT_TRUE(unhidden);
         EXPECT_EQ(ReadWholeFile(*unhidden), old.secret);
         std::filesystem::remove(*unhidden);
-        ASSERT_TRUE(opened->rekey(PasswordScramble(Password), sealingContext()));
+        ASSERT_TRUE(opened->changePassword(Guarded(Password), sealingContext()));
 
         // Version 3: no outer header left, and the length of a block of that version.
         const std::string resealed = ReadWholeFile(carrier);
@@ -288,9 +289,8 @@ TEST_F(SealedOperationsTest, OlderFormatsStillOpenAndAreSealedAnewInVersion3)
             XorReference(resealed.substr(resealed.size() - HideHeaderSize), SealedBlockKey()),
             outer.begin());
         EXPECT_FALSE(ParseHideHeader(outer, resealed.size()));
-        EXPECT_FALSE(
-            HiddenCarrier::Open(carrier, PasswordScramble(old.password), sealingContext()));
-        auto reopened = HiddenCarrier::Open(carrier, key, sealingContext());
+        EXPECT_FALSE(HiddenCarrier::Open(carrier, Guarded(old.password), sealingContext()));
+        auto reopened = HiddenCarrier::Open(carrier, Guarded(Password), sealingContext());
         ASSERT_TRUE(reopened) << reopened.error().message();
         const auto again = reopened->unhide(sealingContext());
         ASSERT_TRUE(again);
@@ -304,15 +304,15 @@ TEST_F(SealedOperationsTest, CleanNeedsThePasswordAndGivesTheCarrierBack)
 {
     const std::string carrier = sealedCarrier();
     const std::string before = ReadWholeFile(carrier);
-    const auto header = ReadHideHeader(carrier, key, sealingContext());
+    const auto header = ReadHideHeader(carrier, Password, sealingContext());
     ASSERT_TRUE(header);
 
-    const auto wrong = CleanHiddenBlock(carrier, PasswordScramble("a guess"), sealingContext());
+    const auto wrong = CleanHiddenBlock(carrier, "a guess", sealingContext());
     ASSERT_FALSE(wrong);
     EXPECT_EQ(wrong.error().kind, ErrorKind::NotFound);
     EXPECT_EQ(ReadWholeFile(carrier), before);
 
-    ASSERT_TRUE(CleanHiddenBlock(carrier, key, sealingContext()));
+    ASSERT_TRUE(CleanHiddenBlock(carrier, Password, sealingContext()));
     EXPECT_EQ(ReadWholeFile(carrier), carrierBytes);
 }
 
@@ -323,13 +323,13 @@ TEST_F(SealedOperationsTest, OrdinaryBlockOnTopIsReadFirstAndCleanedOffAgain)
     const std::string note = write("note.txt", "an ordinary secret");
     HideOrFail(note, carrier, carrier, "ordinary", context());
 
-    const auto sealedGuess = HiddenCarrier::Open(carrier, key, sealingContext());
+    const auto sealedGuess = HiddenCarrier::Open(carrier, Guarded(Password), sealingContext());
     ASSERT_FALSE(sealedGuess);
     EXPECT_EQ(sealedGuess.error().kind, ErrorKind::NotFound);
-    const auto ordinary = ReadHideHeader(carrier, PasswordScramble("ordinary"), context());
+    const auto ordinary = ReadHideHeader(carrier, "ordinary", context());
     ASSERT_TRUE(ordinary);
     EXPECT_FALSE(ordinary->sealed);
-    ASSERT_TRUE(CleanHiddenBlock(carrier, PasswordScramble("ordinary"), context()));
+    ASSERT_TRUE(CleanHiddenBlock(carrier, "ordinary", context()));
     EXPECT_EQ(ReadWholeFile(carrier), sealedFile);
 }
 
@@ -340,18 +340,18 @@ TEST_F(SealedOperationsTest, SealedBlockOnTopOfAnotherIsReadFirstAndCleanedOffAg
     const std::string carrier = sealedCarrier();
     const std::string inner = ReadWholeFile(carrier);
     const std::string note = write("note.txt", "the outer secret");
-    const std::string outerKey = PasswordScramble("the outer block's password");
-    ASSERT_TRUE(HideSealedSecret(note, carrier, carrier, outerKey, sealingContext()));
+    const std::string outerPassword = "the outer block's password";
+    ASSERT_TRUE(HideSealedSecret(note, carrier, carrier, Guarded(outerPassword), sealingContext()));
 
-    const auto innerGuess = HiddenCarrier::Open(carrier, key, sealingContext());
+    const auto innerGuess = HiddenCarrier::Open(carrier, Guarded(Password), sealingContext());
     ASSERT_FALSE(innerGuess);
     EXPECT_EQ(innerGuess.error().kind, ErrorKind::NotFound);
-    const auto outer = ReadHideHeader(carrier, outerKey, sealingContext());
+    const auto outer = ReadHideHeader(carrier, outerPassword, sealingContext());
     ASSERT_TRUE(outer) << outer.error().message();
     EXPECT_EQ(outer->secretName, "note.txt");
-    ASSERT_TRUE(CleanHiddenBlock(carrier, outerKey, sealingContext()));
+    ASSERT_TRUE(CleanHiddenBlock(carrier, outerPassword, sealingContext()));
     EXPECT_EQ(ReadWholeFile(carrier), inner);
-    const auto innerHeader = ReadHideHeader(carrier, key, sealingContext());
+    const auto innerHeader = ReadHideHeader(carrier, Password, sealingContext());
     ASSERT_TRUE(innerHeader);
     EXPECT_EQ(innerHeader->secretName, SecretName);
 }
@@ -389,7 +389,7 @@ TEST_F(SealedOperationsTest, BlocksUnderDifferentPasswordsShareNoBytePosition)
     for (int i = 0; i < 20; ++i) {
         const std::string target = file("sealed" + std::to_string(i) + ".bmp");
         ASSERT_TRUE(HideSealedSecret(secret, carrier, target,
-                                     PasswordScramble("password number " + std::to_string(i)),
+                                     Guarded("password number " + std::to_string(i)),
                                      sealingContext()));
         blocks.push_back(ReadWholeFile(target).substr(carrierBytes.size()));
         ASSERT_EQ(blocks.back().size(), blocks.front().size());
@@ -408,10 +408,10 @@ TEST_F(SealedOperationsTest, FailedWriteLeavesTheTargetAsItWas)
     const std::string carrier = write("cat.bmp", carrierBytes);
     const std::string secret = write(SecretName, secretBytes);
     const std::string target = write("target.bmp", "the old target");
-    EngineContext failing = sealingContext();
-    failing.failWritesAfterBytes = carrierBytes.size() + ChunkSize;
+    const FailWritesAfter full(carrierBytes.size() + ChunkSize);
 
-    const auto hidden = HideSealedSecret(secret, carrier, target, key, failing);
+    const auto hidden =
+        HideSealedSecret(secret, carrier, target, Guarded(Password), sealingContext());
     ASSERT_FALSE(hidden);
     EXPECT_EQ(hidden.error().kind, ErrorKind::Io);
     EXPECT_EQ(ReadWholeFile(target), "the old target");
@@ -430,14 +430,14 @@ TEST_F(SealedOperationsTest, StopDuringTheStreamLeavesTheTargetAsItWas)
     stopping.stopRequested = &stop;
     stopping.onBlock = [&stop] { stop = true; };
 
-    const auto hidden = HideSealedSecret(secret, carrier, target, key, stopping);
+    const auto hidden = HideSealedSecret(secret, carrier, target, Guarded(Password), stopping);
     ASSERT_FALSE(hidden);
     EXPECT_EQ(hidden.error().kind, ErrorKind::Stopped);
     EXPECT_EQ(ReadWholeFile(target), "the old target");
 
     stop = false;
     const auto rekeyed =
-        ChangeCarrierPassword(carrier, key, PasswordScramble("another horse battery"), stopping);
+        ChangeCarrierPassword(carrier, Password, "another horse battery", stopping);
     ASSERT_FALSE(rekeyed);
     EXPECT_EQ(rekeyed.error().kind, ErrorKind::Stopped);
     EXPECT_EQ(ReadWholeFile(carrier), sealedBytes);
@@ -449,7 +449,8 @@ TEST_F(SealedOperationsTest, RefusesNamesThatCannotBeSealed)
     for (const std::string_view name : {"a*b", "back\\slash"}) {
         const std::string secret = write(name, "secret bytes here");
         EXPECT_EQ(HideFormat::Sealed().openSecret(secret).error().kind, ErrorKind::Refused);
-        const auto hidden = HideSealedSecret(secret, carrier, file("out.bmp"), key, context());
+        const auto hidden =
+            HideSealedSecret(secret, carrier, file("out.bmp"), Guarded(Password), context());
         ASSERT_FALSE(hidden);
         EXPECT_EQ(hidden.error().kind, ErrorKind::Refused);
         EXPECT_FALSE(Exists(file("out.bmp")));

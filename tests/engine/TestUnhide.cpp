@@ -33,14 +33,14 @@ TEST_F(UnhideTest, RoundTripGivesTheSecretBackAndLeavesTheCarrier)
 {
     const std::string carrier = hiddenCarrier("passw0rd");
     const std::string before = ReadWholeFile(carrier);
-    const std::string key = PasswordScramble("passw0rd");
+    const std::string password = "passw0rd";
 
-    const auto header = ReadHideHeader(carrier, key, context());
+    const auto header = ReadHideHeader(carrier, password, context());
     ASSERT_TRUE(header);
     EXPECT_EQ(header->secretName, "plan.txt");
     EXPECT_EQ(header->secretSize, secretBytes.size());
 
-    const auto unhidden = UnhideBesideCarrier(carrier, key, context());
+    const auto unhidden = UnhideBesideCarrier(carrier, password, context());
     ASSERT_TRUE(unhidden);
     EXPECT_EQ(*unhidden, file("!plan.txt"));
     EXPECT_EQ(ReadWholeFile(*unhidden), secretBytes);
@@ -50,7 +50,7 @@ TEST_F(UnhideTest, RoundTripGivesTheSecretBackAndLeavesTheCarrier)
 
     // Again, over the read-only result of the first time, which keeps its mode.
     ASSERT_EQ(::chmod(unhidden->c_str(), 0444), 0);
-    ASSERT_TRUE(UnhideBesideCarrier(carrier, key, context()));
+    ASSERT_TRUE(UnhideBesideCarrier(carrier, password, context()));
     EXPECT_EQ(ReadWholeFile(*unhidden), secretBytes);
     EXPECT_EQ(PermissionsOf(*unhidden), 0444U);
 }
@@ -69,14 +69,14 @@ TEST_F(UnhideTest, FindsNoHeaderWithoutTheRightPasswordOrBlock)
         std::pair{tiny, std::string("passw0rd")},
     };
     for (const auto& [path, password] : cases) {
-        const auto header = ReadHideHeader(path, PasswordScramble(password), context());
+        const auto header = ReadHideHeader(path, password, context());
         ASSERT_FALSE(header) << path << " " << password;
         EXPECT_EQ(header.error().kind, ErrorKind::NotFound);
         EXPECT_EQ(header.error().path, path);
     }
     EXPECT_EQ(ReadWholeFile(carrier), before);
 
-    const auto missing = ReadHideHeader(file("missing.bmp"), PasswordScramble("x"), context());
+    const auto missing = ReadHideHeader(file("missing.bmp"), "x", context());
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().kind, ErrorKind::Io);
     EXPECT_EQ(missing.error().path, file("missing.bmp"));
@@ -84,7 +84,8 @@ TEST_F(UnhideTest, FindsNoHeaderWithoutTheRightPasswordOrBlock)
 
 TEST_F(UnhideTest, ReportsCraftedHeadersAsDamagedAndWritesNothing)
 {
-    const std::string key = PasswordScramble("passw0rd");
+    const std::string password = "passw0rd";
+    const std::string key = PasswordScramble(password);
     const std::string secret = PatternBytes(13, 24);
     const std::string marker = "Zrv-HiddenBlock/Marker-v1";
     // The crafted file is 100 + 13 + 90 bytes: sizes up to 113 fit.
@@ -98,7 +99,7 @@ TEST_F(UnhideTest, ReportsCraftedHeadersAsDamagedAndWritesNothing)
         SCOPED_TRACE(headerText);
         const std::string carrier =
             write("crafted.bmp", CraftTarget(carrierBytes.substr(0, 100), secret, headerText, key));
-        const auto header = ReadHideHeader(carrier, key, context());
+        const auto header = ReadHideHeader(carrier, password, context());
         ASSERT_FALSE(header);
         EXPECT_EQ(header.error().kind, ErrorKind::Damaged);
         EXPECT_EQ(header.error().path, carrier);
@@ -106,7 +107,7 @@ TEST_F(UnhideTest, ReportsCraftedHeadersAsDamagedAndWritesNothing)
     // The size may reach (file length - 90): the whole rest is the secret.
     const std::string carrier = write(
         "crafted.bmp", CraftTarget(carrierBytes.substr(0, 100), secret, marker + "*all*113*", key));
-    const auto header = ReadHideHeader(carrier, key, context());
+    const auto header = ReadHideHeader(carrier, password, context());
     ASSERT_TRUE(header);
     EXPECT_EQ(header->secretSize, 113U);
 }
@@ -118,11 +119,11 @@ TEST_F(UnhideTest, NeverReplacesTheCarrierItself)
     const std::string carrier = write("!x", carrierBytes);
     HideOrFail(secret, carrier, carrier, "passw0rd", context());
     const std::string before = ReadWholeFile(carrier);
-    const std::string key = PasswordScramble("passw0rd");
+    const std::string password = "passw0rd";
 
-    const auto header = ReadHideHeader(carrier, key, context());
+    const auto header = ReadHideHeader(carrier, password, context());
     ASSERT_TRUE(header);
-    const auto unhidden = UnhideBesideCarrier(carrier, key, context());
+    const auto unhidden = UnhideBesideCarrier(carrier, password, context());
     ASSERT_FALSE(unhidden);
     EXPECT_EQ(unhidden.error().kind, ErrorKind::Refused);
     EXPECT_EQ(ReadWholeFile(carrier), before);
@@ -145,21 +146,19 @@ TEST_F(UnhideTest, NestedBlocksComeOffOutsideFirst)
     HideOrFail(inner, original, carrier, "first", context());
     HideOrFail(outer, carrier, carrier, "second!", context());
 
-    const std::string secondKey = PasswordScramble("second!");
-    const auto outerHeader = ReadHideHeader(carrier, secondKey, context());
+    const auto outerHeader = ReadHideHeader(carrier, "second!", context());
     ASSERT_TRUE(outerHeader);
     EXPECT_EQ(outerHeader->secretName, "outer.txt");
-    ASSERT_TRUE(UnhideBesideCarrier(carrier, secondKey, context()));
+    ASSERT_TRUE(UnhideBesideCarrier(carrier, "second!", context()));
     EXPECT_EQ(ReadWholeFile(file("!outer.txt")), ReadWholeFile(outer));
-    EXPECT_FALSE(ReadHideHeader(carrier, PasswordScramble("first"), context()));
+    EXPECT_FALSE(ReadHideHeader(carrier, "first", context()));
 
-    ASSERT_TRUE(CleanHiddenBlock(carrier, secondKey, context()));
-    const std::string firstKey = PasswordScramble("first");
-    const auto innerHeader = ReadHideHeader(carrier, firstKey, context());
+    ASSERT_TRUE(CleanHiddenBlock(carrier, "second!", context()));
+    const auto innerHeader = ReadHideHeader(carrier, "first", context());
     ASSERT_TRUE(innerHeader);
-    ASSERT_TRUE(UnhideBesideCarrier(carrier, firstKey, context()));
+    ASSERT_TRUE(UnhideBesideCarrier(carrier, "first", context()));
     EXPECT_EQ(ReadWholeFile(file("!inner.txt")), ReadWholeFile(inner));
-    ASSERT_TRUE(CleanHiddenBlock(carrier, firstKey, context()));
+    ASSERT_TRUE(CleanHiddenBlock(carrier, "first", context()));
     EXPECT_EQ(ReadWholeFile(carrier), carrierBytes);
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "EngineTest.h"
-#include "engine/format/PasswordScramble.h"
 #include "engine/zorvane/Hide.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/PermissionChecks.h"
 
 #include <csignal>
@@ -66,7 +66,7 @@ class WriteFailureTest : public EngineTest,
                          public testing::WithParamInterface<std::tuple<Operation, std::uint64_t>>
 {
 protected:
-    const std::string key = PasswordScramble("passw0rd");
+    const std::string password = "passw0rd";
 
     void SetUp() override
     {
@@ -74,7 +74,7 @@ protected:
         m_carrier = write("cat.bmp", PatternBytes(300 * 1024, 50));
         m_secret = write("plan.txt", PatternBytes(40 * 1024, 51));
         m_target = write("~cat.bmp", "an older target");
-        HideOrFail(m_secret, m_carrier, m_hidden = file("hidden.bmp"), "passw0rd", context());
+        HideOrFail(m_secret, m_carrier, m_hidden = file("hidden.bmp"), password, context());
         write("!plan.txt", "an older unhidden file");
     }
 
@@ -99,23 +99,23 @@ protected:
     {
         switch (operation) {
         case Operation::Hide:
-            return HideSecret(m_secret, m_carrier, m_target, key, context);
+            return HideSecret(m_secret, m_carrier, m_target, Guarded(password), context);
         case Operation::Unhide: {
-            const auto header = ReadHideHeader(m_hidden, key, context);
+            const auto header = ReadHideHeader(m_hidden, password, context);
             if (!header) {
                 return std::unexpected(header.error());
             }
-            const auto unhidden = UnhideBesideCarrier(m_hidden, key, context);
+            const auto unhidden = UnhideBesideCarrier(m_hidden, password, context);
             return unhidden ? Status{} : std::unexpected(unhidden.error());
         }
         case Operation::Rekey:
-            return ChangeCarrierPassword(m_hidden, key, PasswordScramble("newpass1"), context);
+            return ChangeCarrierPassword(m_hidden, password, "newpass1", context);
         case Operation::Clean: {
             // Cutting a file in place writes nothing; a read-only carrier is replaced,
             // by writes that can fail.
             EXPECT_EQ(::chmod(m_hidden.c_str(), 0444), 0);
             const zorvane::test::PermissionChecks asAnyUser;
-            return CleanHiddenBlock(m_hidden, key, context);
+            return CleanHiddenBlock(m_hidden, password, context);
         }
         }
         return {};
@@ -131,10 +131,12 @@ TEST_P(WriteFailureTest, LosesNothingAndLeavesNothing)
 {
     const auto [operation, budget] = GetParam();
     const auto before = Snapshot(folder());
-    EngineContext failing = context();
-    failing.failWritesAfterBytes = budget == AllButTheLastByte ? resultSize(operation) - 1 : budget;
 
-    const Status done = run(operation, failing);
+    const Status done = [&] {
+        const FailWritesAfter full(budget == AllButTheLastByte ? resultSize(operation) - 1
+                                                               : budget);
+        return run(operation, context());
+    }();
 
     ASSERT_FALSE(done);
     EXPECT_EQ(done.error().kind, ErrorKind::Io);
@@ -162,13 +164,20 @@ INSTANTIATE_TEST_SUITE_P(
 class WriteBudgetTest : public WriteFailureTest
 {};
 
-TEST_F(WriteBudgetTest, CountsEachOperationOnItsOwn)
+// The complement of failing one byte short: room for exactly the result is enough, so
+// an operation writes its result and nothing else, and a failure leaves nothing behind
+// that hinders the next one.
+TEST_F(WriteBudgetTest, RoomForTheResultIsEnough)
 {
-    // One hide writes about 740 KB here; two would exceed the budget if it were shared.
-    EngineContext limited = context();
-    limited.failWritesAfterBytes = 1'000'000;
-    EXPECT_TRUE(run(Operation::Hide, limited));
-    EXPECT_TRUE(run(Operation::Hide, limited));
+    for (int round = 0; round < 2; ++round) {
+        const FailWritesAfter full(resultSize(Operation::Hide));
+        EXPECT_TRUE(run(Operation::Hide, context()));
+    }
+    {
+        const FailWritesAfter full(0);
+        EXPECT_FALSE(run(Operation::Hide, context()));
+    }
+    EXPECT_TRUE(run(Operation::Hide, context()));
 }
 
 TEST_F(WriteBudgetTest, AFileSizeLimitFailsTheHideCleanly)

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "FlowFixture.h"
 
-#include "engine/format/PasswordScramble.h"
 #include "engine/zorvane/HiddenCarrier.h"
 #include "engine/zorvane/Hide.h"
+#include "tests/support/GuardedText.h"
 #include "ui/StepButton.h"
 
 #include <QDir>
@@ -96,15 +96,15 @@ void FlowFixture::hideWithEngine(const QString& secretPath, const QString& carri
 {
     const auto hidden =
         HideSecret(secretPath.toStdString(), carrierPath.toStdString(), targetPath.toStdString(),
-                   PasswordScramble(password.toStdString()), EngineContext{});
+                   Guarded(password.toStdString()), EngineContext{});
     ASSERT_TRUE(hidden) << hidden.error().message();
 }
 
 std::optional<HiddenSecretInfo> FlowFixture::headerOf(const QString& path,
                                                       const QString& password) const
 {
-    const auto opened = HiddenCarrier::Open(
-        path.toStdString(), PasswordScramble(password.toStdString()), EngineContext{});
+    const auto opened =
+        HiddenCarrier::Open(path.toStdString(), Guarded(password.toStdString()), EngineContext{});
     if (!opened) {
         return std::nullopt;
     }

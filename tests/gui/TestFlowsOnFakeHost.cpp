@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "engine/format/PasswordScramble.h"
 #include "engine/zorvane/Hide.h"
 #include "flows/ChangePasswordFlow.h"
 #include "flows/CleanFlow.h"
 #include "flows/HideFlow.h"
 #include "flows/UnhideFlow.h"
 #include "tests/support/FakeFlowHost.h"
+#include "tests/support/GuardedText.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,9 +27,8 @@ protected:
         secret = makeFile("docs/notes.txt", 700, 's');
         plain = makeFile("pics/plain.bmp", 3000, 'c');
         hidden = path("pics/cat.bmp");
-        const auto made =
-            HideSecret(secret.toStdString(), plain.toStdString(), hidden.toStdString(),
-                       PasswordScramble("tulip"), EngineContext{});
+        const auto made = HideSecret(secret.toStdString(), plain.toStdString(),
+                                     hidden.toStdString(), Guarded("tulip"), EngineContext{});
         ASSERT_TRUE(made) << made.error().message();
     }
 
