@@ -31,7 +31,7 @@ public:
         auto envelope = PosixFile::OpenOrCreateForWriting(m_root + "envelope");
         EngineContext context;
         OperationContext operation(context);
-        if (!secret || !secret->write(std::string_view("a secret"), operation) || !envelope ||
+        if (!secret || !secret->write(std::string_view("a secret")) || !envelope ||
             !SealSecret(*secret, 0, "secret", "the right password", limits, *envelope, operation)) {
             std::abort();
         }

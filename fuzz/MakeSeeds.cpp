@@ -106,7 +106,7 @@ void SealedVersion3Seed(const std::string& name, const std::string& carrier,
     OperationContext operation(context);
     SealedV3Options options;
     options.limits = LowestSealingLimits;
-    const bool written = output->write(carrier, operation).has_value() &&
+    const bool written = output->write(carrier).has_value() &&
                          SealSecretV3(*input, secret.size(), secretName, "fuzzing password",
                                       options, *output, operation)
                              .has_value();

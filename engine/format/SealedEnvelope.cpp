@@ -320,7 +320,7 @@ using StreamWriter =
 // work now fills instead of waiting for it.
 Status WriteNewEnvelope(std::string_view password, const SealingLimits& limits,
                         const BlockTransform& outerTransform, PosixFile& output,
-                        OperationContext& operation, const StreamWriter& writeStream)
+                        const StreamWriter& writeStream)
 {
     SealedHeaderBytes header{};
     GuardedStreamState guardedState;
@@ -331,7 +331,7 @@ Status WriteNewEnvelope(std::string_view password, const SealingLimits& limits,
     if (!headerPosition) {
         return std::unexpected(headerPosition.error());
     }
-    if (auto placed = output.write(SealedHeaderBytes{}, operation); !placed) {
+    if (auto placed = output.write(SealedHeaderBytes{}); !placed) {
         return placed;
     }
     // From here on only the wrap touches `header`, until wait() returns.
@@ -359,7 +359,7 @@ PipelineStep WriteEnvelopeBlock(const StreamShape& shape, const BlockTransform& 
         if (outerTransform) {
             outerTransform(bytes, shape.cipherStart(block.index));
         }
-        return output.write(bytes, operation);
+        return output.write(bytes);
     };
 }
 
@@ -427,7 +427,7 @@ Status SealSecret(const PosixFile& secret, std::uint64_t secretSize, std::string
     };
     steps.write = WriteEnvelopeBlock(shape, outerTransform, output, operation);
     return WriteNewEnvelope(
-        password, limits, outerTransform, output, operation,
+        password, limits, outerTransform, output,
         [&](StreamState& state, const FirstChunkData& firstAdditional) {
             steps.transform = [&](PipelineBlock& block) -> Status {
                 block.outputSize = EncryptBlock(state, shape, block.index, block.input.data(),
@@ -696,7 +696,7 @@ Status UnlockedEnvelope::reseal(const PosixFile& source, std::string_view newPas
     };
     steps.write = WriteEnvelopeBlock(newShape, m_outerTransform, output, operation);
     return WriteNewEnvelope(
-        newPassword, limits, m_outerTransform, output, operation,
+        newPassword, limits, m_outerTransform, output,
         [&](StreamState& newState, const FirstChunkData& newFirstAdditional) {
             steps.transform = [&](PipelineBlock& block) -> Status {
                 std::size_t kept = 0;

@@ -256,7 +256,7 @@ Status WriteNewBlock(std::uint64_t plainSize, const PlainSupply& supply, std::st
         return sealed;
     };
     steps.write = [&](PipelineBlock& block) {
-        return output.write(block.output.first(block.outputSize), operation);
+        return output.write(block.output.first(block.outputSize));
     };
     const Status streamed =
         RunOverlappedPipeline(shape.blocks(), shape.bufferSize(), steps, operation);
@@ -283,8 +283,7 @@ Status WriteNewBlock(std::uint64_t plainSize, const PlainSupply& supply, std::st
                                                fields, RecordSize, nullptr, 0, nullptr,
                                                choices.recordNonce.data(), recordKey->data());
     std::ranges::copy(choices.salt, locator.begin() + LocatorSaltOffset);
-    return output.write(std::span(reinterpret_cast<const char*>(locator.data()), locator.size()),
-                        operation);
+    return output.write(std::span(reinterpret_cast<const char*>(locator.data()), locator.size()));
 }
 
 std::array<char, MetadataSize> BuildMetadata(std::string_view secretName, std::uint64_t secretSize)

@@ -21,8 +21,7 @@ SecretBytesWriter(PosixFile& output, std::uint64_t secretSize, OperationContext&
             return {};
         }
         return output.write(plain.subspan(static_cast<std::size_t>(begin - position),
-                                          static_cast<std::size_t>(end - begin)),
-                            operation);
+                                          static_cast<std::size_t>(end - begin)));
     };
 }
 

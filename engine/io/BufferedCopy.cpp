@@ -31,7 +31,7 @@ Status CopyThroughBuffer(const PosixFile& source, std::uint64_t offset, std::uin
         if (transform) {
             transform(block, position);
         }
-        if (auto written = output.write(block, operation); !written) {
+        if (auto written = output.write(block); !written) {
             return written;
         }
         position += count;

@@ -33,7 +33,7 @@ Status WriteRekeyedBlock(const OpenedCarrier& carrier, const OrdinaryBlock& ordi
     HideHeaderBytes header = ordinary.storedHeader;
     oldCipher.apply(header, 0);
     newCipher.apply(header, 0);
-    return output.write(header, operation);
+    return output.write(header);
 }
 
 // The hidden block under the new password, appended to `output`.

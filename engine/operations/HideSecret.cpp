@@ -66,7 +66,7 @@ Status WriteOrdinaryTarget(SecretInput& secret, std::string_view secretName,
                                  // form names the secret and is never written anywhere.
                                  HideHeaderBytes enciphered = *header;
                                  cipher.apply(enciphered, 0);
-                                 return target.write(enciphered, targetOperation);
+                                 return target.write(enciphered);
                              });
 }
 

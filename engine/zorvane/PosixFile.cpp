@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "engine/zorvane/PosixFile.h"
 
-#include "engine/work/OperationContext.h"
-
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -110,7 +108,7 @@ Status PosixFile::readAt(std::uint64_t offset, std::span<char> buffer) const
     return {};
 }
 
-Status PosixFile::write(std::span<const char> data, OperationContext& /*operation*/)
+Status PosixFile::write(std::span<const char> data)
 {
     std::size_t done = 0;
     while (done < data.size()) {

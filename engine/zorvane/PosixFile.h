@@ -10,8 +10,6 @@
 
 namespace zorvane {
 
-class OperationContext;
-
 // An open file descriptor with checked, EINTR-safe and complete reads and writes.
 // Every failure comes back as an Io error naming `displayPath`, which is the file the
 // user knows about (for a temporary file, the destination it will replace).
@@ -46,7 +44,7 @@ public:
     // caller has measured the file first and a shorter file means it changed.
     [[nodiscard]] Status readAt(std::uint64_t offset, std::span<char> buffer) const;
     // Appends all of `data`, retrying short writes.
-    [[nodiscard]] Status write(std::span<const char> data, OperationContext& operation);
+    [[nodiscard]] Status write(std::span<const char> data);
     // Replaces `data.size()` bytes written before, from `offset`: takes no new room.
     [[nodiscard]] Status overwriteAt(std::uint64_t offset, std::span<const char> data);
     // Where the next write() goes.

@@ -69,7 +69,7 @@ TEST_F(SealedVersion3VectorTest, FixedChoicesWriteTheExpectedFileByteForByte)
     ASSERT_TRUE(secret && output);
     const EngineContext context = vectorContext(); // the operation keeps a reference
     OperationContext operation(context);
-    ASSERT_TRUE(output->write(VectorFile("carrier.bin"), operation));
+    ASSERT_TRUE(output->write(VectorFile("carrier.bin")));
     const SealedV3Options::FixedChoices fixed = VectorChoices();
     SealedV3Options options;
     options.fixed = &fixed;

@@ -127,7 +127,7 @@ protected:
         auto output = PosixFile::OpenOrCreateForWriting(file("envelope"));
         EXPECT_TRUE(secret && output);
         OperationContext operation(m_context);
-        EXPECT_TRUE(output->write(carrierPart, operation));
+        EXPECT_TRUE(output->write(carrierPart));
         const auto sealedSecret = SealSecret(*secret, size, "plan.doc", "correct horse",
                                              LowestSealingLimits, *output, operation);
         EXPECT_TRUE(sealedSecret) << sealedSecret.error().message();
