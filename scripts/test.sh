@@ -10,6 +10,8 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 # Every source as clang-format writes it, with its licence line.
 bash scripts/check-format.sh
+# Includes that cross the layers (docs/architecture.md).
+bash scripts/check-layers.sh
 cmake --preset dev
 cmake --build --preset dev -j2
 # GUI tests need no display: they set QT_QPA_PLATFORM=offscreen themselves.
