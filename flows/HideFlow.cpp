@@ -15,6 +15,22 @@
 namespace zorvane {
 namespace {
 
+// What a hide's confirmation and report add for its format: nothing for the ordinary
+// one. The only place the flow tells the formats apart.
+struct FormatTexts
+{
+    QString confirmationNote;
+    QString hiddenLine;
+};
+
+FormatTexts TextsFor(HideFormat format)
+{
+    if (format.seals()) {
+        return {SealedHideNote, QStringLiteral("--sealed with strong encryption")};
+    }
+    return {};
+}
+
 QString ConfirmationText(const QString& secretPath, const QString& carrierPath,
                          const QString& targetPath, HideFormat format)
 {
@@ -23,8 +39,8 @@ QString ConfirmationText(const QString& secretPath, const QString& carrierPath,
         QStringLiteral("The secret file"),   QStringLiteral("  ") + DisplayPath(secretPath),
         QStringLiteral("will be hidden in"), QStringLiteral("  ") + DisplayPath(carrierPath),
         QStringLiteral("and save as"),       QStringLiteral("  ") + DisplayPath(targetPath)};
-    if (format.seals()) {
-        lines << SealedHideNote;
+    if (const QString note = TextsFor(format).confirmationNote; !note.isEmpty()) {
+        lines << note;
     }
     lines << QStringLiteral("Are you sure to do? ");
     return lines.join(QLatin1Char('\n'));
@@ -107,8 +123,8 @@ void HideFlow::run()
     }
     m_host.report(QStringLiteral("--save target file "));
     m_host.report(targetPath);
-    if (m_format.seals()) {
-        m_host.report(QStringLiteral("--sealed with strong encryption"));
+    if (const QString line = TextsFor(m_format).hiddenLine; !line.isEmpty()) {
+        m_host.report(line);
     }
     m_host.report(flowtexts::Done);
     // The next hide starts afresh.
