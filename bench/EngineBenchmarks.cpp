@@ -6,7 +6,7 @@
 #include "engine/format/PasswordScramble.h"
 #include "engine/format/RepeatingKeyXor.h"
 #include "engine/zorvane/HiddenCarrier.h"
-#include "engine/zorvane/Hide.h"
+#include "engine/zorvane/HideFormat.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -112,8 +112,9 @@ void BM_HideSecret(benchmark::State& state)
 {
     const std::string target = Folder().path("target.bin");
     for (auto _ : state) {
-        if (auto done = HideSecret(Folder().path("secret.txt"), Folder().path("carrier.bin"),
-                                   target, Password(), Folder().context());
+        if (auto done = HideFormat::Ordinary().hideFile(Folder().path("secret.txt"),
+                                                        Folder().path("carrier.bin"), target,
+                                                        Password(), Folder().context());
             !done) {
             Fail(state, done.error());
             break;
@@ -129,8 +130,9 @@ void BM_CleanCarrier(benchmark::State& state)
     const std::string target = Folder().path("target.bin");
     for (auto _ : state) {
         state.PauseTiming();
-        const auto hidden = HideSecret(Folder().path("secret.txt"), Folder().path("carrier.bin"),
-                                       target, Password(), Folder().context());
+        const auto hidden = HideFormat::Ordinary().hideFile(Folder().path("secret.txt"),
+                                                            Folder().path("carrier.bin"), target,
+                                                            Password(), Folder().context());
         state.ResumeTiming();
         if (!hidden) {
             Fail(state, hidden.error());

@@ -9,7 +9,7 @@
 
 #include "BenchPassword.h"
 #include "engine/zorvane/HiddenCarrier.h"
-#include "engine/zorvane/Hide.h"
+#include "engine/zorvane/HideFormat.h"
 
 #include <chrono>
 #include <cstdio>
@@ -51,7 +51,8 @@ int main(int argc, char** argv)
     const GuardedPassword password = bench::GuardedOrExit("passw0rd");
 
     auto start = std::chrono::steady_clock::now();
-    if (auto hidden = HideSecret(secret, carrier, target, password, context); !hidden) {
+    if (auto hidden = HideFormat::Ordinary().hideFile(secret, carrier, target, password, context);
+        !hidden) {
         return Report(hidden.error());
     }
     std::printf("hide:  %.2f s\n", SecondsSince(start));

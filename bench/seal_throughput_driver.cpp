@@ -9,7 +9,7 @@
 
 #include "BenchPassword.h"
 #include "engine/zorvane/HiddenCarrier.h"
-#include "engine/zorvane/Hide.h"
+#include "engine/zorvane/HideFormat.h"
 
 #include <chrono>
 #include <cstdio>
@@ -69,8 +69,9 @@ int main(int argc, char** argv)
 
     const Stopwatch hiding;
     const bool seal = mode == "sealed";
-    if (auto hidden = seal ? HideSealedSecret(secret, carrier, target, password, context)
-                           : HideSecret(secret, carrier, target, password, context);
+    if (auto hidden =
+            seal ? HideFormat::Sealed().hideFile(secret, carrier, target, password, context)
+                 : HideFormat::Ordinary().hideFile(secret, carrier, target, password, context);
         !hidden) {
         return Report(hidden.error());
     }

@@ -16,7 +16,7 @@
 #include "engine/format/SealedEnvelope.h"
 #include "engine/format/SealedVersion3.h"
 #include "engine/zorvane/HiddenCarrier.h"
-#include "engine/zorvane/Hide.h"
+#include "engine/zorvane/HideFormat.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -289,7 +289,7 @@ int main(int argc, char** argv)
     std::vector<char> passwdOut(passwdPlain.size());
     RawSeal(passwdPlain, passwdCipher, header, fileKey, DefaultSealingLimits);
     GuardedPassword current = bench::GuardedOrExit(Password);
-    Check(HideSealedSecret(passwdSecret, carrier, target, current, context), "hide");
+    Check(HideFormat::Sealed().hideFile(passwdSecret, carrier, target, current, context), "hide");
     std::vector<Timing> rawPasswd, enginePasswd;
     for (int round = 0; round < rounds; ++round) {
         rawPasswd.push_back(Measure([&] {

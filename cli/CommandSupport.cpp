@@ -2,7 +2,7 @@
 #include "CommandSupport.h"
 
 #include "engine/zorvane/DisplayText.h"
-#include "engine/zorvane/Hide.h"
+#include "engine/zorvane/HideFormat.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -4,7 +4,6 @@
 #include "CommandSupport.h"
 #include "StandardInputSecret.h"
 #include "engine/zorvane/DisplayText.h"
-#include "engine/zorvane/Hide.h"
 #include "engine/zorvane/HideFormat.h"
 #include "engine/zorvane/PasswordRules.h"
 #include "engine/zorvane/TargetNames.h"

@@ -5,7 +5,7 @@
 #include "StandardOutput.h"
 #include "engine/zorvane/DisplayText.h"
 #include "engine/zorvane/HiddenCarrier.h"
-#include "engine/zorvane/Hide.h"
+#include "engine/zorvane/HideFormat.h"
 #include "engine/zorvane/TargetNames.h"
 
 #include <cerrno>

@@ -4,7 +4,7 @@
 #include "FlowServices.h"
 #include "FlowTexts.h"
 #include "PathText.h"
-#include "engine/zorvane/Hide.h"
+#include "engine/zorvane/HideFormat.h"
 #include "platform/DialogService.h"
 #include "settings/LastFolderRule.h"
 

@@ -7,7 +7,7 @@
 #include "PathText.h"
 #include "ReportEngineFailure.h"
 #include "SecretSelectionFlow.h"
-#include "engine/zorvane/Hide.h"
+#include "engine/zorvane/HideFormat.h"
 #include "engine/zorvane/TargetNames.h"
 #include "platform/DialogService.h"
 #include "settings/LastFolderRule.h"

@@ -5,7 +5,7 @@
 #include "FlowHost.h"
 #include "FlowTexts.h"
 #include "PathText.h"
-#include "engine/zorvane/Hide.h"
+#include "engine/zorvane/HideFormat.h"
 #include "engine/zorvane/TargetNames.h"
 #include "platform/DialogService.h"
 #include "settings/LastFolderRule.h"

@@ -6,7 +6,7 @@
 #include "HeaderStage.h"
 #include "PasswordQuestions.h"
 #include "PathText.h"
-#include "engine/zorvane/Hide.h"
+#include "engine/zorvane/HideFormat.h"
 #include "platform/DialogService.h"
 
 namespace zorvane {

@@ -12,7 +12,7 @@
 #include "engine/format/RepeatingKeyXor.h"
 #include "engine/zorvane/GuardedPassword.h"
 #include "engine/zorvane/HiddenCarrier.h"
-#include "engine/zorvane/Hide.h"
+#include "engine/zorvane/HideFormat.h"
 #include "engine/zorvane/TargetNames.h"
 
 #include <cstddef>

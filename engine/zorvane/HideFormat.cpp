@@ -45,4 +45,26 @@ Status HideFormat::hide(SecretToHide& secret, const std::string& carrierPath,
     return write(secret.input, secret.name, carrierPath, targetPath, password, context);
 }
 
+Status HideFormat::hideFile(const std::string& secretPath, const std::string& carrierPath,
+                            const std::string& targetPath, const GuardedPassword& password,
+                            const EngineContext& context) const
+{
+    if (auto given = RefuseEmptyPassword(password, targetPath); !given) {
+        return given;
+    }
+    auto secret = openSecret(secretPath);
+    if (!secret) {
+        return std::unexpected(secret.error());
+    }
+    if (auto hidden = hide(*secret, carrierPath, targetPath, password, context); !hidden) {
+        // A failure that names no file is about the secret being read.
+        auto error = hidden.error();
+        if (error.path.empty()) {
+            error.path = secretPath;
+        }
+        return std::unexpected(std::move(error));
+    }
+    return {};
+}
+
 } // namespace zorvane

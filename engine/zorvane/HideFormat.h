@@ -13,6 +13,10 @@
 
 namespace zorvane {
 
+// Smallest files the front ends accept.
+inline constexpr std::uint64_t MinSecretSize = 13;
+inline constexpr std::uint64_t MinCarrierSize = 100;
+
 // A secret whose name the format of the hide accepted: open, measured once, and the
 // name it is stored under.
 struct SecretToHide
@@ -51,11 +55,21 @@ public:
     // file, stored under `secretName`.
     [[nodiscard]] Result<SecretToHide> takeSecret(SecretInput secret, std::string secretName) const;
 
-    // Writes `targetPath` = carrier + the secret in this format, replacing the old target
-    // atomically (HideSecret and HideSealedSecret in Hide.h say how).
+    // Writes `targetPath` = the carrier's bytes + the secret in this format, straight into
+    // a new file that replaces the old target atomically; the target may be the carrier
+    // or the secret. Carrier and an existing target are locked meanwhile. Exactly
+    // `secret.input.size` bytes are hidden. The ordinary block enciphers the secret and
+    // its header under the password's scramble, made and kept in guarded memory; a sealed
+    // block (version 3) encrypts the secret, its name and its size under a random file
+    // key, kept in a record that a key Argon2id derives from the password encrypts.
     [[nodiscard]] Status hide(SecretToHide& secret, const std::string& carrierPath,
                               const std::string& targetPath, const GuardedPassword& password,
                               const EngineContext& context) const;
+    // openSecret and hide in one call, the password refused first when it is empty: the
+    // hide of a secret that is a file.
+    [[nodiscard]] Status hideFile(const std::string& secretPath, const std::string& carrierPath,
+                                  const std::string& targetPath, const GuardedPassword& password,
+                                  const EngineContext& context) const;
 
     [[nodiscard]] constexpr bool operator==(const HideFormat&) const = default;
 

@@ -2,7 +2,7 @@
 #include "StandardInputSecret.h"
 #include "engine/format/PasswordScramble.h"
 #include "engine/zorvane/HiddenCarrier.h"
-#include "engine/zorvane/Hide.h"
+#include "engine/zorvane/HideFormat.h"
 #include "tests/support/GuardedText.h"
 #include "tests/support/PatternBytes.h"
 #include "tests/support/TempFolder.h"
@@ -73,13 +73,14 @@ TEST(StandardInputSpoolTest, KeepsTheInputEncipheredAndHidesItWhole)
     const std::string password = "a long sealing passphrase";
     EngineContext fast;
     fast.testSealingLimits = LowestSealingLimits;
-    for (const bool seal : {false, true}) {
-        SCOPED_TRACE(seal ? "sealed" : "ordinary");
-        const std::string target = files.file(seal ? "sealed.bmp" : "hidden.bmp");
-        const Status hidden = seal ? HideOpenSealedSecret(*spooled, "piped.bin", carrier, target,
-                                                          zorvane::test::Guarded(password), fast)
-                                   : HideOpenSecret(*spooled, "piped.bin", carrier, target,
-                                                    zorvane::test::Guarded(password), fast);
+    // A name both formats store, so that one taken secret serves both hides.
+    auto taken = HideFormat::Sealed().takeSecret(std::move(*spooled), "piped.bin");
+    ASSERT_TRUE(taken) << taken.error().message();
+    for (const HideFormat format : {HideFormat::Ordinary(), HideFormat::Sealed()}) {
+        SCOPED_TRACE(format.seals() ? "sealed" : "ordinary");
+        const std::string target = files.file(format.seals() ? "sealed.bmp" : "hidden.bmp");
+        const Status hidden =
+            format.hide(*taken, carrier, target, zorvane::test::Guarded(password), fast);
         ASSERT_TRUE(hidden) << hidden.error().message();
         auto opened = HiddenCarrier::Open(target, zorvane::test::Guarded(password), fast);
         ASSERT_TRUE(opened) << opened.error().message();

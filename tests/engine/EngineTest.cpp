@@ -3,7 +3,7 @@
 
 #include "engine/zorvane/GuardedPassword.h"
 #include "engine/zorvane/HiddenCarrier.h"
-#include "engine/zorvane/Hide.h"
+#include "engine/zorvane/HideFormat.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -130,7 +130,8 @@ std::string XorReference(std::string_view data, std::string_view key)
 void HideOrFail(const std::string& secret, const std::string& carrier, const std::string& target,
                 std::string_view password, const EngineContext& context)
 {
-    const auto hidden = HideSecret(secret, carrier, target, Guarded(password), context);
+    const auto hidden =
+        HideFormat::Ordinary().hideFile(secret, carrier, target, Guarded(password), context);
     ASSERT_TRUE(hidden) << hidden.error().message();
 }
 

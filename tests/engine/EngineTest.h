@@ -67,7 +67,7 @@ ReadHideHeader(const std::string& carrier, std::string_view password, const Engi
 [[nodiscard]] Status CleanHiddenBlock(const std::string& carrier, std::string_view password,
                                       const EngineContext& context);
 
-// Runs HideSecret with `password` and fails the test if it fails.
+// Hides in the ordinary format with `password` and fails the test if it fails.
 void HideOrFail(const std::string& secret, const std::string& carrier, const std::string& target,
                 std::string_view password, const EngineContext& context);
 

@@ -2,7 +2,7 @@
 #include "EngineTest.h"
 #include "engine/io/AtomicReplace.h"
 #include "engine/zorvane/HiddenCarrier.h"
-#include "engine/zorvane/Hide.h"
+#include "engine/zorvane/HideFormat.h"
 #include "engine/zorvane/LeftoverSweep.h"
 #include "tests/support/PermissionChecks.h"
 
@@ -73,8 +73,8 @@ TEST_F(CarrierSafetyTest, ASecondOperationOnALockedCarrierIsRefusedAndChangesNot
     const auto clean = CleanHiddenBlock(carrier, Password, impatient());
     ASSERT_FALSE(clean);
     EXPECT_EQ(clean.error().reason, second.error().reason);
-    const auto hideOnto = HideSecret(write("more.txt", secretBytes), file("cat.bmp"), carrier,
-                                     Guarded(Password), impatient());
+    const auto hideOnto = HideFormat::Ordinary().hideFile(
+        write("more.txt", secretBytes), file("cat.bmp"), carrier, Guarded(Password), impatient());
     ASSERT_FALSE(hideOnto);
     EXPECT_EQ(hideOnto.error().reason, second.error().reason);
     EXPECT_EQ(ReadWholeFile(carrier), before);
@@ -180,8 +180,8 @@ protected:
         case Operation::Clean:
             return CleanHiddenBlock(path, Password, context());
         case Operation::HideOntoItself:
-            return HideSecret(write("more.txt", "thirteen bytes"), path, path, Guarded(Password),
-                              context());
+            return HideFormat::Ordinary().hideFile(write("more.txt", "thirteen bytes"), path, path,
+                                                   Guarded(Password), context());
         }
         return {};
     }
@@ -359,7 +359,8 @@ TEST_F(CarrierSafetyTest, AReplacementIsPrivateUntilItsRename)
              }},
         Case{"hide over a target", target, 0640,
              [&](const EngineContext& with) {
-                 return HideSecret(secret, file("cat.bmp"), target, Guarded(Password), with);
+                 return HideFormat::Ordinary().hideFile(secret, file("cat.bmp"), target,
+                                                        Guarded(Password), with);
              }},
     };
     const PermissionChecks asAnyUser;
@@ -462,8 +463,8 @@ TEST_F(CarrierSafetyTest, AKilledOperationLeavesTheOldOrTheNewFileAndNothingElse
             spread},
         Run{"hide",
             [&] {
-                return HideSecret(secret, carrier, file("hidden.bmp"), Guarded(Password),
-                                  context());
+                return HideFormat::Ordinary().hideFile(secret, carrier, file("hidden.bmp"),
+                                                       Guarded(Password), context());
             },
             spread},
     };

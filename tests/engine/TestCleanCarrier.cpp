@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "EngineTest.h"
 #include "engine/zorvane/HiddenCarrier.h"
-#include "engine/zorvane/Hide.h"
+#include "engine/zorvane/HideFormat.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/PermissionChecks.h"
 

@@ -5,7 +5,7 @@
 #include "EngineTest.h"
 #include "engine/zorvane/GuardedPassword.h"
 #include "engine/zorvane/HiddenCarrier.h"
-#include "engine/zorvane/Hide.h"
+#include "engine/zorvane/HideFormat.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -83,7 +83,8 @@ TEST_F(FormatVectorsTest, HidingTheOrdinaryVectorGivesTheExpectedFileByteForByte
     ASSERT_TRUE(password);
 
     const std::string target = file("target.bmp");
-    const auto hidden = HideSecret(secret, carrier, target, *password, context());
+    const auto hidden =
+        HideFormat::Ordinary().hideFile(secret, carrier, target, *password, context());
     ASSERT_TRUE(hidden) << hidden.error().message();
     EXPECT_EQ(ReadWholeFile(target), VectorBytes(OrdinaryVector, "expected.bmp"));
 }

@@ -3,7 +3,7 @@
 #include "engine/format/PasswordScramble.h"
 #include "engine/zorvane/GuardedPassword.h"
 #include "engine/zorvane/HiddenCarrier.h"
-#include "engine/zorvane/Hide.h"
+#include "engine/zorvane/HideFormat.h"
 
 #include <filesystem>
 
@@ -60,8 +60,10 @@ TEST_F(GuardedPasswordFormsTest, HidesUnhidesAndChangesThroughTheGuardedPassword
         const std::string carrier = write("cat.bmp", carrierBytes);
         const std::string secret = write("plan.txt", secretBytes);
         const auto hidden =
-            seal ? HideSealedSecret(secret, carrier, carrier, Guarded(oldPassword), fastContext())
-                 : HideSecret(secret, carrier, carrier, Guarded(oldPassword), fastContext());
+            seal ? HideFormat::Sealed().hideFile(secret, carrier, carrier, Guarded(oldPassword),
+                                                 fastContext())
+                 : HideFormat::Ordinary().hideFile(secret, carrier, carrier, Guarded(oldPassword),
+                                                   fastContext());
         ASSERT_TRUE(hidden) << hidden.error().message();
         std::filesystem::remove(secret);
         if (!seal) {
@@ -86,7 +88,8 @@ TEST_F(GuardedPasswordFormsTest, EmptyPasswordIsRefusedBeforeAnythingIsWritten)
 {
     const std::string carrier = write("cat.bmp", carrierBytes);
     const std::string secret = write("plan.txt", secretBytes);
-    const auto hidden = HideSecret(secret, carrier, carrier, Guarded(""), fastContext());
+    const auto hidden =
+        HideFormat::Ordinary().hideFile(secret, carrier, carrier, Guarded(""), fastContext());
     ASSERT_FALSE(hidden);
     EXPECT_EQ(hidden.error().kind, ErrorKind::Refused);
     EXPECT_EQ(ReadWholeFile(carrier), carrierBytes);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "EngineTest.h"
 #include "engine/format/PasswordScramble.h"
-#include "engine/zorvane/Hide.h"
 #include "engine/zorvane/HideFormat.h"
 
 #include <sys/stat.h>
@@ -24,7 +23,8 @@ TEST_F(HideSecretTest, WritesCarrierEncipheredSecretAndHeader)
     const std::string secret = write("plan.txt", secretBytes);
     const std::string target = file("~cat.bmp");
 
-    ASSERT_TRUE(HideSecret(secret, carrier, target, Guarded(password), context()));
+    ASSERT_TRUE(
+        HideFormat::Ordinary().hideFile(secret, carrier, target, Guarded(password), context()));
 
     const std::string written = ReadWholeFile(target);
     ASSERT_EQ(written.size(), 203U);
@@ -48,7 +48,8 @@ TEST_F(HideSecretTest, TargetMayBeTheCarrierOrTheSecret)
         const std::string secret = write("plan.txt", secretBytes);
         const std::string target = overCarrier ? carrier : secret;
 
-        ASSERT_TRUE(HideSecret(secret, carrier, target, Guarded(password), context()));
+        ASSERT_TRUE(
+            HideFormat::Ordinary().hideFile(secret, carrier, target, Guarded(password), context()));
 
         const std::string written = ReadWholeFile(target);
         ASSERT_EQ(written.size(), 203U);
@@ -64,7 +65,8 @@ TEST_F(HideSecretTest, ReplacesAReadOnlyTargetKeepingItsMode)
     const std::string target = write("~cat.bmp", "an older target");
     ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
 
-    ASSERT_TRUE(HideSecret(secret, carrier, target, Guarded(password), context()));
+    ASSERT_TRUE(
+        HideFormat::Ordinary().hideFile(secret, carrier, target, Guarded(password), context()));
 
     EXPECT_EQ(ReadWholeFile(target).size(), 203U);
     EXPECT_EQ(PermissionsOf(target), 0444U);
@@ -90,7 +92,8 @@ TEST_F(HideSecretTest, RefusesBeforeAnyWork)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.secretName);
         const std::string secret = write(c.secretName, secretBytes);
-        const auto hidden = HideSecret(secret, carrier, target, Guarded(c.password), context());
+        const auto hidden = HideFormat::Ordinary().hideFile(secret, carrier, target,
+                                                            Guarded(c.password), context());
         ASSERT_FALSE(hidden);
         EXPECT_EQ(hidden.error().kind, c.kind);
         EXPECT_FALSE(hidden.error().message().empty());
@@ -111,18 +114,19 @@ TEST_F(HideSecretTest, ReportsInputsThatCannotBeRead)
     const std::string secret = write("plan.txt", secretBytes);
     const std::string target = file("~cat.bmp");
 
-    const auto noCarrier =
-        HideSecret(secret, file("gone.bmp"), target, Guarded(password), context());
+    const auto noCarrier = HideFormat::Ordinary().hideFile(secret, file("gone.bmp"), target,
+                                                           Guarded(password), context());
     ASSERT_FALSE(noCarrier);
     EXPECT_EQ(noCarrier.error().kind, ErrorKind::Io);
     EXPECT_EQ(noCarrier.error().path, file("gone.bmp"));
 
-    const auto folderAsSecret = HideSecret(folder(), carrier, target, Guarded(password), context());
+    const auto folderAsSecret =
+        HideFormat::Ordinary().hideFile(folder(), carrier, target, Guarded(password), context());
     ASSERT_FALSE(folderAsSecret);
     EXPECT_EQ(folderAsSecret.error().kind, ErrorKind::Refused);
 
-    const auto noTargetFolder =
-        HideSecret(secret, carrier, file("missing/~cat.bmp"), Guarded(password), context());
+    const auto noTargetFolder = HideFormat::Ordinary().hideFile(
+        secret, carrier, file("missing/~cat.bmp"), Guarded(password), context());
     ASSERT_FALSE(noTargetFolder);
     EXPECT_EQ(noTargetFolder.error().kind, ErrorKind::Io);
     EXPECT_EQ(noTargetFolder.error().path, file("missing/~cat.bmp"));

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "EngineTest.h"
-#include "engine/zorvane/Hide.h"
+#include "engine/zorvane/HideFormat.h"
 
 #include <array>
 #include <filesystem>

@@ -6,7 +6,7 @@
 #include "engine/format/SealedEnvelopeLayout.h"
 #include "engine/format/SealedVersion3Layout.h"
 #include "engine/zorvane/HiddenCarrier.h"
-#include "engine/zorvane/Hide.h"
+#include "engine/zorvane/HideFormat.h"
 #include "tests/support/FailingWrites.h"
 
 #include <algorithm>
@@ -41,8 +41,8 @@ protected:
     {
         const std::string carrier = write("cat.bmp", carrierBytes);
         const std::string secret = write(secretName, secretBytes);
-        const auto hidden =
-            HideSealedSecret(secret, carrier, carrier, Guarded(Password), sealingContext());
+        const auto hidden = HideFormat::Sealed().hideFile(secret, carrier, carrier,
+                                                          Guarded(Password), sealingContext());
         EXPECT_TRUE(hidden) << hidden.error().message();
         std::filesystem::remove(secret);
         return carrier;
@@ -341,7 +341,8 @@ TEST_F(SealedOperationsTest, SealedBlockOnTopOfAnotherIsReadFirstAndCleanedOffAg
     const std::string inner = ReadWholeFile(carrier);
     const std::string note = write("note.txt", "the outer secret");
     const std::string outerPassword = "the outer block's password";
-    ASSERT_TRUE(HideSealedSecret(note, carrier, carrier, Guarded(outerPassword), sealingContext()));
+    ASSERT_TRUE(HideFormat::Sealed().hideFile(note, carrier, carrier, Guarded(outerPassword),
+                                              sealingContext()));
 
     const auto innerGuess = HiddenCarrier::Open(carrier, Guarded(Password), sealingContext());
     ASSERT_FALSE(innerGuess);
@@ -388,9 +389,9 @@ TEST_F(SealedOperationsTest, BlocksUnderDifferentPasswordsShareNoBytePosition)
     std::vector<std::string> blocks;
     for (int i = 0; i < 20; ++i) {
         const std::string target = file("sealed" + std::to_string(i) + ".bmp");
-        ASSERT_TRUE(HideSealedSecret(secret, carrier, target,
-                                     Guarded("password number " + std::to_string(i)),
-                                     sealingContext()));
+        ASSERT_TRUE(HideFormat::Sealed().hideFile(secret, carrier, target,
+                                                  Guarded("password number " + std::to_string(i)),
+                                                  sealingContext()));
         blocks.push_back(ReadWholeFile(target).substr(carrierBytes.size()));
         ASSERT_EQ(blocks.back().size(), blocks.front().size());
     }
@@ -411,7 +412,7 @@ TEST_F(SealedOperationsTest, FailedWriteLeavesTheTargetAsItWas)
     const FailWritesAfter full(carrierBytes.size() + ChunkSize);
 
     const auto hidden =
-        HideSealedSecret(secret, carrier, target, Guarded(Password), sealingContext());
+        HideFormat::Sealed().hideFile(secret, carrier, target, Guarded(Password), sealingContext());
     ASSERT_FALSE(hidden);
     EXPECT_EQ(hidden.error().kind, ErrorKind::Io);
     EXPECT_EQ(ReadWholeFile(target), "the old target");
@@ -430,7 +431,8 @@ TEST_F(SealedOperationsTest, StopDuringTheStreamLeavesTheTargetAsItWas)
     stopping.stopRequested = &stop;
     stopping.onBlock = [&stop] { stop = true; };
 
-    const auto hidden = HideSealedSecret(secret, carrier, target, Guarded(Password), stopping);
+    const auto hidden =
+        HideFormat::Sealed().hideFile(secret, carrier, target, Guarded(Password), stopping);
     ASSERT_FALSE(hidden);
     EXPECT_EQ(hidden.error().kind, ErrorKind::Stopped);
     EXPECT_EQ(ReadWholeFile(target), "the old target");
@@ -449,8 +451,8 @@ TEST_F(SealedOperationsTest, RefusesNamesThatCannotBeSealed)
     for (const std::string_view name : {"a*b", "back\\slash"}) {
         const std::string secret = write(name, "secret bytes here");
         EXPECT_EQ(HideFormat::Sealed().openSecret(secret).error().kind, ErrorKind::Refused);
-        const auto hidden =
-            HideSealedSecret(secret, carrier, file("out.bmp"), Guarded(Password), context());
+        const auto hidden = HideFormat::Sealed().hideFile(secret, carrier, file("out.bmp"),
+                                                          Guarded(Password), context());
         ASSERT_FALSE(hidden);
         EXPECT_EQ(hidden.error().kind, ErrorKind::Refused);
         EXPECT_FALSE(Exists(file("out.bmp")));

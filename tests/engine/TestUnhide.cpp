@@ -2,7 +2,7 @@
 #include "EngineTest.h"
 #include "engine/format/PasswordScramble.h"
 #include "engine/zorvane/HiddenCarrier.h"
-#include "engine/zorvane/Hide.h"
+#include "engine/zorvane/HideFormat.h"
 #include "engine/zorvane/TargetNames.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "EngineTest.h"
-#include "engine/zorvane/Hide.h"
+#include "engine/zorvane/HideFormat.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/PermissionChecks.h"
 
@@ -99,7 +99,8 @@ protected:
     {
         switch (operation) {
         case Operation::Hide:
-            return HideSecret(m_secret, m_carrier, m_target, Guarded(password), context);
+            return HideFormat::Ordinary().hideFile(m_secret, m_carrier, m_target, Guarded(password),
+                                                   context);
         case Operation::Unhide: {
             const auto header = ReadHideHeader(m_hidden, password, context);
             if (!header) {

@@ -2,7 +2,7 @@
 #include "FlowFixture.h"
 
 #include "engine/zorvane/HiddenCarrier.h"
-#include "engine/zorvane/Hide.h"
+#include "engine/zorvane/HideFormat.h"
 #include "tests/support/GuardedText.h"
 #include "ui/StepButton.h"
 
@@ -94,9 +94,9 @@ QString FlowFixture::makeFile(const QString& relativePath, qsizetype size, char 
 void FlowFixture::hideWithEngine(const QString& secretPath, const QString& carrierPath,
                                  const QString& targetPath, const QString& password)
 {
-    const auto hidden =
-        HideSecret(secretPath.toStdString(), carrierPath.toStdString(), targetPath.toStdString(),
-                   Guarded(password.toStdString()), EngineContext{});
+    const auto hidden = HideFormat::Ordinary().hideFile(
+        secretPath.toStdString(), carrierPath.toStdString(), targetPath.toStdString(),
+        Guarded(password.toStdString()), EngineContext{});
     ASSERT_TRUE(hidden) << hidden.error().message();
 }
 

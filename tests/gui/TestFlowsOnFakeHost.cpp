@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "engine/zorvane/Hide.h"
+#include "engine/zorvane/HideFormat.h"
 #include "flows/ChangePasswordFlow.h"
 #include "flows/CleanFlow.h"
 #include "flows/HideFlow.h"
@@ -27,8 +27,9 @@ protected:
         secret = makeFile("docs/notes.txt", 700, 's');
         plain = makeFile("pics/plain.bmp", 3000, 'c');
         hidden = path("pics/cat.bmp");
-        const auto made = HideSecret(secret.toStdString(), plain.toStdString(),
-                                     hidden.toStdString(), Guarded("tulip"), EngineContext{});
+        const auto made = HideFormat::Ordinary().hideFile(secret.toStdString(), plain.toStdString(),
+                                                          hidden.toStdString(), Guarded("tulip"),
+                                                          EngineContext{});
         ASSERT_TRUE(made) << made.error().message();
     }
 

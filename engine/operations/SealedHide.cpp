@@ -4,7 +4,7 @@
 #include "engine/operations/HideBlocks.h"
 #include "engine/operations/HidingTarget.h"
 #include "engine/work/OperationContext.h"
-#include "engine/zorvane/Hide.h"
+#include "engine/zorvane/HideFormat.h"
 #include "engine/zorvane/SecretInput.h"
 #include "engine/zorvane/TargetNames.h"
 
@@ -32,37 +32,6 @@ Status WriteSealedTarget(SecretInput& secret, std::string_view secretName,
                                                      password.text(), options, target,
                                                      targetOperation);
                              });
-}
-
-Status HideOpenSealedSecret(SecretInput& secret, std::string_view secretName,
-                            const std::string& carrierPath, const std::string& targetPath,
-                            const GuardedPassword& password, const EngineContext& context)
-{
-    if (auto given = RefuseEmptyPassword(password, targetPath); !given) {
-        return given;
-    }
-    if (auto named = CheckSealedName(secretName, std::string(secretName)); !named) {
-        return named;
-    }
-    return WriteSealedTarget(secret, secretName, carrierPath, targetPath, password, context);
-}
-
-Status HideSealedSecret(const std::string& secretPath, const std::string& carrierPath,
-                        const std::string& targetPath, const GuardedPassword& password,
-                        const EngineContext& context)
-{
-    if (auto given = RefuseEmptyPassword(password, targetPath); !given) {
-        return given;
-    }
-    auto secret = OpenSecretInput(secretPath);
-    if (!secret) {
-        return std::unexpected(secret.error());
-    }
-    const std::string name = FileNameOf(secretPath);
-    if (auto named = CheckSealedName(name, secretPath); !named) {
-        return named;
-    }
-    return WriteSealedTarget(*secret, name, carrierPath, targetPath, password, context);
 }
 
 } // namespace zorvane

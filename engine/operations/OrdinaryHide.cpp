@@ -6,23 +6,11 @@
 #include "engine/operations/HideBlocks.h"
 #include "engine/operations/HidingTarget.h"
 #include "engine/work/OperationContext.h"
-#include "engine/zorvane/Hide.h"
+#include "engine/zorvane/HideFormat.h"
 #include "engine/zorvane/SecretInput.h"
 #include "engine/zorvane/TargetNames.h"
 
 namespace zorvane {
-
-namespace {
-
-EngineError NamingSecret(EngineError error, const std::string& secretPath)
-{
-    if (error.path.empty()) {
-        error.path = secretPath;
-    }
-    return error;
-}
-
-} // namespace
 
 Status CheckOrdinaryName(std::string_view secretName, std::uint64_t secretSize,
                          const std::string& shownPath)
@@ -68,35 +56,6 @@ Status WriteOrdinaryTarget(SecretInput& secret, std::string_view secretName,
                                  cipher.apply(enciphered, 0);
                                  return target.write(enciphered);
                              });
-}
-
-Status HideOpenSecret(SecretInput& secret, std::string_view secretName,
-                      const std::string& carrierPath, const std::string& targetPath,
-                      const GuardedPassword& password, const EngineContext& context)
-{
-    if (auto given = RefuseEmptyPassword(password, targetPath); !given) {
-        return given;
-    }
-    return WriteOrdinaryTarget(secret, secretName, carrierPath, targetPath, password, context);
-}
-
-Status HideSecret(const std::string& secretPath, const std::string& carrierPath,
-                  const std::string& targetPath, const GuardedPassword& password,
-                  const EngineContext& context)
-{
-    if (auto given = RefuseEmptyPassword(password, targetPath); !given) {
-        return given;
-    }
-    auto secret = OpenSecretInput(secretPath);
-    if (!secret) {
-        return std::unexpected(secret.error());
-    }
-    if (auto hidden = WriteOrdinaryTarget(*secret, FileNameOf(secretPath), carrierPath, targetPath,
-                                          password, context);
-        !hidden) {
-        return std::unexpected(NamingSecret(hidden.error(), secretPath));
-    }
-    return {};
 }
 
 } // namespace zorvane
