@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <sodium.h>
 
@@ -84,7 +85,7 @@ public:
     explicit ChoiceSource(const FixedRandomSeed* fixed)
     {
         if (fixed) {
-            m_stream.emplace(*fixed);
+            m_stream = std::make_unique<KeyStream>(*fixed);
         }
     }
 
@@ -115,7 +116,7 @@ public:
     }
 
 private:
-    std::optional<KeyStream> m_stream;
+    std::unique_ptr<KeyStream> m_stream;
     std::uint64_t m_bits = 0;
     unsigned m_bitsLeft = 0;
 };
@@ -234,9 +235,9 @@ namespace {
 class Placement
 {
 public:
-    Placement(SampleCarrier& carrier, const FixedRandomSeed* fixed)
+    Placement(SampleCarrier& carrier, ChoiceSource choices)
         : m_carrier(carrier)
-        , m_choices(fixed)
+        , m_choices(std::move(choices))
         , m_costs(carrier.changeCosts())
         , m_order(PublicOrder(carrier.values().size()))
     {
@@ -286,15 +287,17 @@ Status EmbedSealedSecret(SampleCarrier& carrier, std::string_view name,
         return std::unexpected(EngineError{
             ErrorKind::Refused, {}, "the secret does not fit in the carrier", "Cannot embed in"});
     }
-    Placement placement(carrier, fixed);
+    ChoiceSource choices(fixed);
     std::array<unsigned char, SaltBytes> salt{};
-    placement.choices().fill(salt);
-    if (auto placed = placement.placeSalt(salt); !placed) {
-        return placed;
-    }
+    choices.fill(salt);
+    // Argon2id's memory is given back before the costs and the order take theirs.
     auto keys = DeriveStreamKeys(password, salt, limits);
     if (!keys) {
         return std::unexpected(keys.error());
+    }
+    Placement placement(carrier, std::move(choices));
+    if (auto placed = placement.placeSalt(salt); !placed) {
+        return placed;
     }
 
     SodiumBuffer plain(streamBytes - StreamTagBytes);
@@ -321,7 +324,7 @@ Status EmbedSealedSecret(SampleCarrier& carrier, std::string_view name,
 
 Status EraseEmbeddedSecret(SampleCarrier& carrier, unsigned width)
 {
-    Placement placement(carrier, nullptr);
+    Placement placement(carrier, ChoiceSource(nullptr));
     std::array<unsigned char, SaltBytes> salt{};
     std::array<unsigned char, ShuffleSeedSize> orderSeed{};
     std::vector<unsigned char> stream(StreamBytes(carrier.values().size(), width));
