@@ -297,9 +297,6 @@ private:
             return std::unexpected("--capacity asks no password and reads no secret: give it "
                                    "without --embed");
         }
-        if (m_result.payload && !m_result.embed && !m_result.capacity) {
-            return std::unexpected("--payload is only for hide --embed and info --capacity");
-        }
         if (auto refusal = optionNotTaken(*command); !refusal.empty()) {
             return std::unexpected(std::move(refusal));
         }

@@ -57,6 +57,10 @@ CliResult<double> EmbeddingPayload(const CommandSession& session)
     if (!typed) {
         return DefaultEmbeddingPayload;
     }
+    if (!session.arguments.embed && !session.arguments.capacity) {
+        return std::unexpected(
+            CliFailure{ExitCode::Usage, "--payload is only for hide --embed and info --capacity"});
+    }
     double payload = 0;
     const auto [end, error] =
         std::from_chars(typed->data(), typed->data() + typed->size(), payload);

@@ -29,7 +29,7 @@ std::string DescribeLimits(const SealingLimits& limits)
 
 CliResult<std::string> RunInfoCommand(CommandSession& session)
 {
-    if (session.arguments.capacity) {
+    if (session.arguments.capacity || session.arguments.payload) {
         return RunCapacityInfo(session);
     }
     if (session.arguments.embed) {
