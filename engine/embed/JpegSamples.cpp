@@ -173,6 +173,15 @@ bool ReadCoefficients(std::span<const unsigned char> bytes, DecodedCoefficients&
         jpeg_destroy_decompress(&source);
         return false;
     }
+    // Measured before libjpeg allocates the coefficients of a picture a header may
+    // claim to be any size.
+    if (std::uint64_t{source.image_width} * source.image_height * source.num_components >
+        MostSamples) {
+        std::snprintf(errors.message, sizeof errors.message,
+                      "the picture is too large to embed in");
+        jpeg_destroy_decompress(&source);
+        return false;
+    }
     jvirt_barray_ptr* arrays = jpeg_read_coefficients(&source);
     std::size_t total = 0;
     for (int c = 0; c < source.num_components; ++c) {

@@ -21,7 +21,9 @@ struct PixelPlanes
     }
 };
 
-// Samples above this many are refused: a carrier is held in memory as 32-bit values.
-inline constexpr std::size_t MostSamples = std::size_t{1} << 28;
+// Samples above this many (a 44-megapixel colour picture, or 25 minutes of stereo
+// sound at 44.1 kHz) are refused: a carrier is held in memory as 32-bit values, with a
+// cost and a place in the order for each, some 12 bytes a sample.
+inline constexpr std::size_t MostSamples = std::size_t{1} << 27;
 
 } // namespace zorvane::embed
