@@ -162,20 +162,26 @@ Status EmbedBits(SampleCarrier& carrier, std::span<const std::uint32_t> order,
     return {};
 }
 
-std::vector<std::uint8_t> ExtractBits(const std::vector<std::int32_t>& values,
-                                      std::span<const std::uint32_t> order, std::size_t count,
+// The parities of the samples `order` names, in that order.
+std::vector<std::uint8_t> ParitiesInOrder(const std::vector<std::int32_t>& values,
+                                          std::span<const std::uint32_t> order)
+{
+    std::vector<std::uint8_t> parities(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        parities[i] = Parity(values[order[i]]);
+    }
+    return parities;
+}
+
+// The first `count` message bits that `parities` carry at `width`, segment by segment.
+std::vector<std::uint8_t> ExtractBits(std::span<const std::uint8_t> parities, std::size_t count,
                                       unsigned width)
 {
     std::vector<std::uint8_t> message;
     message.reserve(count);
-    std::vector<std::uint8_t> stego;
     for (std::size_t first = 0; first < count; first += SegmentBits) {
         const std::size_t bits = std::min(SegmentBits, count - first);
-        stego.resize(bits * width);
-        for (std::size_t c = 0; c < stego.size(); ++c) {
-            stego[c] = Parity(values[order[first * width + c]]);
-        }
-        const auto part = ExtractSegment(stego, width);
+        const auto part = ExtractSegment(parities.subspan(first * width, bits * width), width);
         message.insert(message.end(), part.begin(), part.end());
     }
     return message;
@@ -348,8 +354,9 @@ Result<EmbeddedSecretBytes> ExtractSealedSecret(const SampleCarrier& carrier,
         return std::unexpected(notFound);
     }
     std::vector<std::uint32_t> order = PublicOrder(samples);
-    const auto saltBytes = BytesOf(
-        ExtractBits(values, std::span(order).first(SaltSamples), SaltBytes * 8, DefaultCodeWidth));
+    const auto saltBytes =
+        BytesOf(ExtractBits(ParitiesInOrder(values, std::span(order).first(SaltSamples)),
+                            SaltBytes * 8, DefaultCodeWidth));
     auto keys =
         DeriveStreamKeys(password, std::span<const unsigned char, SaltBytes>(saltBytes), limits);
     if (!keys) {
@@ -357,6 +364,9 @@ Result<EmbeddedSecretBytes> ExtractSealedSecret(const SampleCarrier& carrier,
     }
     const std::span<std::uint32_t> payloadOrder = std::span(order).subspan(SaltSamples);
     KeyedShuffle(payloadOrder, keys->orderSeed.bytes());
+    // Gathered once: each width below then reads them in order.
+    const std::vector<std::uint8_t> parities = ParitiesInOrder(values, payloadOrder);
+    order = {};
 
     std::array<unsigned, WidestCode - NarrowestCode + 1> widths{};
     widths[0] = DefaultCodeWidth;
@@ -372,7 +382,7 @@ Result<EmbeddedSecretBytes> ExtractSealedSecret(const SampleCarrier& carrier,
         if (streamBytes <= StreamOverhead) {
             continue;
         }
-        const auto stream = BytesOf(ExtractBits(values, payloadOrder, streamBytes * 8, width));
+        const auto stream = BytesOf(ExtractBits(parities, streamBytes * 8, width));
         SodiumBuffer plain(streamBytes - StreamTagBytes);
         if (!plain.valid()) {
             return std::unexpected(OutOfMemory());
