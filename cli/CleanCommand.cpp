@@ -2,12 +2,16 @@
 #include "CleanCommand.h"
 
 #include "CommandSupport.h"
+#include "EmbedCommands.h"
 #include "engine/zorvane/DisplayText.h"
 
 namespace zorvane::cli {
 
 CliResult<std::string> RunCleanCommand(CommandSession& session)
 {
+    if (session.arguments.embed) {
+        return RunEmbeddedClean(session);
+    }
     // A damaged sealed block is stripped too, once its password is proven, and the
     // user is told what it was.
     auto carrier =

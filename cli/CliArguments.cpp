@@ -136,6 +136,11 @@ private:
             return &m_sealGiven;
         case OptionId::Ordinary:
             return &m_result.ordinary;
+        case OptionId::Embed:
+            return &m_result.embed;
+        case OptionId::Capacity:
+            return &m_result.capacity;
+        case OptionId::Payload:
         case OptionId::PasswordFile:
         case OptionId::NewPasswordFile:
         case OptionId::PasswordFd:
@@ -164,9 +169,13 @@ private:
             return &m_passwordFdText;
         case OptionId::SecretName:
             return &m_result.secretName;
+        case OptionId::Payload:
+            return &m_result.payload;
         case OptionId::PasswordStdin:
         case OptionId::Seal:
         case OptionId::Ordinary:
+        case OptionId::Embed:
+        case OptionId::Capacity:
         case OptionId::Force:
         case OptionId::Quiet:
         case OptionId::Help:
@@ -279,6 +288,14 @@ private:
         }
         if (m_sealGiven && m_result.ordinary) {
             return std::unexpected("--seal and --ordinary exclude each other");
+        }
+        if (m_result.embed && m_result.ordinary) {
+            return std::unexpected("--embed and --ordinary exclude each other: an embedded "
+                                   "secret is always sealed");
+        }
+        if (m_result.embed && m_result.capacity) {
+            return std::unexpected("--capacity asks no password and reads no secret: give it "
+                                   "without --embed");
         }
         if (auto refusal = optionNotTaken(*command); !refusal.empty()) {
             return std::unexpected(std::move(refusal));

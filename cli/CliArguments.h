@@ -36,6 +36,10 @@ struct CliArguments
     std::optional<std::string> newPasswordFile;
     bool passwordStdin = false;
     bool ordinary = false; // hide: write the ordinary format instead of sealing
+    bool embed = false;    // the secret is embedded in the carrier's samples
+    bool capacity = false; // info: the embedding capacity, no password
+    // hide --embed, info --capacity: bits per sample, as typed.
+    std::optional<std::string> payload;
     // Passwords come line by line from this open descriptor.
     std::optional<int> passwordFd;
     // hide: the name stored for a secret read from standard input (operand "-").

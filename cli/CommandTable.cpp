@@ -37,6 +37,20 @@ constexpr std::array Options{
     OptionSpec{.id = OptionId::Ordinary,
                .longName = "--ordinary",
                .elsewhereNote = "; the other commands recognise the format by themselves"},
+    OptionSpec{.id = OptionId::Embed,
+               .longName = "--embed",
+               .summary = "hide the sealed secret inside the carrier's samples\n"
+                          "(BMP, PNG, JPEG, WAV); the other commands then look\n"
+                          "for a secret embedded so"},
+    OptionSpec{.id = OptionId::Payload,
+               .longName = "--payload",
+               .valueName = "BITS",
+               .valueKind = ValueKind::Text,
+               .summary = "hide --embed, info --capacity: bits per sample, 0.1 to\n"
+                          "0.5 (default 0.143); more is easier to detect"},
+    OptionSpec{.id = OptionId::Capacity,
+               .longName = "--capacity",
+               .summary = "info: how many bytes the carrier can embed; no password"},
     OptionSpec{.id = OptionId::SecretName,
                .longName = "--name",
                .valueName = "NAME",
@@ -78,6 +92,7 @@ constexpr std::string_view PasswordStdinHelp =
 constexpr std::string_view PasswordFdHelp =
     "read the password from the first line of file descriptor N";
 constexpr std::string_view QuietHelp = "print nothing on success";
+constexpr std::string_view EmbedReadHelp = "look for a secret embedded in the carrier's samples";
 constexpr std::string_view WorkDirHelp = "the program's private folder";
 
 constexpr std::array HideSummary{
@@ -98,6 +113,10 @@ constexpr std::array HideOptions{
                                       "characters and a simple cipher that gives the secret\n"
                                       "and the password away to a determined attacker"},
     CommandOption{OptionId::Seal, "seal the secret (the default)"},
+    CommandOption{OptionId::Embed, "embed the sealed secret in the carrier's samples\n"
+                                   "instead of appending it"},
+    CommandOption{OptionId::Payload, "with --embed: bits per sample, 0.1 to 0.5 (default\n"
+                                     "0.143); more is easier to detect"},
     CommandOption{OptionId::Force, "replace TARGET when it exists"},
     CommandOption{OptionId::SecretName, "with SECRET \"-\", which reads the secret from\n"
                                         "standard input: the name stored for it"},
@@ -119,6 +138,7 @@ constexpr std::array UnhideOptions{
     CommandOption{OptionId::PasswordFile, PasswordFileHelp},
     CommandOption{OptionId::PasswordStdin, PasswordStdinHelp},
     CommandOption{OptionId::PasswordFd, PasswordFdHelp},
+    CommandOption{OptionId::Embed, EmbedReadHelp},
     CommandOption{OptionId::Quiet, QuietHelp},
     CommandOption{OptionId::WorkDir, WorkDirHelp},
 };
@@ -135,6 +155,7 @@ constexpr std::array PasswdOptions{
                                            "first lines of standard input"},
     CommandOption{OptionId::PasswordFd, "read the old password, then the new one, from the\n"
                                         "first lines of file descriptor N"},
+    CommandOption{OptionId::Embed, EmbedReadHelp},
     CommandOption{OptionId::Quiet, QuietHelp},
     CommandOption{OptionId::WorkDir, WorkDirHelp},
 };
@@ -146,6 +167,7 @@ constexpr std::array CleanOptions{
     CommandOption{OptionId::PasswordFile, PasswordFileHelp},
     CommandOption{OptionId::PasswordStdin, PasswordStdinHelp},
     CommandOption{OptionId::PasswordFd, PasswordFdHelp},
+    CommandOption{OptionId::Embed, EmbedReadHelp},
     CommandOption{OptionId::Quiet, QuietHelp},
     CommandOption{OptionId::WorkDir, WorkDirHelp},
 };
@@ -158,6 +180,10 @@ constexpr std::array InfoOptions{
     CommandOption{OptionId::PasswordFile, PasswordFileHelp},
     CommandOption{OptionId::PasswordStdin, PasswordStdinHelp},
     CommandOption{OptionId::PasswordFd, PasswordFdHelp},
+    CommandOption{OptionId::Embed, EmbedReadHelp},
+    CommandOption{OptionId::Capacity, "print how many bytes of secret and name the carrier\n"
+                                      "can embed; asks no password"},
+    CommandOption{OptionId::Payload, "with --capacity: at this many bits per sample"},
     CommandOption{OptionId::Quiet, "print nothing: the exit status tells the outcome"},
     CommandOption{OptionId::WorkDir, WorkDirHelp},
 };

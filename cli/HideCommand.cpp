@@ -2,8 +2,10 @@
 #include "HideCommand.h"
 
 #include "CommandSupport.h"
+#include "EmbedCommands.h"
 #include "StandardInputSecret.h"
 #include "engine/zorvane/DisplayText.h"
+#include "engine/zorvane/EmbeddedCarrier.h"
 #include "engine/zorvane/HideFormat.h"
 #include "engine/zorvane/PasswordRules.h"
 #include "engine/zorvane/TargetNames.h"
@@ -47,8 +49,13 @@ CliResult<SecretToHide> ReadSecretFromStdin(const CommandSession& session,
 }
 
 // The last line of a hide that went well.
-std::string HiddenLine(const HideFormat& format, const std::string& targetPath)
+std::string HiddenLine(const HideFormat& format, bool embedded, const std::string& targetPath)
 {
+    if (embedded) {
+        return "The secret file has been sealed with strong encryption, embedded in the "
+               "carrier's samples and saved as " +
+               DisplayText(targetPath);
+    }
     return std::string(format.seals() ? "The secret file has been sealed with strong encryption"
                                       : "The secret file has been hidden") +
            " and saved as " + DisplayText(targetPath);
@@ -64,6 +71,11 @@ CliResult<std::string> RunHideCommand(CommandSession& session)
     const bool secretFromStdin = secretPath == StandardStreamName;
     const HideFormat format =
         session.arguments.ordinary ? HideFormat::Ordinary() : HideFormat::Sealed();
+    const bool embedded = session.arguments.embed;
+    const auto payload = EmbeddingPayload(session);
+    if (!payload) {
+        return std::unexpected(payload.error());
+    }
 
     // Every check that can refuse the input runs before a password is asked; standard
     // input, which may be long, is read only once the files have passed theirs.
@@ -93,6 +105,13 @@ CliResult<std::string> RunHideCommand(CommandSession& session)
         }
         secret = std::move(*read);
     }
+    if (embedded) {
+        if (auto fits =
+                CheckEmbeddingFits(carrierPath, secret->input.size + secret->name.size(), *payload);
+            !fits) {
+            return std::unexpected(fits.error());
+        }
+    }
 
     if (format.keepsPasswordReadable()) {
         NoteReadablePassword(session);
@@ -107,12 +126,14 @@ CliResult<std::string> RunHideCommand(CommandSession& session)
     }
 
     ProgressLine progress("hiding...", secret->input.size + *carrierSize);
+    const EngineContext context = MakeEngineContext(progress);
     if (auto hidden =
-            format.hide(*secret, carrierPath, targetPath, *password, MakeEngineContext(progress));
+            embedded ? EmbedSecret(*secret, carrierPath, targetPath, *password, context, *payload)
+                     : format.hide(*secret, carrierPath, targetPath, *password, context);
         !hidden) {
         return std::unexpected(CliFailure::fromEngine(hidden.error()));
     }
-    return HiddenLine(format, targetPath);
+    return HiddenLine(format, embedded, targetPath);
 }
 
 } // namespace zorvane::cli

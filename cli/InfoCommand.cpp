@@ -2,6 +2,7 @@
 #include "InfoCommand.h"
 
 #include "CommandSupport.h"
+#include "EmbedCommands.h"
 #include "engine/zorvane/DisplayText.h"
 
 namespace zorvane::cli {
@@ -28,6 +29,12 @@ std::string DescribeLimits(const SealingLimits& limits)
 
 CliResult<std::string> RunInfoCommand(CommandSession& session)
 {
+    if (session.arguments.capacity || session.arguments.payload) {
+        return RunCapacityInfo(session);
+    }
+    if (session.arguments.embed) {
+        return RunEmbeddedInfo(session);
+    }
     const auto carrier = UnlockCarrier(session, "Password: ");
     if (!carrier) {
         auto failure = carrier.error();

@@ -2,6 +2,7 @@
 #include "PasswdCommand.h"
 
 #include "CommandSupport.h"
+#include "EmbedCommands.h"
 #include "engine/zorvane/DisplayText.h"
 #include "engine/zorvane/PasswordRules.h"
 #include "engine/zorvane/TargetNames.h"
@@ -10,6 +11,9 @@ namespace zorvane::cli {
 
 CliResult<std::string> RunPasswdCommand(CommandSession& session)
 {
+    if (session.arguments.embed) {
+        return RunEmbeddedPasswd(session);
+    }
     // The old password is proven right before the new one is asked for.
     auto carrier = UnlockCarrier(session, "Old password: ");
     if (!carrier) {

@@ -2,6 +2,7 @@
 #include "UnhideCommand.h"
 
 #include "CommandSupport.h"
+#include "EmbedCommands.h"
 #include "StandardOutput.h"
 #include "engine/zorvane/DisplayText.h"
 #include "engine/zorvane/HiddenCarrier.h"
@@ -36,6 +37,9 @@ CliResult<void> ExtractToStandardOutput(HiddenCarrier& carrier, const EngineCont
 
 CliResult<std::string> RunUnhideCommand(CommandSession& session)
 {
+    if (session.arguments.embed) {
+        return RunEmbeddedUnhide(session);
+    }
     const CliArguments& arguments = session.arguments;
     const bool toStandardOutput = arguments.outputPath == StandardStreamName;
     // A chosen output file is checked before the password is asked.

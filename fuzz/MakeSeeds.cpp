@@ -4,6 +4,8 @@
 // The sealed seeds are sealed with the cheapest Argon2id limits, in the current
 // envelope format; their salts and nonces are random, so each run writes new ones.
 
+#include "engine/embed/EmbeddedFormat.h"
+#include "engine/embed/SampleCarrier.h"
 #include "engine/format/HideHeader.h"
 #include "engine/format/PasswordScramble.h"
 #include "engine/format/RepeatingKeyXor.h"
@@ -116,6 +118,40 @@ void SealedVersion3Seed(const std::string& name, const std::string& carrier,
     std::filesystem::remove(scratch);
 }
 
+// For each plain carrier "plain-NAME" in the embedded_reader corpus (small pictures and
+// sounds made once with other tools), "embedded-NAME": the same carrier with the secret
+// that target knows embedded under its password and limits.
+void EmbeddedSeeds()
+{
+    const std::filesystem::path folder = g_root / "embedded_reader";
+    if (!std::filesystem::is_directory(folder)) {
+        return;
+    }
+    const std::string secret = "a secret embedded in the samples\n";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with("plain-")) {
+            continue;
+        }
+        std::ifstream input(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(input)), {});
+        auto carrier =
+            OpenSampleCarrier(std::vector<unsigned char>(bytes.begin(), bytes.end()), name);
+        const std::filesystem::path embeddedPath = folder / ("embedded-" + name.substr(6));
+        std::filesystem::remove(embeddedPath);
+        auto output = PosixFile::OpenOrCreateForWriting(embeddedPath);
+        const bool written =
+            carrier && output &&
+            embed::EmbedSealedSecret(**carrier, "notes.txt", secret, "fuzzing password",
+                                     embed::DefaultCodeWidth, LowestSealingLimits)
+                .has_value() &&
+            (*carrier)->writeTo(*output).has_value() && output->close().has_value();
+        if (!written) {
+            std::fprintf(stderr, "cannot embed in %s\n", name.c_str());
+        }
+    }
+}
+
 std::string SevenPattern(std::size_t length)
 {
     std::string bytes(length, '\0');
@@ -183,6 +219,7 @@ int main(int argc, char** argv)
     SealedSeed("empty", "empty.txt", "");
     SealedSeed("two-chunks", "big.bin", Pattern(70000, 3));
     SealedVersion3Seeds();
+    EmbeddedSeeds();
     SettingsSeeds();
     ArgumentSeeds();
     return 0;
