@@ -5,8 +5,9 @@
 # with `age -p` / `age -d` and `gpg --symmetric` / `gpg -d` where they are installed,
 # several rounds in one run: in each round every side seals and unseals in turn, the
 # sides in the opposite order every other round. Prints the median wall-clock seconds,
-# the ratios and the peak resident memory as table rows. Fails when an unsealed copy
-# differs from the secret.
+# the median of each round's ratio (the sides of one round met the same machine) and
+# the peak resident memory as table rows, then every round's times. Fails when an
+# unsealed copy differs from the secret.
 #
 #   bench/seal_vs_peers.sh <zorvane-cli> <engine_seal_floor> [size in MiB] [rounds] [folder]
 #
@@ -79,8 +80,8 @@ if [ "${ZORVANE_BENCH_REALTIME:-0}" = 1 ]; then
     realtime=(chrt -f 10)
 fi
 
-# Runs the step `$1` of side `$2` once and appends "side step seconds peak-KiB" to
-# times.txt.
+# Runs the step `$1` of side `$2` once and appends "round side step seconds peak-KiB"
+# to times.txt.
 run() {
     local step=$1 side=$2 command=()
     case "$side/$step" in
@@ -103,7 +104,7 @@ run() {
     rm -f out.bin
     "${realtime[@]}" /usr/bin/time -f "%e %M" -o time.txt "${command[@]}" >/dev/null 2>log.txt ||
         { cat log.txt >&2; echo "FAIL: $side $step" >&2; exit 1; }
-    echo "$side $step $(cat time.txt)" >> times.txt
+    echo "$round $side $step $(cat time.txt)" >> times.txt
     if [ "$step" = unseal ] && ! cmp -s out.bin secret.bin; then
         echo "FAIL: $side's unsealed copy differs from the secret" >&2
         exit 1
@@ -129,13 +130,21 @@ done
 
 echo "secret: ${size_mib} MiB in $parent, ${rounds} rounds; load average before the run: $load"
 echo
-awk -v sides="${sides[*]}" '
-    { seconds[$1 " " $2] = seconds[$1 " " $2] " " $3; peak[$1 " " $2] = $4 > peak[$1 " " $2] ? $4 : peak[$1 " " $2] }
-    function median(list,    values, n, i, j, t) {
-        n = split(list, values, " ")
+awk -v sides="${sides[*]}" -v rounds="$rounds" '
+    { seconds[$2 " " $3 " " $1] = $4; if ($5 > peak[$2 " " $3]) peak[$2 " " $3] = $5 }
+    function median(values, n,    i, j, t) {
         for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++)
-            if (values[j] + 0 < values[i] + 0) { t = values[i]; values[i] = values[j]; values[j] = t }
-        return values[int((n + 1) / 2)]
+            if (values[j] < values[i]) { t = values[i]; values[i] = values[j]; values[j] = t }
+        return n % 2 ? values[(n + 1) / 2] : (values[n / 2] + values[n / 2 + 1]) / 2
+    }
+    function medianSeconds(side, step,    r, values) {
+        for (r = 0; r < rounds; r++) values[r + 1] = seconds[side " " step " " r]
+        return median(values, rounds)
+    }
+    function medianRatio(side, other, step,    r, values) {
+        for (r = 0; r < rounds; r++)
+            values[r + 1] = seconds[side " " step " " r] / seconds[other " " step " " r]
+        return median(values, rounds)
     }
     END {
         n = split(sides, names, " ")
@@ -149,13 +158,14 @@ awk -v sides="${sides[*]}" '
         split("seal unseal", steps, " ")
         for (s = 1; s <= 2; s++) {
             step = steps[s]
-            ours = median(seconds["zorvane " step])
-            base = median(seconds["floor " step])
-            printf "| %s | %.2f | %.2f | %.2fx |", step, ours, base, ours / base
-            for (i = 3; i <= n; i++) {
-                theirs = median(seconds[names[i] " " step])
-                printf " %.2f (`%s`) | %.2fx |", theirs, peer[names[i] " " step], ours / theirs
-            }
+            printf "| %s | %.2f | %.2f | %.2fx |", step, medianSeconds("zorvane", step),
+                medianSeconds("floor", step), medianRatio("zorvane", "floor", step)
+            for (i = 3; i <= n; i++)
+                printf " %.2f (`%s`) | %.2fx |", medianSeconds(names[i], step),
+                    peer[names[i] " " step], medianRatio("zorvane", names[i], step)
             printf " %d MiB | %d MiB |\n", peak["zorvane " step] / 1024, peak["floor " step] / 1024
         }
     }' times.txt
+echo
+echo "Every round (round, side, step, seconds, peak KiB):"
+sort -k1,1n -k3,3 -k2,2 times.txt
