@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: MIT
 // Sealing and unsealing through the engine (sealed blocks of version 3, chunks on every
-// core) beside libsodium's own single-threaded secret stream doing the same work on the
-// same bytes in memory, each side with one Argon2id derivation at the default limits;
-// and a new password for a sealed 100 MiB secret beside the same work done raw (two
-// derivations, the stream decrypted and encrypted again).
+// core) beside the floor (SealFloor.h: libsodium's secret stream on one thread doing the
+// same work from file to file), each side with one Argon2id derivation; and a new
+// password for a sealed 100 MiB secret beside the same work done by the floor (two
+// derivations, the stream decrypted to a file and encrypted again).
 //
 //   engine_seal_vs_raw [size in MiB, default 2048] [rounds, default 3] [folder]
 //
-// The folder (default /dev/shm, else $TMPDIR or /tmp) holds the secret, the envelope
-// and the unsealed copy, so that the engine's file work happens in memory too. Prints
+// The folder (default /dev/shm, else $TMPDIR or /tmp) holds the secret and each side's
+// sealed and unsealed copies, so that the file work happens in memory. Prints
 // the medians of each side (wall clock, and processor time of the calling thread) and
 // their ratios as table rows for bench/README.md.
 
 #include "BenchPassword.h"
+#include "SealFloor.h"
 #include "engine/format/SealedEnvelope.h"
 #include "engine/format/SealedVersion3.h"
 #include "engine/zorvane/HiddenCarrier.h"
@@ -22,11 +23,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sodium.h>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -35,8 +38,6 @@ namespace {
 using namespace zorvane;
 
 constexpr std::string_view Password = "a long enough passphrase for the bench";
-constexpr std::size_t Chunk = sealed::ChunkSize;
-constexpr std::size_t Overhead = sealed::ChunkOverhead;
 
 [[noreturn]] void Fail(const std::string& what)
 {
@@ -84,59 +85,23 @@ Timing Median(std::vector<Timing> values)
     return values[values.size() / 2];
 }
 
-void DeriveOnce(unsigned char* key, const SealingLimits& limits)
+// The floor from the file at `input` to a new file at `output`.
+void Floor(bool seal, const SealingLimits& limits, const std::string& input,
+           const std::string& output)
 {
-    unsigned char salt[crypto_pwhash_SALTBYTES];
-    randombytes_buf(salt, sizeof salt);
-    if (crypto_pwhash(key, 32, Password.data(), Password.size(), salt, limits.opsLimit,
-                      limits.memLimit, crypto_pwhash_ALG_ARGON2ID13) != 0) {
-        Fail("Argon2id ran out of memory");
+    const int in = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (in < 0 || out < 0) {
+        Fail("cannot open the floor's files");
     }
-}
-
-// libsodium alone: one derivation, then the stream over `plain` into `cipher`.
-void RawSeal(const std::vector<char>& plain, std::vector<char>& cipher,
-             unsigned char (&header)[crypto_secretstream_xchacha20poly1305_HEADERBYTES],
-             unsigned char (&fileKey)[32], const SealingLimits& limits)
-{
-    unsigned char wrappingKey[32];
-    DeriveOnce(wrappingKey, limits);
-    crypto_secretstream_xchacha20poly1305_state state;
-    crypto_secretstream_xchacha20poly1305_init_push(&state, header, fileKey);
-    const std::size_t chunks = plain.size() / Chunk + 1;
-    for (std::size_t i = 0; i < chunks; ++i) {
-        const bool last = i + 1 == chunks;
-        const std::size_t count = last ? plain.size() % Chunk : Chunk;
-        crypto_secretstream_xchacha20poly1305_push(
-            &state, reinterpret_cast<unsigned char*>(cipher.data() + i * (Chunk + Overhead)),
-            nullptr, reinterpret_cast<const unsigned char*>(plain.data() + i * Chunk), count,
-            nullptr, 0,
-            last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL
-                 : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
+    if (seal) {
+        bench::FloorSeal(Password, limits, in, out);
+    } else {
+        bench::FloorUnseal(Password, limits, in, out);
     }
-}
-
-// Decrypts into `plain`, which may be one chunk long: the chunks then share it.
-void RawUnseal(const std::vector<char>& cipher, std::vector<char>& plain, std::size_t plainSize,
-               const unsigned char (&header)[crypto_secretstream_xchacha20poly1305_HEADERBYTES],
-               const unsigned char (&fileKey)[32], const SealingLimits& limits)
-{
-    unsigned char wrappingKey[32];
-    DeriveOnce(wrappingKey, limits);
-    crypto_secretstream_xchacha20poly1305_state state;
-    crypto_secretstream_xchacha20poly1305_init_pull(&state, header, fileKey);
-    const std::size_t chunks = plainSize / Chunk + 1;
-    for (std::size_t i = 0; i < chunks; ++i) {
-        const bool last = i + 1 == chunks;
-        const std::size_t count = last ? plainSize % Chunk : Chunk;
-        unsigned char tag = 0;
-        if (crypto_secretstream_xchacha20poly1305_pull(
-                &state, reinterpret_cast<unsigned char*>(plain.data() + (i * Chunk) % plain.size()),
-                nullptr, &tag,
-                reinterpret_cast<const unsigned char*>(cipher.data() + i * (Chunk + Overhead)),
-                count + Overhead, nullptr, 0) != 0) {
-            Fail("the raw stream does not authenticate");
-        }
+    ::close(in);
+    if (::close(out) != 0) {
+        Fail("cannot close the floor's output");
     }
 }
 
@@ -170,12 +135,6 @@ std::string FileDigest(const std::string& path)
     return digest;
 }
 
-std::vector<char> ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::string DefaultFolder()
 {
     if (std::filesystem::is_directory("/dev/shm")) {
@@ -207,31 +166,20 @@ int main(int argc, char** argv)
     const std::string secretPath = folder + "secret.bin";
     const std::string envelopePath = folder + "envelope";
     const std::string unsealedPath = folder + "unsealed";
+    const std::string floorSealed = folder + "floor.sealed";
+    const std::string floorUnsealed = folder + "floor.unsealed";
     WriteRandomFile(secretPath, size);
-
-    // The raw side moves as many bytes as the envelope's stream carries: the secret
-    // with its name and size in front and the padding behind, so that both sides do
-    // the same cipher work.
-    std::vector<char> plainIn = ReadFile(secretPath);
-    plainIn.resize(sealed::StreamPlainSize(size));
-    std::vector<char> cipher(sealed::StreamSize(plainIn.size()));
-    // The raw side's plaintext out goes into one chunk's room: less memory for the
-    // gigabytes, and if anything faster for it, since the room stays in the cache.
-    std::vector<char> plainOut(Chunk);
-    unsigned char header[crypto_secretstream_xchacha20poly1305_HEADERBYTES];
-    unsigned char fileKey[32];
-    crypto_secretstream_xchacha20poly1305_keygen(fileKey);
     EngineContext context;
 
-    std::printf("| step | secret | engine wall (s) | raw wall (s) | ratio | engine calling "
-                "thread CPU (s) | raw CPU (s) | ratio | engine's other threads CPU (s) |\n");
+    std::printf("| step | secret | engine wall (s) | floor wall (s) | ratio | engine calling "
+                "thread CPU (s) | floor CPU (s) | ratio | engine's other threads CPU (s) |\n");
     std::printf("| --- | --- | --- | --- | --- | --- | --- | --- | --- |\n");
     const std::string sizeLabel = std::to_string(mib) + " MiB";
     // With the lowest limits the derivation takes no time: the stream alone.
     const auto sealRounds = [&](const SealingLimits& limits, const std::string& label) {
         std::vector<Timing> rawSeal, engineSeal, rawUnseal, engineUnseal;
         for (int round = 0; round < rounds; ++round) {
-            rawSeal.push_back(Measure([&] { RawSeal(plainIn, cipher, header, fileKey, limits); }));
+            rawSeal.push_back(Measure([&] { Floor(true, limits, secretPath, floorSealed); }));
             std::filesystem::remove(envelopePath);
             engineSeal.push_back(Measure([&] {
                 auto secret = PosixFile::OpenForReading(secretPath, PosixFile::Links::Refuse);
@@ -247,8 +195,8 @@ int main(int argc, char** argv)
                       "seal");
                 Check(output->close(), "close");
             }));
-            rawUnseal.push_back(Measure(
-                [&] { RawUnseal(cipher, plainOut, plainIn.size(), header, fileKey, limits); }));
+            std::filesystem::remove(floorUnsealed);
+            rawUnseal.push_back(Measure([&] { Floor(false, limits, floorSealed, floorUnsealed); }));
             std::filesystem::remove(unsealedPath);
             engineUnseal.push_back(Measure([&] {
                 auto source = PosixFile::OpenForReading(envelopePath, PosixFile::Links::Refuse);
@@ -263,11 +211,12 @@ int main(int argc, char** argv)
                 }
                 Check(block->readMetadata(*source), "first chunk");
                 OperationContext operation(context);
-                Check(block->writeSecret(*source, *output, operation), "unseal");
+                Check(block->writeSecretToNewFile(*source, *output, operation), "unseal");
                 Check(output->close(), "close");
             }));
         }
-        if (FileDigest(unsealedPath) != FileDigest(secretPath)) {
+        if (FileDigest(unsealedPath) != FileDigest(secretPath) ||
+            FileDigest(floorUnsealed) != FileDigest(secretPath)) {
             Fail("an unsealed copy differs from the secret");
         }
         PrintRow(("seal" + label).c_str(), sizeLabel, Median(engineSeal), Median(rawSeal));
@@ -283,19 +232,16 @@ int main(int argc, char** argv)
     const std::string target = folder + "target.bmp";
     WriteRandomFile(passwdSecret, PasswdSize);
     std::ofstream(carrier, std::ios::binary) << std::string(100 * 1024, 'c');
-    std::vector<char> passwdPlain = ReadFile(passwdSecret);
-    passwdPlain.resize(sealed::StreamPlainSize(PasswdSize));
-    std::vector<char> passwdCipher(sealed::StreamSize(passwdPlain.size()));
-    std::vector<char> passwdOut(passwdPlain.size());
-    RawSeal(passwdPlain, passwdCipher, header, fileKey, DefaultSealingLimits);
+    const std::string passwdSealed = folder + "passwd.sealed";
+    const std::string passwdUnsealed = folder + "passwd.unsealed";
+    Floor(true, DefaultSealingLimits, passwdSecret, passwdSealed);
     GuardedPassword current = bench::GuardedOrExit(Password);
     Check(HideFormat::Sealed().hideFile(passwdSecret, carrier, target, current, context), "hide");
     std::vector<Timing> rawPasswd, enginePasswd;
     for (int round = 0; round < rounds; ++round) {
         rawPasswd.push_back(Measure([&] {
-            RawUnseal(passwdCipher, passwdOut, passwdOut.size(), header, fileKey,
-                      DefaultSealingLimits);
-            RawSeal(passwdOut, passwdCipher, header, fileKey, DefaultSealingLimits);
+            Floor(false, DefaultSealingLimits, passwdSealed, passwdUnsealed);
+            Floor(true, DefaultSealingLimits, passwdUnsealed, passwdSealed);
         }));
         GuardedPassword next =
             bench::GuardedOrExit(round % 2 == 0 ? "another long passphrase here" : Password);

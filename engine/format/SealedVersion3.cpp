@@ -6,6 +6,7 @@
 #include "engine/memory/SodiumLibrary.h"
 #include "engine/password/PasswordKey.h"
 #include "engine/work/BackgroundTask.h"
+#include "engine/work/UnorderedRuns.h"
 #include "engine/work/WorkerPool.h"
 #include "engine/zorvane/SodiumBuffer.h"
 
@@ -39,6 +40,10 @@ constexpr std::uint64_t ChunksPerRun = 16;
 // Beyond this many cores the file work is the limit anyway; the pipeline's ring holds
 // six buffers of a run per worker (about 48 MiB at this many).
 constexpr unsigned MostWorkers = 8;
+// A new file is unsealed in runs of 4 chunks (256 KiB) that each thread reads, opens
+// and writes on its own: small enough that a run stays in the core's cache between
+// its read, its opening and its write.
+constexpr std::uint64_t ChunksPerFileRun = 4;
 // What one chunk's cipher leaves on a worker's stack (its subkey among others).
 constexpr std::size_t ChunkStackWipeSize = 16 * 1024;
 
@@ -498,6 +503,38 @@ Status SealedV3Block::writeSecret(const PosixFile& source, PosixFile& output,
                                   OperationContext& operation) const
 {
     return openStream(source, SecretBytesWriter(output, m_secretSize, operation), operation);
+}
+
+Status SealedV3Block::writeSecretToNewFile(const PosixFile& source, PosixFile& output,
+                                           OperationContext& operation) const
+{
+    WorkerPool pool(std::min(std::max(1U, std::thread::hardware_concurrency()), MostWorkers));
+    const StreamShape shape{m_plainSize, ChunksPerFileRun};
+    return RunUnorderedRuns(
+        pool, shape.blocks(), shape.bufferSize(),
+        [&](const UnorderedRun& run) -> Status {
+            const std::span<char> cipher = run.input.first(shape.cipherBytes(run.index));
+            if (auto read = source.readAt(m_offset + shape.cipherStart(run.index), cipher); !read) {
+                return read;
+            }
+            const std::uint64_t first = shape.firstChunk(run.index);
+            bool opened = true;
+            for (std::uint64_t chunk = first; chunk < shape.endChunk(run.index) && opened;
+                 ++chunk) {
+                const auto slot = static_cast<std::size_t>(chunk - first);
+                opened = OpenChunk(m_fileKey, m_prefix, shape, chunk,
+                                   cipher.data() + slot * SealedChunkSize,
+                                   run.output.data() + slot * ChunkSize);
+            }
+            sodium_stackzero(ChunkStackWipeSize);
+            if (!opened) {
+                return std::unexpected(damaged(std::string(ChunkFails)));
+            }
+            const SecretBytes secret = SecretBytesIn(run.output.first(shape.plainBytes(run.index)),
+                                                     shape.plainStart(run.index), m_secretSize);
+            return output.writeAt(secret.offset, secret.bytes);
+        },
+        operation);
 }
 
 Status SealedV3Block::verify(const PosixFile& source, OperationContext& operation) const

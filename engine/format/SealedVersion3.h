@@ -88,6 +88,11 @@ public:
     // discarded.
     [[nodiscard]] Status writeSecret(const PosixFile& source, PosixFile& output,
                                      OperationContext& operation) const;
+    // The same into `output`, a new empty file that takes its name only once this
+    // succeeded: every core reads, opens and writes runs of chunks at once, each run's
+    // bytes at their own place in the file, in no order. Damaged as writeSecret.
+    [[nodiscard]] Status writeSecretToNewFile(const PosixFile& source, PosixFile& output,
+                                              OperationContext& operation) const;
     // Authenticates every chunk and writes nothing. Damaged as writeSecret.
     [[nodiscard]] Status verify(const PosixFile& source, OperationContext& operation) const;
     // Appends to `output` a new block of the same secret: a fresh file key, salt and

@@ -26,24 +26,40 @@ bool NamesFile(const std::string& path, const FileIdentity& file)
     return ::stat(path.c_str(), &status) == 0 && FileIdentity::Of(status).isSameFile(file);
 }
 
+// Where WriteSecret writes.
+enum class SecretOutput
+{
+    Stream,  // in order, from the output's position on
+    NewFile, // a new empty file that takes its name only once all is written
+};
+
 // Writes the plain secret, and nothing else, into `output`.
-Status WriteSecret(const OpenedCarrier& carrier, PosixFile& output, OperationContext& operation)
+Status WriteSecret(const OpenedCarrier& carrier, PosixFile& output, SecretOutput kind,
+                   OperationContext& operation)
 {
     if (auto readable = carrier.checkReadable(); !readable) {
         return readable;
     }
     const PosixFile& source = carrier.file().file;
     return std::visit(
-        VisitEach{
-            [&](const OrdinaryBlock& ordinary) {
-                const RepeatingKeyXor cipher(ordinary.key.view());
-                return CopyThroughBuffer(source, carrier.bodySize(), carrier.info().secretSize,
-                                         output, operation,
-                                         [&cipher](std::span<char> block, std::uint64_t position) {
-                                             cipher.apply(block, position);
-                                         });
-            },
-            [&](const auto& sealed) { return sealed.writeSecret(source, output, operation); }},
+        VisitEach{[&](const OrdinaryBlock& ordinary) {
+                      const RepeatingKeyXor cipher(ordinary.key.view());
+                      return CopyThroughBuffer(
+                          source, carrier.bodySize(), carrier.info().secretSize, output, operation,
+                          [&cipher](std::span<char> block, std::uint64_t position) {
+                              cipher.apply(block, position);
+                          });
+                  },
+                  [&](const SealedV3Block& sealed) {
+                      // A new file can take its runs of chunks in any order: every core reads,
+                      // opens and writes its own, with nothing to wait for.
+                      return kind == SecretOutput::NewFile
+                                 ? sealed.writeSecretToNewFile(source, output, operation)
+                                 : sealed.writeSecret(source, output, operation);
+                  },
+                  [&](const UnlockedEnvelope& sealed) {
+                      return sealed.writeSecret(source, output, operation);
+                  }},
         carrier.block());
 }
 
@@ -66,7 +82,8 @@ Result<std::string> UnhideInto(OpenedCarrier& carrier, const std::string& destin
     // A killed earlier run may have left the plain secret there under a temporary name;
     // the new file is locked, so the sweep passes it by.
     SweepTemporaryFilesBeside(unhidden->resolvedDestination());
-    if (auto written = WriteSecret(carrier, unhidden->file(), operation); !written) {
+    if (auto written = WriteSecret(carrier, unhidden->file(), SecretOutput::NewFile, operation);
+        !written) {
         return std::unexpected(written.error());
     }
     if (auto usable = carrier.checkUsable(); !usable) {
@@ -106,7 +123,7 @@ Status HiddenCarrier::unhideToStream(PosixFile& output, const EngineContext& con
     if (auto usable = m_opened->checkUsable(); !usable) {
         return usable;
     }
-    return WriteSecret(*m_opened, output, operation);
+    return WriteSecret(*m_opened, output, SecretOutput::Stream, operation);
 }
 
 } // namespace zorvane

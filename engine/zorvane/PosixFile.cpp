@@ -126,6 +126,11 @@ Status PosixFile::write(std::span<const char> data)
 
 Status PosixFile::overwriteAt(std::uint64_t offset, std::span<const char> data)
 {
+    return writeAt(offset, data);
+}
+
+Status PosixFile::writeAt(std::uint64_t offset, std::span<const char> data)
+{
     std::size_t done = 0;
     while (done < data.size()) {
         const ssize_t put = ::pwrite(m_descriptor, data.data() + done, data.size() - done,

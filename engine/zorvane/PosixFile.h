@@ -47,6 +47,9 @@ public:
     [[nodiscard]] Status write(std::span<const char> data);
     // Replaces `data.size()` bytes written before, from `offset`: takes no new room.
     [[nodiscard]] Status overwriteAt(std::uint64_t offset, std::span<const char> data);
+    // Writes all of `data` from `offset`, growing the file where it reaches past its
+    // end. Several threads may write distinct ranges at once.
+    [[nodiscard]] Status writeAt(std::uint64_t offset, std::span<const char> data);
     // Where the next write() goes.
     [[nodiscard]] Result<std::uint64_t> position() const;
     // Cuts the file to its first `length` bytes, in one step of the file system.

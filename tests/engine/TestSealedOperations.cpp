@@ -13,6 +13,9 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace zorvane::test {
 namespace {
@@ -240,6 +243,79 @@ TEST_F(SealedOperationsTest, DamagedChunksAreFoundBeforeAnythingIsWritten)
         ASSERT_TRUE(forClean->clean(sealingContext()));
         EXPECT_EQ(ReadWholeFile(carrier), carrierBytes);
     }
+}
+
+// Unhide writes runs of chunks on every core in any order into a temporary file: a
+// chunk that fails, a full device or a stop anywhere in a stream of many runs leaves
+// the folder as it was, with neither the unhidden file nor a temporary one.
+TEST_F(SealedOperationsTest, FailedUnhideLeavesNoFileBehind)
+{
+    const std::string bigSecret = PatternBytes(40 * ChunkSize + 999, 53);
+    const auto folderFiles = [this] {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder())) {
+            files.emplace_back(entry.path().filename().string(),
+                               ReadWholeFile(entry.path().string()));
+        }
+        std::ranges::sort(files);
+        return files;
+    };
+    struct Failure
+    {
+        const char* name;
+        std::function<void(std::string& block)> damage;
+        std::uint64_t writeRoom; // 0: room enough
+        bool stop;
+        ErrorKind kind;
+    };
+    const Failure failures[] = {
+        {"damaged middle chunk", [](std::string& e) { FlipByteAt(e, ChunkAt(21) + 9); }, 0, false,
+         ErrorKind::Damaged},
+        {"damaged last chunk", [](std::string& e) { FlipByteAt(e, e.size() - LocatorSize - 20); },
+         0, false, ErrorKind::Damaged},
+        {"device full", nullptr, 20 * ChunkSize, false, ErrorKind::Io},
+        {"stopped", nullptr, 0, true, ErrorKind::Stopped},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        const std::string carrier = write("cat.bmp", carrierBytes);
+        const std::string secret = write(SecretName, bigSecret);
+        ASSERT_TRUE(HideFormat::Sealed().hideFile(secret, carrier, carrier, Guarded(Password),
+                                                  sealingContext()));
+        std::filesystem::remove(secret);
+        if (failure.damage) {
+            editBlock(carrier, failure.damage);
+        }
+        const auto before = folderFiles();
+        std::atomic<bool> stop = false;
+        EngineContext unhiding = sealingContext();
+        if (failure.stop) {
+            unhiding.stopRequested = &stop;
+            unhiding.onBlock = [&stop] { stop = true; };
+        }
+        auto opened = HiddenCarrier::Open(carrier, Guarded(Password), unhiding);
+        ASSERT_TRUE(opened) << opened.error().message();
+        const auto unhidden = [&] {
+            std::optional<FailWritesAfter> full;
+            if (failure.writeRoom != 0) {
+                full.emplace(failure.writeRoom);
+            }
+            return opened->unhide(unhiding);
+        }();
+        ASSERT_FALSE(unhidden);
+        EXPECT_EQ(unhidden.error().kind, failure.kind);
+        EXPECT_EQ(folderFiles(), before);
+    }
+    // The same block, undamaged, unhides whole.
+    const std::string carrier = write("cat.bmp", carrierBytes);
+    const std::string secret = write(SecretName, bigSecret);
+    ASSERT_TRUE(HideFormat::Sealed().hideFile(secret, carrier, carrier, Guarded(Password),
+                                              sealingContext()));
+    std::filesystem::remove(secret);
+    auto opened = HiddenCarrier::Open(carrier, Guarded(Password), sealingContext());
+    ASSERT_TRUE(opened) << opened.error().message();
+    ASSERT_TRUE(opened->unhide(sealingContext()));
+    EXPECT_EQ(ReadWholeFile(unhiddenPath()), bigSecret);
 }
 
 // Files that the sealed formats 1 and 2 wrote (tests/engine/fixtures/README.md) still

@@ -62,13 +62,19 @@ ssize_t WithinRoom(std::size_t wanted, Write write)
     return put;
 }
 
-// Bytes a file already has are overwritten in place, with no new room.
+// Bytes a file already has are overwritten in place, with no new room; a hole that
+// writes out of order left before the file's end takes room as it is filled.
 bool WithinFile(int descriptor, std::size_t size, off_t offset)
 {
     struct stat status
     {};
-    return ::fstat(descriptor, &status) == 0 &&
-           static_cast<std::uint64_t>(offset) + size <= static_cast<std::uint64_t>(status.st_size);
+    if (::fstat(descriptor, &status) != 0 ||
+        static_cast<std::uint64_t>(offset) + size > static_cast<std::uint64_t>(status.st_size)) {
+        return false;
+    }
+    const off_t hole = ::lseek(descriptor, offset, SEEK_HOLE);
+    return hole < 0 ||
+           static_cast<std::uint64_t>(hole) >= static_cast<std::uint64_t>(offset) + size;
 }
 
 } // namespace
