@@ -5,6 +5,7 @@
 // crafted file can make every open cost.
 
 #include "engine/format/SealedEnvelope.h"
+#include "tests/support/SealedEnvelopeWriter.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -32,7 +33,8 @@ public:
         EngineContext context;
         OperationContext operation(context);
         if (!secret || !secret->write(std::string_view("a secret")) || !envelope ||
-            !SealSecret(*secret, 0, "secret", "the right password", limits, *envelope, operation)) {
+            !test::SealSecret(*secret, 0, "secret", "the right password", limits, *envelope,
+                              operation)) {
             std::abort();
         }
     }

@@ -10,6 +10,8 @@
 
 namespace zorvane::cli {
 
+// The commands by name; everything else about each (its word, operands, options,
+// usage and the work it runs) is declared in CommandTable.cpp.
 enum class Command
 {
     Help,

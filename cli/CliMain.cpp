@@ -1,20 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "CliMain.h"
 
-#include "CleanCommand.h"
 #include "CliArguments.h"
+#include "CommandSession.h"
+#include "CommandTable.h"
 #include "ExitCode.h"
 #include "HelpText.h"
-#include "HideCommand.h"
-#include "InfoCommand.h"
-#include "PasswdCommand.h"
 #include "PasswordInput.h"
 #include "StandardOutput.h"
-#include "UnhideCommand.h"
 #include "WorkFolder.h"
 #include "engine/zorvane/LeftoverSweep.h"
 #include "identity/AppInfo.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -33,22 +31,12 @@ int Fail(const CliFailure& failure)
 
 CliResult<std::string> RunCommand(CommandSession& session)
 {
-    switch (session.arguments.command) {
-    case Command::Hide:
-        return RunHideCommand(session);
-    case Command::Unhide:
-        return RunUnhideCommand(session);
-    case Command::Passwd:
-        return RunPasswdCommand(session);
-    case Command::Clean:
-        return RunCleanCommand(session);
-    case Command::Info:
-        return RunInfoCommand(session);
-    case Command::Help:
-    case Command::Version:
-        break;
+    const auto declared =
+        std::ranges::find(AllCommands(), session.arguments.command, &CommandDeclaration::command);
+    if (declared == AllCommands().end() || declared->run == nullptr) {
+        return std::unexpected(CliFailure{ExitCode::Usage, "no command given"});
     }
-    return std::unexpected(CliFailure{ExitCode::Usage, "no command given"});
+    return declared->run(session);
 }
 
 } // namespace

@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "CommandTable.h"
 
+#include "CleanCommand.h"
+#include "HideCommand.h"
+#include "InfoCommand.h"
+#include "PasswdCommand.h"
+#include "UnhideCommand.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -216,6 +222,7 @@ constexpr std::array Commands{
             "password of 5 to 12 characters: any reader of that format opens it, but so does\n"
             "a determined attacker, who can read the secret and the password from the file.",
         .options = HideOptions,
+        .run = RunHideCommand,
     },
     CommandDeclaration{
         .word = "unhide",
@@ -227,6 +234,7 @@ constexpr std::array Commands{
             "Writes the secret hidden in CARRIER beside it as \"!\" plus its stored name, or\n"
             "where --output says. CARRIER is not changed.",
         .options = UnhideOptions,
+        .run = RunUnhideCommand,
     },
     CommandDeclaration{
         .word = "passwd",
@@ -243,6 +251,7 @@ constexpr std::array Commands{
             "terminal offers a generated passphrase). An ordinary file's new password has 5\n"
             "to 12 characters.",
         .options = PasswdOptions,
+        .run = RunPasswdCommand,
     },
     CommandDeclaration{
         .word = "clean",
@@ -255,6 +264,7 @@ constexpr std::array Commands{
             "before hiding. The password is checked first. The hidden part is cut off the end\n"
             "of CARRIER in place, so every name (hard link) of the file is cleaned.",
         .options = CleanOptions,
+        .run = RunCleanCommand,
     },
     CommandDeclaration{
         .word = "info",
@@ -269,6 +279,7 @@ constexpr std::array Commands{
             "Characters that could disguise a name are shown escaped (\\u202e). Writes\n"
             "nothing. Exits as unhide does.",
         .options = InfoOptions,
+        .run = RunInfoCommand,
     },
     CommandDeclaration{
         .word = "help",

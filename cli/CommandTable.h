@@ -2,9 +2,11 @@
 #pragma once
 
 // Every command and option of zorvane-cli, declared once: the parser, its per-command
-// checks, the usage texts and the bash completion's word lists are all made from here.
+// checks, the usage texts, the bash completion's word lists and the choice of what
+// runs are all made from here.
 
 #include "CliArguments.h"
+#include "CliFailure.h"
 
 #include <cstddef>
 #include <span>
@@ -12,6 +14,8 @@
 #include <string_view>
 
 namespace zorvane::cli {
+
+struct CommandSession;
 
 enum class OptionId
 {
@@ -79,6 +83,8 @@ struct CommandDeclaration
     std::span<const CommandSummary> summary;
     std::string_view description = {}; // the paragraph of its own usage
     std::span<const CommandOption> options = {};
+    // The command's work (<Name>Command.h); none for help, which the parser answers.
+    CliResult<std::string> (*run)(CommandSession& session) = nullptr;
 };
 
 [[nodiscard]] std::span<const OptionSpec> AllOptions();

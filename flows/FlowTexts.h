@@ -1,12 +1,35 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "ComposedText.h"
+#include "engine/zorvane/HideFormat.h"
+#include "engine/zorvane/PasswordRules.h"
 #include "identity/AppInfo.h"
 
 #include <QLatin1String>
 
-// Texts that more than one flow shows, spelled exactly as the user sees them.
+// Texts that more than one flow shows, spelled exactly as the user sees them. The
+// limits they name come from the engine's constants that enforce them.
 namespace zorvane::flowtexts {
+
+namespace composed {
+inline constexpr auto PasswordLengthLine2 = ComposedText::Of(
+    "must be between ", MinOrdinaryPasswordLength, " and ", MaxOrdinaryPasswordLength);
+inline constexpr auto PasswordLengthPrompt =
+    ComposedText::Of("the length of the password must be between ", MinOrdinaryPasswordLength,
+                     " and ", MaxOrdinaryPasswordLength);
+inline constexpr auto SealedPasswordLengthLine2 =
+    ComposedText::Of("must be between ", MinSealedPasswordLength, " and ", MaxSealedPasswordLength);
+inline constexpr auto SealedPasswordLengthPrompt = ComposedText::Of(
+    "the length of the password must be between ", MinSealedPasswordLength, " and ",
+    MaxSealedPasswordLength,
+    ", and it must be hard to guess: several words that do not belong together, or Generate "
+    "for a passphrase");
+inline constexpr auto CarrierTooSmall =
+    ComposedText::Of("the file must be more than ", MinCarrierSize, "Byte  ");
+inline constexpr auto CarrierFileTooSmall =
+    ComposedText::Of("the carrier file must be more than ", MinCarrierSize, "Byte  ");
+} // namespace composed
 
 // Title of every message box of the operation flows.
 inline constexpr QLatin1String MessageTitle{appinfo::Title.data(),
@@ -18,15 +41,14 @@ inline constexpr QLatin1String AllFilesPattern{"*.*"};
 
 inline constexpr QLatin1String HaveNotInputPassword{"--have not input password"};
 inline constexpr QLatin1String PasswordLengthLine1{"--the length of the password"};
-inline constexpr QLatin1String PasswordLengthLine2{"must be between 5 and 12"};
+inline constexpr QLatin1String PasswordLengthLine2 = composed::PasswordLengthLine2.latin1();
 inline constexpr QLatin1String PasswordLengthInvalid{"The length of the password is invalid"};
-inline constexpr QLatin1String PasswordLengthPrompt{
-    "the length of the password must be between 5 and 12"};
+inline constexpr QLatin1String PasswordLengthPrompt = composed::PasswordLengthPrompt.latin1();
 // The same for a sealed file, whose password is longer and must be hard to guess.
-inline constexpr QLatin1String SealedPasswordLengthLine2{"must be between 13 and 256"};
-inline constexpr QLatin1String SealedPasswordLengthPrompt{
-    "the length of the password must be between 13 and 256, and it must be hard to guess: "
-    "several words that do not belong together, or Generate for a passphrase"};
+inline constexpr QLatin1String SealedPasswordLengthLine2 =
+    composed::SealedPasswordLengthLine2.latin1();
+inline constexpr QLatin1String SealedPasswordLengthPrompt =
+    composed::SealedPasswordLengthPrompt.latin1();
 inline constexpr QLatin1String WeakPasswordLine{"--the password is too easy to guess"};
 inline constexpr QLatin1String WeakPasswordHelp{
     "Several words that do not belong together help, or Generate for a passphrase."};
@@ -39,8 +61,8 @@ inline constexpr QLatin1String PasswordControl{
 inline constexpr QLatin1String PasswordsDifferLine{"--the passwords are not the same"};
 
 inline constexpr QLatin1String FileTooSmallLine{"--the file is too small"};
-inline constexpr QLatin1String CarrierTooSmall{"the file must be more than 100Byte  "};
-inline constexpr QLatin1String CarrierFileTooSmall{"the carrier file must be more than 100Byte  "};
+inline constexpr QLatin1String CarrierTooSmall = composed::CarrierTooSmall.latin1();
+inline constexpr QLatin1String CarrierFileTooSmall = composed::CarrierFileTooSmall.latin1();
 inline constexpr QLatin1String SelectTheCarrierFile{"--select the carrier file   "};
 
 inline constexpr QLatin1String NoHiddenInformationLine1{

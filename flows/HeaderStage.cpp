@@ -66,7 +66,7 @@ std::optional<HiddenCarrier> ReadHeaderOrReport(FlowHost& host, const QString& c
     return std::nullopt;
 }
 
-std::optional<OpenedCarrier> OpenHiddenCarrier(FlowHost& host, const CarrierQuestions& questions)
+std::optional<UnlockedCarrier> OpenHiddenCarrier(FlowHost& host, const CarrierQuestions& questions)
 {
     auto chosen = AskForHiddenCarrier(host, questions);
     if (!chosen) {
@@ -79,7 +79,8 @@ std::optional<OpenedCarrier> OpenHiddenCarrier(FlowHost& host, const CarrierQues
     if (!carrier) {
         return std::nullopt;
     }
-    return OpenedCarrier{std::move(chosen->path), std::move(chosen->password), std::move(*carrier)};
+    return UnlockedCarrier{std::move(chosen->path), std::move(chosen->password),
+                           std::move(*carrier)};
 }
 
 } // namespace zorvane

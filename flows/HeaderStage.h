@@ -32,9 +32,9 @@ struct ChosenCarrier
     GuardedPassword password;
 };
 
-// A carrier whose header the password opened, its path as the user chose it and
-// that password.
-struct OpenedCarrier
+// The carrier the user chose, unlocked by the password typed for it: its path as
+// chosen, that password, and the engine's carrier with its hidden block open.
+struct UnlockedCarrier
 {
     QString path;
     GuardedPassword password;
@@ -59,8 +59,8 @@ ReadHeaderOrReport(FlowHost& host, const QString& carrierPath, const GuardedPass
 // The header stage that unhide, change password and clean start with: the questions
 // of AskForHiddenCarrier, the start line, and the header check with the password just
 // given. Nothing when a step was cancelled or refused; the user has been told.
-[[nodiscard]] std::optional<OpenedCarrier> OpenHiddenCarrier(FlowHost& host,
-                                                             const CarrierQuestions& questions);
+[[nodiscard]] std::optional<UnlockedCarrier> OpenHiddenCarrier(FlowHost& host,
+                                                               const CarrierQuestions& questions);
 
 // Runs `operation`, an engine call given the engine context, off the window within
 // the flow's `scope` (busy flag up, progress display on). A failure is reported before

@@ -14,6 +14,7 @@
 #include "engine/zorvane/HiddenCarrier.h"
 #include "engine/zorvane/HideFormat.h"
 #include "engine/zorvane/TargetNames.h"
+#include "tests/support/FastVersion3Hashing.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -126,8 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A carrier without an ordinary block makes the reader derive a key for a sealed one
     // of version 3: at the cheapest limits, so that the fuzzer keeps its pace.
-    EngineContext context;
-    context.testSealingLimits = LowestSealingLimits;
+    const EngineContext context;
+    const test::FastVersion3Hashing fastHashing;
     auto opened = HiddenCarrier::Open(carrierPath, Password(), context);
     if (!opened) {
         const ErrorKind kind = opened.error().kind;

@@ -11,6 +11,7 @@
 #include "engine/format/SealedEnvelope.h"
 #include "engine/work/OperationContext.h"
 #include "engine/zorvane/PosixFile.h"
+#include "tests/support/SealedEnvelopeWriter.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -128,7 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         OperationContext operation(context);
         PosixFile output = Writing(resealedPath);
-        Require(envelope->reseal(source, NewPassword, LowestSealingLimits, output, operation)
+        Require(test::ResealEnvelope(*envelope, source, NewPassword, LowestSealingLimits, output,
+                                     operation)
                     .has_value(),
                 "an envelope that verified could not be sealed anew");
         Require(output.close().has_value(), "cannot close a scratch file");

@@ -13,6 +13,7 @@
 #include "engine/format/SealedVersion3.h"
 #include "engine/work/OperationContext.h"
 #include "engine/zorvane/PosixFile.h"
+#include "tests/support/SealedEnvelopeWriter.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -83,8 +84,9 @@ void SealedSeed(const std::string& name, const std::string& secretName, const st
     auto output = PosixFile::OpenOrCreateForWriting(sealedPath);
     const EngineContext context;
     OperationContext operation(context);
-    const auto sealedSecret = SealSecret(*input, secret.size(), secretName, "fuzzing password",
-                                         LowestSealingLimits, *output, operation);
+    const auto sealedSecret =
+        test::SealSecret(*input, secret.size(), secretName, "fuzzing password", LowestSealingLimits,
+                         *output, operation);
     if (!sealedSecret || !output->close()) {
         std::fprintf(stderr, "cannot seal %s\n", name.c_str());
     }

@@ -7,6 +7,13 @@
 
 namespace zorvane {
 
+void ImageList::add(std::span<const KeyedPicture> pictures)
+{
+    for (const KeyedPicture& picture : pictures) {
+        add(QLatin1String(picture.key), QLatin1String(picture.resource));
+    }
+}
+
 void ImageList::add(const QString& key, const QString& resource)
 {
     m_entries.append({key, resource});

@@ -5,10 +5,18 @@
 #include <QPixmap>
 #include <QSize>
 #include <QString>
+#include <span>
 
 class QIcon;
 
 namespace zorvane {
+
+// A picture's key and its SVG resource: a row of a window's table of pictures.
+struct KeyedPicture
+{
+    const char* key;
+    const char* resource;
+};
 
 // Keyed pictures, kept in the order they were added. The pictures are SVG
 // resources rendered at the size and pixel ratio they are shown at, so they stay
@@ -17,6 +25,7 @@ class ImageList
 {
 public:
     void add(const QString& key, const QString& resource);
+    void add(std::span<const KeyedPicture> pictures);
 
     [[nodiscard]] QStringList keys() const;
     [[nodiscard]] bool contains(const QString& key) const;

@@ -30,12 +30,6 @@ constexpr QSize ToolbarPictureSize{20, 20};
 constexpr qreal StatusFontStep = 0.5;
 constexpr qreal SmallestStatusFont = 1.0;
 
-struct KeyedPicture
-{
-    const char* key;
-    const char* resource;
-};
-
 constexpr KeyedPicture ToolbarPictureFiles[] = {
     {"hide", ":/pictures/toolbar-hide.svg"},
     {"unhide", ":/pictures/toolbar-unhide.svg"},
@@ -208,9 +202,7 @@ void MainWindow::createWindowShortcuts()
 
 void MainWindow::fillToolbarPictures()
 {
-    for (const KeyedPicture& picture : ToolbarPictureFiles) {
-        m_toolbarPictures.add(QLatin1String(picture.key), QLatin1String(picture.resource));
-    }
+    m_toolbarPictures.add(ToolbarPictureFiles);
 }
 
 void MainWindow::createToolbarButtons()

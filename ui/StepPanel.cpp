@@ -20,12 +20,6 @@ constexpr QSize MarkerPictureSize{7, 13};
 
 static_assert(StepDescriptions.size() == StepPanel::StepCount);
 
-struct KeyedPicture
-{
-    const char* key;
-    const char* resource;
-};
-
 constexpr KeyedPicture PictureFiles[] = {
     {"secret1", ":/pictures/secret1.svg"},   {"secret2", ":/pictures/secret2.svg"},
     {"carrier1", ":/pictures/carrier1.svg"}, {"carrier2", ":/pictures/carrier2.svg"},
@@ -83,9 +77,7 @@ QStringList StepPanel::hints()
 
 void StepPanel::fillPictures()
 {
-    for (const KeyedPicture& picture : PictureFiles) {
-        m_pictures.add(QLatin1String(picture.key), QLatin1String(picture.resource));
-    }
+    m_pictures.add(PictureFiles);
 }
 
 void StepPanel::buildSteps(QWidget* client)

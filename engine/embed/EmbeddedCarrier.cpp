@@ -20,11 +20,6 @@ namespace {
 
 constexpr mode_t UnhiddenFileMode = 0600;
 
-SealingLimits LimitsFor(const EngineContext& context)
-{
-    return context.testSealingLimits.value_or(sealed::v3::Limits);
-}
-
 Result<unsigned> CodeWidth(double payload, const std::string& path)
 {
     const auto width = embed::CodeWidthFor(payload);
@@ -81,7 +76,7 @@ Status ReplaceWith(const SampleCarrier& carrier, const std::string& destination,
     if (context.stopRequested && context.stopRequested->load()) {
         return std::unexpected(EngineError{ErrorKind::Stopped, destination, "stopped"});
     }
-    return target->commit(context.onTemporaryName);
+    return target->commit();
 }
 
 std::string CapacityText(std::uint64_t capacity)
@@ -174,7 +169,7 @@ Status EmbedSecret(SecretToHide& secret, const std::string& carrierPath,
         }
     }
     if (auto embedded = embed::EmbedSealedSecret(**carrier, secret.name, plain.view(),
-                                                 password.text(), *width, LimitsFor(context));
+                                                 password.text(), *width, sealed::v3::Limits);
         !embedded) {
         return std::unexpected(WithPath(embedded.error(), carrierPath));
     }
@@ -206,14 +201,14 @@ Result<EmbeddedCarrier> EmbeddedCarrier::Open(const std::string& path,
     if (!IsValidNewPasswordLength(password.text(), NewPasswordRule::Sealed)) {
         return std::unexpected(notFound);
     }
-    auto found = embed::ExtractSealedSecret(**carrier, password.text(), LimitsFor(context));
+    auto found = embed::ExtractSealedSecret(**carrier, password.text(), sealed::v3::Limits);
     if (!found) {
         return std::unexpected(WithPath(found.error(), path));
     }
     auto state = std::make_unique<EmbeddedCarrierState>(EmbeddedCarrierState{
         path, std::move(*locked), std::move(*carrier), std::move(*found), {}, false});
     state->info =
-        HiddenSecretInfo{state->secret.name, state->secret.secret.size(), true, LimitsFor(context)};
+        HiddenSecretInfo{state->secret.name, state->secret.secret.size(), true, sealed::v3::Limits};
     return EmbeddedCarrier(std::move(state));
 }
 
@@ -261,7 +256,7 @@ Result<std::string> UnhideInto(const EmbeddedCarrierState& state, const std::str
     if (auto written = unhidden->file().write(state.secret.secret.view()); !written) {
         return std::unexpected(written.error());
     }
-    if (auto committed = unhidden->commit(context.onTemporaryName); !committed) {
+    if (auto committed = unhidden->commit(); !committed) {
         return std::unexpected(committed.error());
     }
     return destination;
@@ -299,7 +294,7 @@ Status EmbeddedCarrier::changePassword(const GuardedPassword& newPassword,
     }
     if (auto embedded = embed::EmbedSealedSecret(*m_state->samples, m_state->secret.name,
                                                  m_state->secret.secret.view(), newPassword.text(),
-                                                 m_state->secret.codeWidth, LimitsFor(context));
+                                                 m_state->secret.codeWidth, sealed::v3::Limits);
         !embedded) {
         return std::unexpected(WithPath(embedded.error(), m_state->path));
     }

@@ -6,7 +6,7 @@
 // wrapped under a key that Argon2id derives from the password. SealedEnvelopeLayout.h
 // gives the bytes. The engine still reads them and turns them into version 3
 // (SealedVersion3.h) on a new password; only tests, benchmarks and the fuzzer still
-// write them.
+// write them (tests/support/SealedEnvelopeWriter.h).
 
 #include "engine/format/SealedEnvelopeLayout.h"
 #include "engine/io/BufferedCopy.h"
@@ -31,19 +31,6 @@ using SealedHeaderBytes = std::array<char, sealed::HeaderSize>;
 // What keeps `name` from being sealed and later written as a file name beside the
 // carrier: the rules of every secret name, and at most 254 bytes. Empty when nothing.
 [[nodiscard]] std::string_view SealedNameProblem(std::string_view name);
-
-// Appends the envelope of the first `secretSize` bytes of `secret` to `output`, each
-// block passed through `outerTransform` (given its position in the envelope) before it
-// is written. Refused for a name that cannot be stored or written back, or for limits
-// out of range. Reads and writes blocks of 1 MiB on a second thread while this one
-// encrypts, and hashes the password on a third meanwhile (the header goes in last);
-// memory use is a few such blocks besides the password hashing's, whatever the size
-// of the secret. On failure `output` holds a part and must be discarded.
-[[nodiscard]] Status SealSecret(const PosixFile& secret, std::uint64_t secretSize,
-                                std::string_view secretName, std::string_view password,
-                                const SealingLimits& limits, PosixFile& output,
-                                OperationContext& operation,
-                                const BlockTransform& outerTransform = {});
 
 // An envelope whose file key the password has unwrapped, with the name and size read
 // from its first chunk. It keeps no file: the operations read the same file again.
@@ -111,15 +98,8 @@ public:
     };
     [[nodiscard]] Result<PlainReader> plainReader(const PosixFile& source) const;
 
-    // Appends to `output` a new envelope of the same secret in version 2: a
-    // fresh file key and stream, wrapped under `newPassword` at `limits`, each block
-    // passed through the outer transform this envelope was read with. Every chunk of
-    // this envelope is decrypted and authenticated on the way, while the new password
-    // is hashed beside it; Damaged when one fails, and `output` then holds a part and
-    // must be discarded.
-    [[nodiscard]] Status reseal(const PosixFile& source, std::string_view newPassword,
-                                const SealingLimits& limits, PosixFile& output,
-                                OperationContext& operation) const;
+    // The transform each block of this envelope passes through as it is read.
+    [[nodiscard]] const BlockTransform& outerTransform() const { return m_outerTransform; }
 
 private:
     UnlockedEnvelope(std::string sourcePath, std::uint64_t offset, std::uint64_t length,

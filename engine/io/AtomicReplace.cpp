@@ -294,7 +294,7 @@ Result<std::string> AtomicReplace::giveName()
     return std::unexpected(IoError("Cannot write", m_destination, EEXIST));
 }
 
-Status AtomicReplace::commit(const TemporaryNameSeam& onTemporaryName)
+Status AtomicReplace::commit()
 {
     if (auto synced = m_file.sync(); !synced) {
         return synced;
@@ -309,9 +309,6 @@ Status AtomicReplace::commit(const TemporaryNameSeam& onTemporaryName)
         const auto name = giveName();
         if (!name) {
             return std::unexpected(name.error());
-        }
-        if (onTemporaryName) {
-            onTemporaryName(*name);
         }
         // The final mode only now: a kill before the rename leaves a private leftover.
         takeFinalIdentity();

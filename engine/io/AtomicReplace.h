@@ -5,7 +5,6 @@
 #include "engine/zorvane/Error.h"
 #include "engine/zorvane/PosixFile.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -48,10 +47,7 @@ public:
     [[nodiscard]] PosixFile& file() { return m_file; }
     // The file that commit() replaces: the destination with its links resolved.
     [[nodiscard]] const std::string& resolvedDestination() const { return m_resolved; }
-    // Called with the temporary name once the new file stands under it, just before the
-    // rename (EngineContext::onTemporaryName).
-    using TemporaryNameSeam = std::function<void(const std::string& temporaryPath)>;
-    [[nodiscard]] Status commit(const TemporaryNameSeam& onTemporaryName = {});
+    [[nodiscard]] Status commit();
 
 private:
     AtomicReplace(std::string destination, std::string resolved, std::string namedTemporary,

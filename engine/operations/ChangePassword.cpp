@@ -38,16 +38,14 @@ Status WriteRekeyedBlock(const OpenedCarrier& carrier, const OrdinaryBlock& ordi
 
 // The hidden block under the new password, appended to `output`.
 Status WriteBlockUnderNewPassword(const OpenedCarrier& carrier, const GuardedPassword& newPassword,
-                                  PosixFile& output, const EngineContext& context,
-                                  OperationContext& operation)
+                                  PosixFile& output, OperationContext& operation)
 {
     if (auto readable = carrier.checkReadable(); !readable) {
         return readable;
     }
     // A sealed block is sealed anew, always in version 3: whoever knew the old password
     // or kept the old file learns nothing of the new one.
-    SealedV3Options options;
-    options.limits = context.testSealingLimits.value_or(sealed::v3::Limits);
+    const SealedV3Options options;
     const PosixFile& source = carrier.file().file;
     const auto sealedAnew = [&](const Status& resealed) -> Status {
         if (!resealed) {
@@ -79,7 +77,7 @@ Status HiddenCarrier::changePassword(const GuardedPassword& newPassword,
         return given;
     }
     return m_opened->replaceCarrier(context, [&](PosixFile& output, OperationContext& operation) {
-        return WriteBlockUnderNewPassword(*m_opened, newPassword, output, context, operation);
+        return WriteBlockUnderNewPassword(*m_opened, newPassword, output, operation);
     });
 }
 

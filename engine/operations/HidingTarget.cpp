@@ -99,7 +99,7 @@ Status WriteHidingTarget(const std::string& carrierPath, const std::string& targ
     if (auto unchanged = CheckInputsUnchanged(*inputs, carrierPath, targetPath); !unchanged) {
         return unchanged;
     }
-    return target->commit(context.onTemporaryName);
+    return target->commit();
 }
 
 } // namespace zorvane

@@ -48,11 +48,10 @@ OpenedSealed(const std::string& path, LockedFile locked, SealedBlock block, std:
 
 Result<std::unique_ptr<OpenedCarrier>> OpenSealedV3(const std::string& path, LockedFile locked,
                                                     const GuardedPassword& password,
-                                                    const EngineContext& context,
                                                     HiddenCarrier::DamagedSealedBlock damaged)
 {
-    auto block = SealedV3Block::Open(locked.file, locked.identity.size, password.text(),
-                                     context.testSealingLimits.value_or(sealed::v3::Limits));
+    auto block =
+        SealedV3Block::Open(locked.file, locked.identity.size, password.text(), sealed::v3::Limits);
     if (!block) {
         auto error = block.error();
         error.path = path;
@@ -69,7 +68,6 @@ Result<std::unique_ptr<OpenedCarrier>> OpenSealedV3(const std::string& path, Loc
 Result<std::unique_ptr<OpenedCarrier>> OpenSealed(const std::string& path, LockedFile locked,
                                                   const GuardedPassword& password,
                                                   const HideHeaderBytes& stored,
-                                                  const EngineContext& context,
                                                   HiddenCarrier::DamagedSealedBlock damaged)
 {
     const std::uint64_t length = locked.identity.size;
@@ -77,7 +75,7 @@ Result<std::unique_ptr<OpenedCarrier>> OpenSealed(const std::string& path, Locke
     RepeatingKeyXor(SealedBlockKey()).apply(outer, 0);
     auto header = ParseHideHeader(outer, length - HideHeaderSize);
     if (!header || !IsSealedBlock(*header)) {
-        return OpenSealedV3(path, std::move(locked), password, context, damaged);
+        return OpenSealedV3(path, std::move(locked), password, damaged);
     }
     const std::uint64_t envelopeSize = header->secretSize;
     auto envelope =
@@ -130,7 +128,7 @@ Result<HiddenCarrier> HiddenCarrier::Open(const std::string& path, const Guarded
                                                  OrdinaryBlock{std::move(*key), stored},
                                                  std::move(info), blockSize);
     } else if (header.error().kind == ErrorKind::NotFound) {
-        opened = OpenSealed(path, std::move(*locked), password, stored, context, damaged);
+        opened = OpenSealed(path, std::move(*locked), password, stored, damaged);
     } else {
         auto error = header.error();
         error.path = path;

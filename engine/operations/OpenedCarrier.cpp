@@ -81,7 +81,7 @@ Status OpenedCarrier::replaceCarrier(
     if (auto usable = checkUsable(); !usable) {
         return usable;
     }
-    if (auto committed = carrier->commit(context.onTemporaryName); !committed) {
+    if (auto committed = carrier->commit(); !committed) {
         return committed;
     }
     m_replaced = true;

@@ -24,8 +24,7 @@ Status WriteSealedTarget(SecretInput& secret, std::string_view secretName,
                          const GuardedPassword& password, const EngineContext& context)
 {
     OperationContext operation(context);
-    SealedV3Options options;
-    options.limits = context.testSealingLimits.value_or(sealed::v3::Limits);
+    const SealedV3Options options;
     return WriteHidingTarget(carrierPath, targetPath, context, operation,
                              [&](PosixFile& target, OperationContext& targetOperation) {
                                  return SealSecretV3(secret.file, secret.size, secretName,

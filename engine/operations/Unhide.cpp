@@ -89,7 +89,7 @@ Result<std::string> UnhideInto(OpenedCarrier& carrier, const std::string& destin
     if (auto usable = carrier.checkUsable(); !usable) {
         return std::unexpected(usable.error());
     }
-    if (auto committed = unhidden->commit(context.onTemporaryName); !committed) {
+    if (auto committed = unhidden->commit(); !committed) {
         return std::unexpected(committed.error());
     }
     return destination;

@@ -1,14 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "engine/zorvane/SealingLimits.h"
-
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <optional>
-#include <string>
 
 namespace zorvane {
 
@@ -22,17 +18,9 @@ struct EngineContext
     // its output is removed, the old file stays as it was, and it returns Stopped. A
     // front end sets it from another thread to let the user stop a long operation.
     const std::atomic<bool>* stopRequested = nullptr;
-    // Test seam: called when a replacement stands under its temporary name, just
-    // before the rename; a test may end the process there as a kill would.
-    std::function<void(const std::string& temporaryPath)> onTemporaryName;
     // How long an operation waits for another one that works on the same file before
     // it gives up and says the file is in use.
     std::chrono::milliseconds lockWait{2000};
-    // Test seam: Argon2id limits for sealed blocks of version 3 in place of the ones the
-    // version fixes, so that tests stay fast. Nothing in a block says which limits made
-    // it: a block made under these opens only under these, and never in the programs,
-    // which leave this empty.
-    std::optional<SealingLimits> testSealingLimits;
 };
 
 } // namespace zorvane

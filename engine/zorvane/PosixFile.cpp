@@ -12,6 +12,39 @@ namespace zorvane {
 
 namespace {
 
+// What TransferAll gives when a call moved no byte: a read at the end of the file.
+constexpr int NothingMoved = -1;
+
+// Calls `transfer(done)`, a read or write of the bytes from `done` on that returns as
+// read(2) and write(2) do, until all `size` bytes are moved: again after a signal
+// interrupted it and after a part. Returns 0, the errno of a failed call, or
+// NothingMoved.
+template<typename Transfer>
+int TransferAll(std::size_t size, Transfer transfer)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t moved = transfer(done);
+        if (moved < 0 && errno == EINTR) {
+            continue;
+        }
+        if (moved < 0) {
+            return errno;
+        }
+        if (moved == 0) {
+            return NothingMoved;
+        }
+        done += static_cast<std::size_t>(moved);
+    }
+    return 0;
+}
+
+// A write that took no byte found no room.
+int WriteErrno(int failure)
+{
+    return failure == NothingMoved ? ENOSPC : failure;
+}
+
 Result<PosixFile> OpenWithFlags(const std::string& path, int flags, std::string action)
 {
     int descriptor = -1;
@@ -85,22 +118,17 @@ Result<std::uint64_t> PosixFile::size() const
 
 Status PosixFile::readAt(std::uint64_t offset, std::span<char> buffer) const
 {
-    std::size_t done = 0;
-    while (done < buffer.size()) {
-        const ssize_t got = ::pread(m_descriptor, buffer.data() + done, buffer.size() - done,
-                                    static_cast<off_t>(offset + done));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return std::unexpected(errorFromErrno("Cannot read", errno));
-        }
-        if (got == 0) {
-            return std::unexpected(EngineError{ErrorKind::Io, m_displayPath,
-                                               "the file became shorter while it was read",
-                                               "Cannot read"});
-        }
-        done += static_cast<std::size_t>(got);
+    const int failure = TransferAll(buffer.size(), [&](std::size_t done) {
+        return ::pread(m_descriptor, buffer.data() + done, buffer.size() - done,
+                       static_cast<off_t>(offset + done));
+    });
+    if (failure == NothingMoved) {
+        return std::unexpected(EngineError{ErrorKind::Io, m_displayPath,
+                                           "the file became shorter while it was read",
+                                           "Cannot read"});
+    }
+    if (failure != 0) {
+        return std::unexpected(errorFromErrno("Cannot read", failure));
     }
     if (m_readFilter) {
         m_readFilter(buffer, offset);
@@ -110,16 +138,11 @@ Status PosixFile::readAt(std::uint64_t offset, std::span<char> buffer) const
 
 Status PosixFile::write(std::span<const char> data)
 {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t put = ::write(m_descriptor, data.data() + done, data.size() - done);
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put < 0) {
-            return std::unexpected(errorFromErrno("Cannot write", errno));
-        }
-        done += static_cast<std::size_t>(put);
+    const int failure = TransferAll(data.size(), [&](std::size_t done) {
+        return ::write(m_descriptor, data.data() + done, data.size() - done);
+    });
+    if (failure != 0) {
+        return std::unexpected(errorFromErrno("Cannot write", WriteErrno(failure)));
     }
     return {};
 }
@@ -131,17 +154,12 @@ Status PosixFile::overwriteAt(std::uint64_t offset, std::span<const char> data)
 
 Status PosixFile::writeAt(std::uint64_t offset, std::span<const char> data)
 {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t put = ::pwrite(m_descriptor, data.data() + done, data.size() - done,
-                                     static_cast<off_t>(offset + done));
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put < 0) {
-            return std::unexpected(errorFromErrno("Cannot write", errno));
-        }
-        done += static_cast<std::size_t>(put);
+    const int failure = TransferAll(data.size(), [&](std::size_t done) {
+        return ::pwrite(m_descriptor, data.data() + done, data.size() - done,
+                        static_cast<off_t>(offset + done));
+    });
+    if (failure != 0) {
+        return std::unexpected(errorFromErrno("Cannot write", WriteErrno(failure)));
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include "engine/format/PasswordScramble.h"
 #include "engine/zorvane/HiddenCarrier.h"
 #include "engine/zorvane/HideFormat.h"
+#include "tests/support/FastVersion3Hashing.h"
 #include "tests/support/GuardedText.h"
 #include "tests/support/PatternBytes.h"
 #include "tests/support/TempFolder.h"
@@ -71,8 +72,8 @@ TEST(StandardInputSpoolTest, KeepsTheInputEncipheredAndHidesItWhole)
 
     const std::string carrier = files.write("cat.bmp", PatternBytes(1000, 2));
     const std::string password = "a long sealing passphrase";
-    EngineContext fast;
-    fast.testSealingLimits = LowestSealingLimits;
+    const EngineContext fast;
+    const zorvane::test::FastVersion3Hashing fastHashing;
     // A name both formats store, so that one taken secret serves both hides.
     auto taken = HideFormat::Sealed().takeSecret(std::move(*spooled), "piped.bin");
     ASSERT_TRUE(taken) << taken.error().message();

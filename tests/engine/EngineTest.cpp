@@ -64,10 +64,7 @@ std::string EngineTest::write(std::string_view name, std::string_view bytes) con
 
 EngineContext EngineTest::context() const
 {
-    // Every open that finds no ordinary block derives a key for a sealed one.
-    EngineContext fast;
-    fast.testSealingLimits = LowestSealingLimits;
-    return fast;
+    return EngineContext{};
 }
 
 std::vector<std::string> EngineTest::leftovers() const

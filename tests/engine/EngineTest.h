@@ -5,11 +5,13 @@
 #include "engine/zorvane/EngineContext.h"
 #include "engine/zorvane/Error.h"
 #include "engine/zorvane/HiddenSecretInfo.h"
+#include "tests/support/FastVersion3Hashing.h"
 #include "tests/support/GuardedText.h"
 #include "tests/support/PatternBytes.h"
 
 #include <cstddef>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -19,7 +21,9 @@ namespace zorvane::test {
 
 // Each test gets a fresh folder for its files and a separate work folder, both
 // removed afterwards. Every test ends by checking that no operation left a work file
-// or a hidden temporary file behind, whether it succeeded or failed.
+// or a hidden temporary file behind, whether it succeeded or failed. Keys of sealed
+// blocks of version 3 are derived quickly (FastVersion3Hashing) unless a test asks
+// for the version's own limits.
 class EngineTest : public ::testing::Test
 {
 protected:
@@ -37,7 +41,11 @@ protected:
     // Work files still in the work folder, and dot files in the file folder.
     [[nodiscard]] std::vector<std::string> leftovers() const;
 
+    // From here on, derives the keys of version 3 at the limits the version fixes.
+    void deriveAtVersion3Limits() { m_fastHashing.reset(); }
+
 private:
+    std::optional<FastVersion3Hashing> m_fastHashing{std::in_place};
     std::string m_root;
     std::string m_folder;
     std::string m_workFolder;

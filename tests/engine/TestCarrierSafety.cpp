@@ -5,6 +5,7 @@
 #include "engine/zorvane/HideFormat.h"
 #include "engine/zorvane/LeftoverSweep.h"
 #include "tests/support/PermissionChecks.h"
+#include "tests/support/TemporaryNameWatch.h"
 
 #include <array>
 #include <chrono>
@@ -368,11 +369,9 @@ TEST_F(CarrierSafetyTest, AReplacementIsPrivateUntilItsRename)
         SCOPED_TRACE(c.name);
         ASSERT_EQ(::chmod(c.path.c_str(), c.mode), 0);
         std::optional<mode_t> underTemporaryName;
-        EngineContext watched = context();
-        watched.onTemporaryName = [&](const std::string& temporary) {
-            underTemporaryName = PermissionsOf(temporary);
-        };
-        const Status done = c.run(watched);
+        const TemporaryNameWatch watch(
+            [&](const std::string& temporary) { underTemporaryName = PermissionsOf(temporary); });
+        const Status done = c.run(context());
         ASSERT_TRUE(done) << done.error().message();
         EXPECT_EQ(underTemporaryName, std::optional<mode_t>(0600));
         EXPECT_EQ(PermissionsOf(c.path), c.mode);
@@ -401,8 +400,8 @@ TEST_F(CarrierSafetyTest, AKillBeforeTheRenameLeavesAPrivateLeftoverTheNextUnhid
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        EngineContext killed = context();
-        killed.onTemporaryName = [](const std::string&) { ::_exit(KilledAtRename); };
+        const EngineContext killed = context();
+        const TemporaryNameWatch killAtRename([](const std::string&) { ::_exit(KilledAtRename); });
         auto opened = HiddenCarrier::Open(carrier, Guarded(Password), killed);
         ::_exit(opened && opened->unhideTo(output, killed) ? 0 : 1);
     }

@@ -33,18 +33,11 @@ protected:
     const std::string carrierBytes = PatternBytes(3000, 60);
     const std::string secretBytes = PatternBytes(70 * 1024 + 5, 61);
 
-    [[nodiscard]] EngineContext fastContext() const
-    {
-        EngineContext fast = context();
-        fast.testSealingLimits = LowestSealingLimits;
-        return fast;
-    }
-
     void expectUnhides(const std::string& carrier, std::string_view password)
     {
-        auto opened = HiddenCarrier::Open(carrier, Guarded(password), fastContext());
+        auto opened = HiddenCarrier::Open(carrier, Guarded(password), context());
         ASSERT_TRUE(opened) << opened.error().message();
-        const auto unhidden = opened->unhide(fastContext());
+        const auto unhidden = opened->unhide(context());
         ASSERT_TRUE(unhidden) << unhidden.error().message();
         EXPECT_EQ(ReadWholeFile(*unhidden), secretBytes);
         std::filesystem::remove(*unhidden);
@@ -59,11 +52,10 @@ TEST_F(GuardedPasswordFormsTest, HidesUnhidesAndChangesThroughTheGuardedPassword
         SCOPED_TRACE(seal ? "sealed" : "ordinary");
         const std::string carrier = write("cat.bmp", carrierBytes);
         const std::string secret = write("plan.txt", secretBytes);
-        const auto hidden =
-            seal ? HideFormat::Sealed().hideFile(secret, carrier, carrier, Guarded(oldPassword),
-                                                 fastContext())
-                 : HideFormat::Ordinary().hideFile(secret, carrier, carrier, Guarded(oldPassword),
-                                                   fastContext());
+        const auto hidden = seal ? HideFormat::Sealed().hideFile(secret, carrier, carrier,
+                                                                 Guarded(oldPassword), context())
+                                 : HideFormat::Ordinary().hideFile(secret, carrier, carrier,
+                                                                   Guarded(oldPassword), context());
         ASSERT_TRUE(hidden) << hidden.error().message();
         std::filesystem::remove(secret);
         if (!seal) {
@@ -74,11 +66,11 @@ TEST_F(GuardedPasswordFormsTest, HidesUnhidesAndChangesThroughTheGuardedPassword
         }
         expectUnhides(carrier, oldPassword);
 
-        auto opened = HiddenCarrier::Open(carrier, Guarded(oldPassword), fastContext());
+        auto opened = HiddenCarrier::Open(carrier, Guarded(oldPassword), context());
         ASSERT_TRUE(opened);
-        ASSERT_TRUE(opened->changePassword(Guarded(newPassword), fastContext()));
+        ASSERT_TRUE(opened->changePassword(Guarded(newPassword), context()));
         expectUnhides(carrier, newPassword);
-        const auto withOld = HiddenCarrier::Open(carrier, Guarded(oldPassword), fastContext());
+        const auto withOld = HiddenCarrier::Open(carrier, Guarded(oldPassword), context());
         ASSERT_FALSE(withOld);
         EXPECT_EQ(withOld.error().kind, ErrorKind::NotFound);
     }
@@ -89,7 +81,7 @@ TEST_F(GuardedPasswordFormsTest, EmptyPasswordIsRefusedBeforeAnythingIsWritten)
     const std::string carrier = write("cat.bmp", carrierBytes);
     const std::string secret = write("plan.txt", secretBytes);
     const auto hidden =
-        HideFormat::Ordinary().hideFile(secret, carrier, carrier, Guarded(""), fastContext());
+        HideFormat::Ordinary().hideFile(secret, carrier, carrier, Guarded(""), context());
     ASSERT_FALSE(hidden);
     EXPECT_EQ(hidden.error().kind, ErrorKind::Refused);
     EXPECT_EQ(ReadWholeFile(carrier), carrierBytes);

@@ -16,13 +16,6 @@ protected:
     const std::string carrierBytes = PatternBytes(3000, 70);
     const std::string secretBytes = PatternBytes(20 * 1024 + 3, 71);
 
-    [[nodiscard]] EngineContext fastContext() const
-    {
-        EngineContext fast = context();
-        fast.testSealingLimits = LowestSealingLimits;
-        return fast;
-    }
-
     [[nodiscard]] static GuardedPassword Guarded(std::string_view text)
     {
         auto password = GuardedPassword::Copy(text);
@@ -58,16 +51,16 @@ TEST_F(HideFormatTest, TheOpenedCarrierTellsTheFormatItWasHiddenIn)
         EXPECT_EQ(secret->input.size, secretBytes.size());
         const std::string target = file("~cat.bmp");
         const GuardedPassword password = Guarded("a long enough passphrase");
-        ASSERT_TRUE(c.format.hide(*secret, carrier, target, password, fastContext()));
+        ASSERT_TRUE(c.format.hide(*secret, carrier, target, password, context()));
 
-        auto opened = HiddenCarrier::Open(target, password, fastContext());
+        auto opened = HiddenCarrier::Open(target, password, context());
         ASSERT_TRUE(opened);
         EXPECT_EQ(opened->format(), c.format);
         EXPECT_EQ(opened->info().sealed, c.format.seals());
         EXPECT_EQ(opened->info().sealingLimits.has_value(), c.format.seals());
         EXPECT_EQ(opened->info().secretName, "plan.txt");
         EXPECT_EQ(opened->info().secretSize, secretBytes.size());
-        const auto unhidden = opened->unhide(fastContext());
+        const auto unhidden = opened->unhide(context());
         ASSERT_TRUE(unhidden);
         EXPECT_EQ(ReadWholeFile(*unhidden), secretBytes);
     }
@@ -115,8 +108,7 @@ TEST_F(HideFormatTest, RefusesAnEmptyPasswordAndWritesNothing)
     for (const HideFormat format : {HideFormat::Ordinary(), HideFormat::Sealed()}) {
         auto secret = format.openSecret(secretPath);
         ASSERT_TRUE(secret);
-        const auto hidden =
-            format.hide(*secret, carrier, file("~cat.bmp"), Guarded(""), fastContext());
+        const auto hidden = format.hide(*secret, carrier, file("~cat.bmp"), Guarded(""), context());
         ASSERT_FALSE(hidden);
         EXPECT_EQ(hidden.error().kind, ErrorKind::Refused);
         EXPECT_FALSE(Exists(file("~cat.bmp")));

@@ -2,6 +2,7 @@
 #include "EngineTest.h"
 #include "engine/format/RepeatingKeyXor.h"
 #include "engine/format/SealedEnvelope.h"
+#include "tests/support/SealedEnvelopeWriter.h"
 
 #include <set>
 #include <sodium.h>
@@ -282,8 +283,8 @@ TEST_F(SealedEnvelopeTest, ResealSharesNothingWithTheOldEnvelope)
     auto output = PosixFile::OpenOrCreateForWriting(file("resealed"));
     ASSERT_TRUE(output);
     OperationContext operation(m_context);
-    ASSERT_TRUE(unlocked->reseal(*source, "a new and longer password", LowestSealingLimits, *output,
-                                 operation));
+    ASSERT_TRUE(ResealEnvelope(*unlocked, *source, "a new and longer password", LowestSealingLimits,
+                               *output, operation));
     const std::string resealed = ReadWholeFile(file("resealed"));
     ASSERT_EQ(resealed.size(), envelope.size());
 

@@ -33,19 +33,12 @@ protected:
     // Three full chunks and a part: the middle and the last chunk differ.
     const std::string secretBytes = PatternBytes(3 * ChunkSize + 4321, 51);
 
-    [[nodiscard]] EngineContext sealingContext() const
-    {
-        EngineContext fast = context();
-        fast.testSealingLimits = LowestSealingLimits;
-        return fast;
-    }
-
     std::string sealedCarrier(std::string_view secretName = SecretName)
     {
         const std::string carrier = write("cat.bmp", carrierBytes);
         const std::string secret = write(secretName, secretBytes);
-        const auto hidden = HideFormat::Sealed().hideFile(secret, carrier, carrier,
-                                                          Guarded(Password), sealingContext());
+        const auto hidden =
+            HideFormat::Sealed().hideFile(secret, carrier, carrier, Guarded(Password), context());
         EXPECT_TRUE(hidden) << hidden.error().message();
         std::filesystem::remove(secret);
         return carrier;
@@ -80,13 +73,13 @@ TEST_F(SealedOperationsTest, UnhidesWhatWasSealed)
         EXPECT_EQ(target.size(), carrierBytes.size() + sealed::v3::BlockSize(secretBytes.size()));
         EXPECT_EQ(target.substr(0, carrierBytes.size()), carrierBytes);
 
-        const auto header = ReadHideHeader(carrier, Password, sealingContext());
+        const auto header = ReadHideHeader(carrier, Password, context());
         ASSERT_TRUE(header) << header.error().message();
         EXPECT_EQ(header->secretName, name);
         EXPECT_EQ(header->secretSize, secretBytes.size());
         EXPECT_TRUE(header->sealed);
 
-        const auto unhidden = UnhideBesideCarrier(carrier, Password, sealingContext());
+        const auto unhidden = UnhideBesideCarrier(carrier, Password, context());
         ASSERT_TRUE(unhidden) << unhidden.error().message();
         EXPECT_EQ(*unhidden, file("!" + name));
         EXPECT_EQ(ReadWholeFile(*unhidden), secretBytes);
@@ -153,14 +146,13 @@ TEST_F(SealedOperationsTest, RefusesEveryTamperingAndWritesNothing)
         editBlock(carrier, tampering.change);
         const std::string before = ReadWholeFile(carrier);
 
-        auto opened = HiddenCarrier::Open(carrier, Guarded(Password), sealingContext());
+        auto opened = HiddenCarrier::Open(carrier, Guarded(Password), context());
         if (opened) {
-            EXPECT_FALSE(opened->verifyIntegrity(sealingContext()));
-            const auto unhidden = opened->unhide(sealingContext());
+            EXPECT_FALSE(opened->verifyIntegrity(context()));
+            const auto unhidden = opened->unhide(context());
             ASSERT_FALSE(unhidden);
             EXPECT_EQ(unhidden.error().kind, ErrorKind::Damaged);
-            const auto rekeyed =
-                opened->changePassword(Guarded("a new password"), sealingContext());
+            const auto rekeyed = opened->changePassword(Guarded("a new password"), context());
             ASSERT_FALSE(rekeyed);
             EXPECT_EQ(rekeyed.error().kind, ErrorKind::Damaged);
         } else {
@@ -176,9 +168,9 @@ TEST_F(SealedOperationsTest, NewPasswordSealsAnewWithNothingInCommon)
     const std::string carrier = sealedCarrier();
     const std::string before = ReadWholeFile(carrier);
     const std::string newPassword(200, 'q');
-    auto opened = HiddenCarrier::Open(carrier, Guarded(Password), sealingContext());
+    auto opened = HiddenCarrier::Open(carrier, Guarded(Password), context());
     ASSERT_TRUE(opened);
-    ASSERT_TRUE(opened->changePassword(Guarded(newPassword), sealingContext()));
+    ASSERT_TRUE(opened->changePassword(Guarded(newPassword), context()));
 
     const std::string after = ReadWholeFile(carrier);
     ASSERT_EQ(after.size(), before.size());
@@ -189,14 +181,14 @@ TEST_F(SealedOperationsTest, NewPasswordSealsAnewWithNothingInCommon)
         EXPECT_NE(after.substr(at, 16), before.substr(at, 16)) << at;
     }
 
-    const auto withOld = HiddenCarrier::Open(carrier, Guarded(Password), sealingContext());
+    const auto withOld = HiddenCarrier::Open(carrier, Guarded(Password), context());
     ASSERT_FALSE(withOld);
     EXPECT_EQ(withOld.error().kind, ErrorKind::NotFound);
-    auto withNew = HiddenCarrier::Open(carrier, Guarded(newPassword), sealingContext());
+    auto withNew = HiddenCarrier::Open(carrier, Guarded(newPassword), context());
     ASSERT_TRUE(withNew);
     ASSERT_TRUE(withNew->info().sealingLimits);
-    EXPECT_EQ(withNew->info().sealingLimits->opsLimit, LowestSealingLimits.opsLimit);
-    ASSERT_TRUE(withNew->unhide(sealingContext()));
+    EXPECT_EQ(withNew->info().sealingLimits->opsLimit, sealed::v3::Limits.opsLimit);
+    ASSERT_TRUE(withNew->unhide(context()));
     EXPECT_EQ(ReadWholeFile(unhiddenPath()), secretBytes);
     std::filesystem::remove(unhiddenPath());
 }
@@ -218,13 +210,12 @@ TEST_F(SealedOperationsTest, DamagedChunksAreFoundBeforeAnythingIsWritten)
         const std::string before = ReadWholeFile(carrier);
 
         // Opened as info and passwd open it: only the first chunk is read so far.
-        if (auto opened = HiddenCarrier::Open(carrier, Guarded(Password), sealingContext())) {
-            const auto verified = opened->verifyIntegrity(sealingContext());
+        if (auto opened = HiddenCarrier::Open(carrier, Guarded(Password), context())) {
+            const auto verified = opened->verifyIntegrity(context());
             ASSERT_FALSE(verified);
             EXPECT_EQ(verified.error().kind, ErrorKind::Damaged);
             EXPECT_EQ(verified.error().path, carrier);
-            const auto rekeyed =
-                opened->changePassword(Guarded("a new password"), sealingContext());
+            const auto rekeyed = opened->changePassword(Guarded("a new password"), context());
             ASSERT_FALSE(rekeyed);
             EXPECT_EQ(rekeyed.error().kind, ErrorKind::Damaged);
         } else {
@@ -233,14 +224,13 @@ TEST_F(SealedOperationsTest, DamagedChunksAreFoundBeforeAnythingIsWritten)
         EXPECT_EQ(ReadWholeFile(carrier), before);
 
         const auto wrongForClean =
-            HiddenCarrier::Open(carrier, Guarded("a guess"), sealingContext(), openForClean);
+            HiddenCarrier::Open(carrier, Guarded("a guess"), context(), openForClean);
         ASSERT_FALSE(wrongForClean);
         EXPECT_EQ(wrongForClean.error().kind, ErrorKind::NotFound);
-        auto forClean =
-            HiddenCarrier::Open(carrier, Guarded(Password), sealingContext(), openForClean);
+        auto forClean = HiddenCarrier::Open(carrier, Guarded(Password), context(), openForClean);
         ASSERT_TRUE(forClean) << forClean.error().message();
-        EXPECT_FALSE(forClean->verifyIntegrity(sealingContext()));
-        ASSERT_TRUE(forClean->clean(sealingContext()));
+        EXPECT_FALSE(forClean->verifyIntegrity(context()));
+        ASSERT_TRUE(forClean->clean(context()));
         EXPECT_EQ(ReadWholeFile(carrier), carrierBytes);
     }
 }
@@ -345,16 +335,16 @@ TEST_F(SealedOperationsTest, OlderFormatsStillOpenAndAreSealedAnewInVersion3)
                                                          SealedBlockKey())[sealed::VersionOffset]),
                   old.version);
 
-        auto opened = HiddenCarrier::Open(carrier, Guarded(old.password), sealingContext());
+        auto opened = HiddenCarrier::Open(carrier, Guarded(old.password), context());
         ASSERT_TRUE(opened) << opened.error().message();
         EXPECT_EQ(opened->info().secretName, "notes.txt");
         EXPECT_EQ(opened->info().secretSize, old.secret.size());
-        ASSERT_TRUE(opened->verifyIntegrity(sealingContext()));
-        const auto unhidden = opened->unhide(sealingContext());
+        ASSERT_TRUE(opened->verifyIntegrity(context()));
+        const auto unhidden = opened->unhide(context());
         ASSERT_TRUE(unhidden);
         EXPECT_EQ(ReadWholeFile(*unhidden), old.secret);
         std::filesystem::remove(*unhidden);
-        ASSERT_TRUE(opened->changePassword(Guarded(Password), sealingContext()));
+        ASSERT_TRUE(opened->changePassword(Guarded(Password), context()));
 
         // Version 3: no outer header left, and the length of a block of that version.
         const std::string resealed = ReadWholeFile(carrier);
@@ -365,10 +355,10 @@ TEST_F(SealedOperationsTest, OlderFormatsStillOpenAndAreSealedAnewInVersion3)
             XorReference(resealed.substr(resealed.size() - HideHeaderSize), SealedBlockKey()),
             outer.begin());
         EXPECT_FALSE(ParseHideHeader(outer, resealed.size()));
-        EXPECT_FALSE(HiddenCarrier::Open(carrier, Guarded(old.password), sealingContext()));
-        auto reopened = HiddenCarrier::Open(carrier, Guarded(Password), sealingContext());
+        EXPECT_FALSE(HiddenCarrier::Open(carrier, Guarded(old.password), context()));
+        auto reopened = HiddenCarrier::Open(carrier, Guarded(Password), context());
         ASSERT_TRUE(reopened) << reopened.error().message();
-        const auto again = reopened->unhide(sealingContext());
+        const auto again = reopened->unhide(context());
         ASSERT_TRUE(again);
         EXPECT_EQ(ReadWholeFile(*again), old.secret);
         std::filesystem::remove(*again);
@@ -380,15 +370,15 @@ TEST_F(SealedOperationsTest, CleanNeedsThePasswordAndGivesTheCarrierBack)
 {
     const std::string carrier = sealedCarrier();
     const std::string before = ReadWholeFile(carrier);
-    const auto header = ReadHideHeader(carrier, Password, sealingContext());
+    const auto header = ReadHideHeader(carrier, Password, context());
     ASSERT_TRUE(header);
 
-    const auto wrong = CleanHiddenBlock(carrier, "a guess", sealingContext());
+    const auto wrong = CleanHiddenBlock(carrier, "a guess", context());
     ASSERT_FALSE(wrong);
     EXPECT_EQ(wrong.error().kind, ErrorKind::NotFound);
     EXPECT_EQ(ReadWholeFile(carrier), before);
 
-    ASSERT_TRUE(CleanHiddenBlock(carrier, Password, sealingContext()));
+    ASSERT_TRUE(CleanHiddenBlock(carrier, Password, context()));
     EXPECT_EQ(ReadWholeFile(carrier), carrierBytes);
 }
 
@@ -399,7 +389,7 @@ TEST_F(SealedOperationsTest, OrdinaryBlockOnTopIsReadFirstAndCleanedOffAgain)
     const std::string note = write("note.txt", "an ordinary secret");
     HideOrFail(note, carrier, carrier, "ordinary", context());
 
-    const auto sealedGuess = HiddenCarrier::Open(carrier, Guarded(Password), sealingContext());
+    const auto sealedGuess = HiddenCarrier::Open(carrier, Guarded(Password), context());
     ASSERT_FALSE(sealedGuess);
     EXPECT_EQ(sealedGuess.error().kind, ErrorKind::NotFound);
     const auto ordinary = ReadHideHeader(carrier, "ordinary", context());
@@ -417,18 +407,18 @@ TEST_F(SealedOperationsTest, SealedBlockOnTopOfAnotherIsReadFirstAndCleanedOffAg
     const std::string inner = ReadWholeFile(carrier);
     const std::string note = write("note.txt", "the outer secret");
     const std::string outerPassword = "the outer block's password";
-    ASSERT_TRUE(HideFormat::Sealed().hideFile(note, carrier, carrier, Guarded(outerPassword),
-                                              sealingContext()));
+    ASSERT_TRUE(
+        HideFormat::Sealed().hideFile(note, carrier, carrier, Guarded(outerPassword), context()));
 
-    const auto innerGuess = HiddenCarrier::Open(carrier, Guarded(Password), sealingContext());
+    const auto innerGuess = HiddenCarrier::Open(carrier, Guarded(Password), context());
     ASSERT_FALSE(innerGuess);
     EXPECT_EQ(innerGuess.error().kind, ErrorKind::NotFound);
-    const auto outer = ReadHideHeader(carrier, outerPassword, sealingContext());
+    const auto outer = ReadHideHeader(carrier, outerPassword, context());
     ASSERT_TRUE(outer) << outer.error().message();
     EXPECT_EQ(outer->secretName, "note.txt");
-    ASSERT_TRUE(CleanHiddenBlock(carrier, outerPassword, sealingContext()));
+    ASSERT_TRUE(CleanHiddenBlock(carrier, outerPassword, context()));
     EXPECT_EQ(ReadWholeFile(carrier), inner);
-    const auto innerHeader = ReadHideHeader(carrier, Password, sealingContext());
+    const auto innerHeader = ReadHideHeader(carrier, Password, context());
     ASSERT_TRUE(innerHeader);
     EXPECT_EQ(innerHeader->secretName, SecretName);
 }
@@ -465,9 +455,8 @@ TEST_F(SealedOperationsTest, BlocksUnderDifferentPasswordsShareNoBytePosition)
     std::vector<std::string> blocks;
     for (int i = 0; i < 20; ++i) {
         const std::string target = file("sealed" + std::to_string(i) + ".bmp");
-        ASSERT_TRUE(HideFormat::Sealed().hideFile(secret, carrier, target,
-                                                  Guarded("password number " + std::to_string(i)),
-                                                  sealingContext()));
+        ASSERT_TRUE(HideFormat::Sealed().hideFile(
+            secret, carrier, target, Guarded("password number " + std::to_string(i)), context()));
         blocks.push_back(ReadWholeFile(target).substr(carrierBytes.size()));
         ASSERT_EQ(blocks.back().size(), blocks.front().size());
     }
@@ -488,7 +477,7 @@ TEST_F(SealedOperationsTest, FailedWriteLeavesTheTargetAsItWas)
     const FailWritesAfter full(carrierBytes.size() + ChunkSize);
 
     const auto hidden =
-        HideFormat::Sealed().hideFile(secret, carrier, target, Guarded(Password), sealingContext());
+        HideFormat::Sealed().hideFile(secret, carrier, target, Guarded(Password), context());
     ASSERT_FALSE(hidden);
     EXPECT_EQ(hidden.error().kind, ErrorKind::Io);
     EXPECT_EQ(ReadWholeFile(target), "the old target");
@@ -503,7 +492,7 @@ TEST_F(SealedOperationsTest, StopDuringTheStreamLeavesTheTargetAsItWas)
     const std::string secret = write("big.bin", PatternBytes(3 * 1024 * 1024 + 7, 52));
     const std::string target = write("target.bmp", "the old target");
     std::atomic<bool> stop = false;
-    EngineContext stopping = sealingContext();
+    EngineContext stopping = context();
     stopping.stopRequested = &stop;
     stopping.onBlock = [&stop] { stop = true; };
 

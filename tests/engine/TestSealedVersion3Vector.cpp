@@ -42,6 +42,11 @@ class SealedVersion3VectorTest : public EngineTest
 {
 protected:
     // The vector uses the limits of the version itself, as every other program would.
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        deriveAtVersion3Limits();
+    }
     [[nodiscard]] EngineContext vectorContext() const { return EngineContext{}; }
 };
 

@@ -6,6 +6,7 @@
 
 #include "EngineTest.h"
 #include "engine/format/SealedEnvelope.h"
+#include "tests/support/SealedEnvelopeWriter.h"
 
 #include <algorithm>
 #include <sodium.h>
