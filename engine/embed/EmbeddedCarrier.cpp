@@ -238,7 +238,7 @@ double EmbeddedCarrier::payload() const
 namespace {
 
 Result<std::string> UnhideInto(const EmbeddedCarrierState& state, const std::string& destination,
-                               AtomicReplace::Links links, const EngineContext& context)
+                               AtomicReplace::Links links)
 {
     if (auto usable = state.checkUsable(); !usable) {
         return std::unexpected(usable.error());
@@ -264,18 +264,18 @@ Result<std::string> UnhideInto(const EmbeddedCarrierState& state, const std::str
 
 } // namespace
 
-Result<std::string> EmbeddedCarrier::unhide(const EngineContext& context)
+Result<std::string> EmbeddedCarrier::unhide(const EngineContext&)
 {
     // A link in the carrier's folder must not lead the plain secret anywhere else: it
     // is replaced, not followed.
     return UnhideInto(*m_state, UnhiddenFilePath(m_state->path, m_state->info.secretName),
-                      AtomicReplace::Links::Replace, context);
+                      AtomicReplace::Links::Replace);
 }
 
 Result<std::string> EmbeddedCarrier::unhideTo(const std::string& destination,
-                                              const EngineContext& context)
+                                              const EngineContext&)
 {
-    return UnhideInto(*m_state, destination, AtomicReplace::Links::Follow, context);
+    return UnhideInto(*m_state, destination, AtomicReplace::Links::Follow);
 }
 
 Status EmbeddedCarrier::unhideToStream(PosixFile& output, const EngineContext&)
