@@ -196,7 +196,7 @@ TEST_F(NewPasswordBox, TabGoesThroughBothFieldsBeforeTheButtons)
 TEST_F(NewPasswordBox, VerdictIsSpokenWhenItChanges)
 {
     auto dialog = open();
-    auto* notice = dialog->findChild<AnnouncementLine*>();
+    auto* notice = dialog->findChild<AnnouncementLine*>("announcementLine");
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(notice)->role(), QAccessible::Notification);
     QTest::keyClicks(field(*dialog, 0), "twelve chars");

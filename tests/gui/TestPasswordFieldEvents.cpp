@@ -89,6 +89,15 @@ protected:
     static inline PasswordFieldEvents* Heard = nullptr;
 };
 
+// Types `text` as a keyboard would, one key per character (QTest::keyClicks takes
+// ASCII only).
+void Type(QWidget* field, const QString& text)
+{
+    for (const QChar character : text) {
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_A, QString(character), Qt::NoModifier);
+    }
+}
+
 // Runs `answer` on the modal box that opens next.
 void AnswerNextBox(std::function<void(QDialog&)> answer)
 {
@@ -135,10 +144,10 @@ TEST_F(PasswordFieldEvents, NoEventCarriesACharacterOfThePassword)
     {
         const char* name;
         std::function<void(PasswordField&)> act;
-    } actions[] = {{"type", [](PasswordField& field) { QTest::keyClicks(&field, Password); }},
+    } actions[] = {{"type", [](PasswordField& field) { Type(&field, Password); }},
                    {"delete",
                     [](PasswordField& field) {
-                        QTest::keyClicks(&field, Password);
+                        Type(&field, Password);
                         QTest::keyClick(&field, Qt::Key_Backspace);
                         QTest::keyClick(&field, Qt::Key_Home);
                         QTest::keyClick(&field, Qt::Key_Delete);
@@ -147,9 +156,9 @@ TEST_F(PasswordFieldEvents, NoEventCarriesACharacterOfThePassword)
                     }},
                    {"select all",
                     [](PasswordField& field) {
-                        QTest::keyClicks(&field, Password);
+                        Type(&field, Password);
                         QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
-                        QTest::keyClicks(&field, Password.left(2));
+                        Type(&field, Password.left(2));
                         QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
                         QTest::keyClick(&field, Qt::Key_Backspace);
                     }},
@@ -161,9 +170,9 @@ TEST_F(PasswordFieldEvents, NoEventCarriesACharacterOfThePassword)
                         QTest::keyClick(&field, Qt::Key_Insert, Qt::ShiftModifier);
                     }},
                    {"clear", [](PasswordField& field) {
-                        QTest::keyClicks(&field, Password);
+                        Type(&field, Password);
                         field.forget();
-                        QTest::keyClicks(&field, Password);
+                        Type(&field, Password);
                         field.QLineEdit::clear();
                     }}};
 
@@ -173,12 +182,20 @@ TEST_F(PasswordFieldEvents, NoEventCarriesACharacterOfThePassword)
             SCOPED_TRACE(std::string(box.name) + ", " + action.name);
             events.clear();
             QList<PasswordField*> fields;
+            QStringList said;
             AnswerNextBox([&](QDialog& dialog) {
                 fields = dialog.findChildren<PasswordField*>();
                 for (PasswordField* field : fields) {
                     action.act(*field);
+                    // What every text event is built from, heard or not: under the
+                    // offscreen platform Qt sends none.
+                    said << field->QLineEdit::text() << field->displayText();
+                    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
+                    said << accessible->text(QAccessible::Value)
+                         << accessible->textInterface()->text(
+                                0, accessible->textInterface()->characterCount());
                     // OK takes the password and empties the fields.
-                    QTest::keyClicks(field, Password);
+                    Type(field, Password);
                 }
                 dialog.accept();
             });
@@ -190,8 +207,11 @@ TEST_F(PasswordFieldEvents, NoEventCarriesACharacterOfThePassword)
                 return event.type == QAccessible::TextInserted &&
                        fieldObjects.contains(event.object);
             };
-            EXPECT_TRUE(std::ranges::any_of(events, typedInto))
+            EXPECT_TRUE(!QAccessible::isActive() || std::ranges::any_of(events, typedInto))
                 << "the fields' own events are heard, only without the characters";
+            for (const QChar character : Password) {
+                ASSERT_FALSE(said.join('\n').contains(character)) << said.join('|').toStdString();
+            }
             for (const Event& event : events) {
                 for (const QChar character : Password) {
                     ASSERT_FALSE(event.said.contains(character))

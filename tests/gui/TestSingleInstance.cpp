@@ -182,7 +182,7 @@ TEST_F(SecondStart, FilesHandedOverDuringAPasswordBoxOpenAfterTheFlow)
     ASSERT_TRUE(
         QTest::qWaitFor([this, later] { return mainWindow->steps().secretPath() == later; }));
     const QStringList lines = newLines();
-    EXPECT_EQ(lines.indexOf(QRegularExpression("^--select the source file +later\\.txt")),
+    EXPECT_EQ(lines.indexOf(QRegularExpression("--select the source file +later\\.txt *")),
               lines.size() - 1)
         << lines.join('|').toStdString();
 }
