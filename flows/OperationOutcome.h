@@ -50,15 +50,17 @@ private:
 inline const QString TooLateToStopLine =
     QStringLiteral("--too late to stop: the file is already written");
 
-// What the window says while a stop waits: a sealed file's key derivation runs to
+// What the window says while a stop waits, short enough for the status bar; the
+// detail (tool tip, screen readers) says why: a sealed file's key derivation runs to
 // its end, and the stop acts right after it.
-inline const QString StoppingStatus = QStringLiteral(
-    "Stopping: deriving a sealed file's key cannot be stopped; the stop acts right after it");
+inline const QString StoppingStatus = QStringLiteral("Stopping...");
+inline const QString StoppingStatusDetail =
+    QStringLiteral("Deriving a sealed file's key cannot be stopped; the stop acts right after it.");
 
 // What the window says while a password check keeps it waiting, before an operation
 // starts: a sealed file's key is being derived, which nothing can stop.
-inline const QString KeyCheckStatus = QStringLiteral(
-    "Checking the password: deriving a sealed file's key takes a few seconds and cannot be "
-    "stopped");
+inline const QString KeyCheckStatus = QStringLiteral("Checking the password...");
+inline const QString KeyCheckStatusDetail =
+    QStringLiteral("Deriving a sealed file's key takes a few seconds and cannot be stopped.");
 
 } // namespace zorvane

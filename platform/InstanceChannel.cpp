@@ -63,7 +63,6 @@ bool InstanceChannel::listen(const QString& appFolder,
             QObject::connect(socket, &QLocalSocket::disconnected, socket, [this, socket, received] {
                 *received += socket->readAll();
                 socket->deleteLater();
-                // No files at all is a start without any: the window comes forward.
                 if (m_receive && !socket->property("cutOff").toBool()) {
                     m_receive(ParsePaths(*received));
                 }
@@ -75,7 +74,8 @@ bool InstanceChannel::listen(const QString& appFolder,
 
 bool InstanceChannel::handOver(const QString& appFolder, const QStringList& paths)
 {
-    return send(appFolder, paths) && !paths.isEmpty();
+    // A start without files has nothing to hand over: the running copy is left alone.
+    return !paths.isEmpty() && send(appFolder, paths);
 }
 
 bool InstanceChannel::send(const QString& appFolder, const QStringList& paths)

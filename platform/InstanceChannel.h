@@ -23,7 +23,7 @@ public:
     InstanceChannel& operator=(const InstanceChannel&) = delete;
 
     // Listens in `appFolder` (with a trailing "/"); `receive` gets each set of files
-    // sent, an empty one from a start without files. Only the copy that holds the single-instance
+    // sent. Only the copy that holds the single-instance
     // lock calls this, so a socket left by a crashed copy is removed first. False when it cannot
     // listen.
     bool listen(const QString& appFolder, std::function<void(const QStringList&)> receive);
@@ -31,10 +31,9 @@ public:
     // Sends `paths` to the copy listening in `appFolder`; false when none took them
     // (an older copy that does not listen, say). Blocks for at most a few seconds.
     [[nodiscard]] static bool send(const QString& appFolder, const QStringList& paths);
-    // A second start's hand-over: sends its files (none included, so that the running
-    // window comes forward all the same). True when files were taken and the second
-    // start has nothing more to say; a start without files still tells the user that
-    // the program runs.
+    // A second start's hand-over: sends its files. True when files were taken and the
+    // second start has nothing more to say; a start without files sends nothing and
+    // only tells the user that the program runs.
     [[nodiscard]] static bool handOver(const QString& appFolder, const QStringList& paths);
 
 private:

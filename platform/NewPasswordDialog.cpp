@@ -2,6 +2,7 @@
 #include "NewPasswordDialog.h"
 
 #include "PasswordField.h"
+#include "ScreenReaderNotices.h"
 #include "TransientClipboard.h"
 #include "engine/zorvane/GeneratedPassphrase.h"
 #include "engine/zorvane/PasswordRules.h"
@@ -66,16 +67,6 @@ RuleVerdict SealedRuleVerdict(std::string_view password, const PasswordContext& 
     return {QString(), bits};
 }
 
-// A field's text in guarded memory; the UTF-8 copy made on the way is wiped.
-std::optional<GuardedPassword> GuardedText(const QLineEdit& field)
-{
-    QByteArray utf8 = field.text().toUtf8();
-    auto guarded = GuardedPassword::Copy(
-        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-    utf8.fill('\0');
-    return guarded;
-}
-
 // Width of the widest passphrase the generator can give, in `metrics`.
 int WidestPassphraseWidth(const QFontMetrics& metrics)
 {
@@ -86,6 +77,9 @@ int WidestPassphraseWidth(const QFontMetrics& metrics)
     return widest * static_cast<int>(PassphraseGroups * PassphraseGroupLength) +
            metrics.horizontalAdvance(QLatin1Char('-')) * static_cast<int>(PassphraseGroups - 1);
 }
+
+// Screen readers hear the verdict once typing pauses for this long, not at each key.
+constexpr std::chrono::milliseconds VerdictPause{700};
 
 // The strength bar runs to twice what the rule needs.
 constexpr int StrengthBarBits = static_cast<int>(2 * MinSealedPasswordBits);
@@ -112,8 +106,7 @@ NewPasswordDialog::NewPasswordDialog(const QString& rule, const QString& title,
     layout->addWidget(m_rule);
 
     auto* row = new QHBoxLayout;
-    m_field = new QLineEdit(this);
-    m_field->setEchoMode(QLineEdit::Password);
+    m_field = new PasswordField(this);
     m_field->setAccessibleName(accessibleName);
     m_field->setAccessibleDescription(rule);
     m_rule->setBuddy(m_field);
@@ -133,8 +126,7 @@ NewPasswordDialog::NewPasswordDialog(const QString& rule, const QString& title,
 
     m_retypeLabel = new QLabel(this);
     layout->addWidget(m_retypeLabel);
-    m_retype = new QLineEdit(this);
-    m_retype->setEchoMode(QLineEdit::Password);
+    m_retype = new PasswordField(this);
     m_retypeLabel->setBuddy(m_retype);
     layout->addWidget(m_retype);
 
@@ -160,21 +152,29 @@ NewPasswordDialog::NewPasswordDialog(const QString& rule, const QString& title,
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(generateButton, &QPushButton::clicked, this, [this] { generate(); });
     connect(m_copyButton, &QPushButton::clicked, this, [this] { copyGenerated(); });
-    connect(m_field, &QLineEdit::textEdited, this, [this] { typeOwn(); });
-    connect(m_field, &QLineEdit::textChanged, this, [this] { showVerdict(); });
-    connect(m_retype, &QLineEdit::textChanged, this, [this] { showVerdict(); });
+    connect(m_field, &PasswordField::passwordEdited, this, [this] { typeOwn(); });
+    connect(m_field, &PasswordField::passwordChanged, this, [this] { showVerdict(); });
+    connect(m_retype, &PasswordField::passwordChanged, this, [this] { showVerdict(); });
+    // Both fields first, so that typing on after Tab never presses a button.
+    setTabOrder(m_field, m_retype);
+    setTabOrder(m_retype, generateButton);
+    setTabOrder(generateButton, m_copyButton);
+    setTabOrder(m_copyButton, m_okButton);
+    setTabOrder(m_okButton, buttons->button(QDialogButtonBox::Cancel));
+
+    m_verdictNotice = new AnnouncementLine(this);
+    m_verdictPause.setSingleShot(true);
+    m_verdictPause.setInterval(VerdictPause);
+    connect(&m_verdictPause, &QTimer::timeout, this, [this] { speakVerdict(); });
 
     typeOwn();
     showVerdict();
+    // The first verdict repeats the rule that the field's description gives.
+    m_spokenVerdict = m_verdict->text();
     fitToContent();
 }
 
-NewPasswordDialog::~NewPasswordDialog()
-{
-    // The texts are passwords: the fields let go of them before the widgets go.
-    m_field->clear();
-    m_retype->clear();
-}
+NewPasswordDialog::~NewPasswordDialog() = default;
 
 void NewPasswordDialog::setPasswordContext(PasswordContext context)
 {
@@ -193,8 +193,8 @@ std::optional<GuardedPassword> NewPasswordDialog::takePassword()
     if (result() != QDialog::Accepted) {
         return std::nullopt;
     }
-    auto password = TakePassword(*m_field);
-    (void)TakePassword(*m_retype);
+    auto password = m_field->takePassword();
+    static_cast<void>(m_retype->takePassword());
     return password;
 }
 
@@ -204,17 +204,18 @@ void NewPasswordDialog::generate()
     if (!passphrase) {
         m_verdict->setText(QStringLiteral("No passphrase could be made: the system's random source "
                                           "or protected memory is not to be had."));
+        m_verdictPause.start();
         return;
     }
     m_generated = true;
-    m_field->setEchoMode(QLineEdit::Normal);
-    m_field->setText(
-        QString::fromLatin1(passphrase->text().data(), static_cast<qsizetype>(passphrase->size())));
+    m_field->showPassword(passphrase->text());
     m_field->setCursorPosition(0);
     m_copyButton->setEnabled(true);
     m_retypeLabel->setText(QStringLiteral("Type the passphrase &again as you noted it:"));
     m_retype->setAccessibleName(QStringLiteral("Passphrase as noted"));
-    m_retype->clear();
+    // Typed from the note, not pasted: a paste would prove nothing was noted.
+    m_retype->setPasteAllowed(false);
+    m_retype->forget();
     m_reminder->setText(
         QStringLiteral("Write this passphrase down now: it is shown only this once, "
                        "and it is the only key to the file."));
@@ -225,7 +226,7 @@ void NewPasswordDialog::generate()
 
 void NewPasswordDialog::copyGenerated()
 {
-    const auto passphrase = GuardedText(*m_field);
+    const auto passphrase = m_field->password();
     if (!m_generated || !passphrase || !m_clipboard.put(*passphrase)) {
         return;
     }
@@ -239,9 +240,9 @@ void NewPasswordDialog::typeOwn()
 {
     if (m_generated) {
         m_generated = false;
-        m_field->setEchoMode(QLineEdit::Password);
         m_reminder->hide();
     }
+    m_retype->setPasteAllowed(true);
     m_copyButton->setEnabled(false);
     m_retypeLabel->setText(QStringLiteral("Type the password &again:"));
     m_retype->setAccessibleName(QStringLiteral("Password again"));
@@ -249,12 +250,12 @@ void NewPasswordDialog::typeOwn()
 
 void NewPasswordDialog::showVerdict()
 {
-    const auto typed = GuardedText(*m_field);
+    const auto typed = m_field->password();
     const RuleVerdict verdict =
         typed ? SealedRuleVerdict(typed->text(), m_context)
               : RuleVerdict{QStringLiteral("No protected memory for the password.")};
-    const bool retypeEmpty = m_retype->text().isEmpty();
-    const bool same = !retypeEmpty && m_retype->text() == m_field->text();
+    const bool retypeEmpty = m_retype->isEmpty();
+    const bool same = !retypeEmpty && m_retype->holdsSameAs(*m_field);
     QString text = verdict.missing;
     if (text.isEmpty()) {
         if (retypeEmpty) {
@@ -268,13 +269,26 @@ void NewPasswordDialog::showVerdict()
             text = QStringLiteral("The password meets the rule.");
         }
     }
-    m_verdict->setText(text);
+    if (text != m_verdict->text()) {
+        m_verdict->setText(text);
+        m_verdictPause.start();
+    }
     const int bits = static_cast<int>(std::floor(verdict.bits));
     m_strength->setValue(std::clamp(bits, 0, StrengthBarBits));
     m_strength->setFormat(QStringLiteral("about %1 bits; %2 are needed")
                               .arg(bits)
                               .arg(static_cast<int>(MinSealedPasswordBits)));
     m_okButton->setEnabled(verdict.missing.isEmpty() && same);
+}
+
+// A label's new text is not read out by screen readers; the notice is.
+void NewPasswordDialog::speakVerdict()
+{
+    if (m_verdict->text() == m_spokenVerdict) {
+        return;
+    }
+    m_spokenVerdict = m_verdict->text();
+    m_verdictNotice->announce(m_spokenVerdict);
 }
 
 void NewPasswordDialog::fitToContent()

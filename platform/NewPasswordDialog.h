@@ -5,16 +5,18 @@
 #include "engine/zorvane/PasswordRules.h"
 
 #include <QDialog>
+#include <QTimer>
 #include <functional>
 #include <optional>
 
 class QLabel;
-class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
 namespace zorvane {
 
+class AnnouncementLine;
+class PasswordField;
 class TransientClipboard;
 
 // The box for a new password of a sealed file: the rule, the masked field, a Generate
@@ -49,16 +51,20 @@ private:
     void copyGenerated();
     void typeOwn();
     void showVerdict();
+    void speakVerdict();
     void fitToContent();
 
     TransientClipboard& m_clipboard;
     Generator m_generate;
     QLabel* m_rule = nullptr;
-    QLineEdit* m_field = nullptr;
+    PasswordField* m_field = nullptr;
     QPushButton* m_copyButton = nullptr;
     QLabel* m_retypeLabel = nullptr;
-    QLineEdit* m_retype = nullptr;
+    PasswordField* m_retype = nullptr;
     QLabel* m_verdict = nullptr;
+    AnnouncementLine* m_verdictNotice = nullptr;
+    QTimer m_verdictPause;
+    QString m_spokenVerdict;
     QProgressBar* m_strength = nullptr;
     QLabel* m_reminder = nullptr;
     QPushButton* m_okButton = nullptr;

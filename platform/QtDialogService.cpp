@@ -3,14 +3,13 @@
 
 #include "NewPasswordDialog.h"
 #include "PasswordField.h"
+#include "PasswordInputDialog.h"
 #include "TransientClipboard.h"
 #include "engine/zorvane/GeneratedPassphrase.h"
 
 #include <QFileDialog>
 #include <QFontMetrics>
-#include <QInputDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QStyle>
 
@@ -123,34 +122,22 @@ std::optional<GuardedPassword> QtDialogService::inputBox(const QString& prompt,
                                                          const QString& title,
                                                          const QString& accessibleName)
 {
-    QInputDialog dialog(m_parentWindow);
-    dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setWindowTitle(title);
-    dialog.setLabelText(prompt);
-    dialog.setTextEchoMode(QLineEdit::Password);
-    // With no prompt the label would leave an empty row above the field.
-    if (prompt.isEmpty()) {
-        if (auto* label = dialog.findChild<QLabel*>()) {
-            label->hide();
-        }
-    }
+    PasswordInputDialog dialog(prompt, title, m_parentWindow);
+    PasswordField& field = dialog.field();
     // The dialog's layout sets its size from the controls, so the field carries
     // the width.
-    auto* field = dialog.findChild<QLineEdit*>();
-    if (field != nullptr) {
-        const int margins = dialog.style()->pixelMetric(QStyle::PM_LayoutLeftMargin) +
-                            dialog.style()->pixelMetric(QStyle::PM_LayoutRightMargin);
-        field->setMinimumWidth(TitleFittingWidth(dialog, title) - margins);
-        // A password being set always comes with its rule as the prompt; one asked
-        // for an existing file comes with none.
-        const QString defaultName =
-            prompt.isEmpty() ? QStringLiteral("Password") : QStringLiteral("New password");
-        field->setAccessibleName(accessibleName.isEmpty() ? defaultName : accessibleName);
-        field->setAccessibleDescription(prompt.isEmpty() ? title : prompt);
-    }
+    const int margins = dialog.style()->pixelMetric(QStyle::PM_LayoutLeftMargin) +
+                        dialog.style()->pixelMetric(QStyle::PM_LayoutRightMargin);
+    field.setMinimumWidth(TitleFittingWidth(dialog, title) - margins);
+    // A password being set always comes with its rule as the prompt; one asked
+    // for an existing file comes with none.
+    const QString defaultName =
+        prompt.isEmpty() ? QStringLiteral("Password") : QStringLiteral("New password");
+    field.setAccessibleName(accessibleName.isEmpty() ? defaultName : accessibleName);
+    field.setAccessibleDescription(prompt.isEmpty() ? title : prompt);
     const bool accepted = dialog.exec() == QDialog::Accepted;
-    // The field is emptied either way: a cancelled password is still a password.
-    auto password = field != nullptr ? TakePassword(*field) : GuardedPassword::Copy({});
+    // Taken either way: a cancelled password is still a password.
+    auto password = field.takePassword();
     if (!accepted && password) {
         return GuardedPassword::Copy({});
     }

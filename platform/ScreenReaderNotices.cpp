@@ -1,15 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "ScreenReaderNotices.h"
 
+#include "AtSpiStateChange.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QVariant>
+#include <chrono>
+#include <utility>
 
 namespace zorvane {
 namespace {
 
 constexpr const char* BusyProperty = "zorvaneBusy";
 constexpr const char* IdleDescriptionProperty = "zorvaneIdleDescription";
+constexpr const char* NotificationProperty = "zorvaneNotification";
+// Long enough for a burst of events to be sent first, short enough to follow at once.
+constexpr std::chrono::milliseconds AppearDelay{150};
 
 // The window's accessible state with the busy bit that Qt's own leaves out.
 class BusyAwareWindow : public QAccessibleWidget
@@ -27,23 +34,36 @@ public:
     }
 };
 
-QAccessibleInterface* BusyAwareFactory(const QString& /*className*/, QObject* object)
+// The roles that Qt's own interfaces do not give: the busy window and notifications.
+QAccessibleInterface* NoticeFactory(const QString& /*className*/, QObject* object)
 {
-    if (object == nullptr || !object->isWidgetType() || !object->property(BusyProperty).isValid()) {
+    if (object == nullptr || !object->isWidgetType()) {
         return nullptr;
     }
-    return new BusyAwareWindow(static_cast<QWidget*>(object));
+    auto* widget = static_cast<QWidget*>(object);
+    if (object->property(BusyProperty).isValid()) {
+        return new BusyAwareWindow(widget);
+    }
+    if (object->property(NotificationProperty).isValid()) {
+        return new QAccessibleWidget(widget, QAccessible::Notification);
+    }
+    return nullptr;
+}
+
+void InstallNoticeFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(NoticeFactory);
+        return true;
+    }();
+    static_cast<void>(installed);
 }
 
 } // namespace
 
 void MakeBusyAware(QWidget& window)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(BusyAwareFactory);
-        return true;
-    }();
-    static_cast<void>(installed);
+    InstallNoticeFactory();
     window.setProperty(BusyProperty, false);
 }
 
@@ -54,6 +74,7 @@ void ShowBusyToScreenReaders(QWidget& window, const QList<QWidget*>& controls, b
     changed.busy = true;
     QAccessibleStateChangeEvent event(&window, changed);
     QAccessible::updateAccessibility(&event);
+    SendAtSpiStateChange(window, "busy", busy);
     for (QWidget* control : controls) {
         if (busy) {
             control->setProperty(IdleDescriptionProperty, control->accessibleDescription());
@@ -67,22 +88,39 @@ void ShowBusyToScreenReaders(QWidget& window, const QList<QWidget*>& controls, b
 }
 
 AnnouncementLine::AnnouncementLine(QWidget* parent)
-    : QLabel(parent)
+    : QWidget(parent)
 {
+    InstallNoticeFactory();
+    setProperty(NotificationProperty, true);
     setObjectName(QStringLiteral("announcementLine"));
     setGeometry(0, 0, 1, 1);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAccessibleDescription(QStringLiteral("How the last operation ended"));
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+    m_delay.setSingleShot(true);
+    m_delay.setInterval(AppearDelay);
+    connect(&m_delay, &QTimer::timeout, this, &AnnouncementLine::appear);
 }
 
 void AnnouncementLine::announce(const QString& text)
 {
-    // The text is there for screen readers only; the label stays blank on screen.
-    // Setting the name tells them that it changed.
+    m_pending = text;
+    m_delay.start();
+}
+
+void AnnouncementLine::appear()
+{
+    const QString text = std::exchange(m_pending, {});
+    hide();
+    // Screen readers read a notification's name (and would read a label in it too).
     setAccessibleName(text);
-    // An alert is what readers speak without the focus being here.
-    QAccessibleEvent alert(this, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
+    // Appearing is what screen readers speak of a notification, wherever the focus is.
+    show();
+}
+
+QString AnnouncementLine::text() const
+{
+    return accessibleName();
 }
 
 } // namespace zorvane

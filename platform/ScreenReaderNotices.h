@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QLabel>
 #include <QList>
 #include <QString>
+#include <QTimer>
+#include <QWidget>
 
 class QWidget;
 
@@ -20,15 +21,27 @@ void MakeBusyAware(QWidget& window);
 // Escape stops the operation; afterwards they say again what they do.
 void ShowBusyToScreenReaders(QWidget& window, const QList<QWidget*>& controls, bool busy);
 
-// A line that screen readers read out whenever it announces something, such as the
-// end of an operation. It takes no room and draws nothing: the window shows the
-// same in its report.
-class AnnouncementLine : public QLabel
+// Speaks a short text to screen readers without moving their focus, such as the end
+// of an operation: a notification that appears anew with each text, since screen
+// readers read a notification out as it appears. It takes no room and draws
+// nothing: the window shows the same elsewhere.
+class AnnouncementLine : public QWidget
 {
 public:
     explicit AnnouncementLine(QWidget* parent);
 
+    // Appears with `text` once the events of the moment are out: a screen reader that
+    // gets many at once (the end of an operation redraws every step) drops all but
+    // the most urgent, and a notification among them would go unheard.
     void announce(const QString& text);
+    // The text last shown.
+    [[nodiscard]] QString text() const;
+
+private:
+    void appear();
+
+    QString m_pending;
+    QTimer m_delay;
 };
 
 } // namespace zorvane

@@ -3,6 +3,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
+#include <memory>
 
 namespace zorvane {
 namespace {
@@ -39,8 +41,11 @@ bool TransientClipboard::put(const GuardedPassword& text)
         return false;
     }
     m_placed = std::move(kept);
-    QGuiApplication::clipboard()->setText(
-        QString::fromUtf8(text.text().data(), static_cast<qsizetype>(text.size())));
+    auto data = std::make_unique<QMimeData>();
+    data->setText(QString::fromUtf8(text.text().data(), static_cast<qsizetype>(text.size())));
+    // Tells clipboard managers and histories to keep no copy.
+    data->setData(QString::fromLatin1(PasswordManagerHint), QByteArrayLiteral("secret"));
+    QGuiApplication::clipboard()->setMimeData(data.release());
     m_timer.start();
     return true;
 }

@@ -12,10 +12,13 @@ namespace zorvane {
 
 // Puts a passphrase on the clipboard for a short while: once `keepFor` has passed, or
 // this object goes, the clipboard is cleared again, unless something else was copied
-// since. What was put there is kept in guarded memory only, to tell the two apart.
+// since. The content is marked as a password, so that clipboard histories skip it. What was put
+// there is kept in guarded memory only, to tell the two apart.
 class TransientClipboard : public QObject
 {
 public:
+    // The MIME type that marks clipboard content as a password.
+    static constexpr const char* PasswordManagerHint = "x-kde-passwordManagerHint";
     static constexpr std::chrono::milliseconds DefaultKeepFor = std::chrono::seconds(30);
 
     explicit TransientClipboard(std::chrono::milliseconds keepFor = DefaultKeepFor,

@@ -20,7 +20,7 @@ build=(
 test=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth imagemagick trayer
-    at-spi2-core python3-gi gir1.2-atspi-2.0 qt6ct openbox
+    at-spi2-core python3-gi gir1.2-atspi-2.0 orca xdotool qt6ct openbox
     desktop-file-utils appstream lintian man-db bash-completion
     clang-16 libclang-rt-16-dev
 )

@@ -29,6 +29,9 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
 {
     setObjectName(QStringLiteral("mainWindow"));
     MakeBusyAware(*this);
+    // Handed-over files look again this often whether the window is free.
+    m_pendingFilesTimer.setInterval(200);
+    connect(&m_pendingFilesTimer, &QTimer::timeout, this, &MainWindow::openHandedOverFiles);
     setWindowIcon(QIcon(QStringLiteral(":/pictures/zorvane.svg")));
     buildControls();
     buildMenuBar();

@@ -4,6 +4,7 @@
 #include "ImageList.h"
 #include "MainWindowServices.h"
 #include "StepPanel.h"
+#include "TrackedDialogService.h"
 #include "TrayMode.h"
 #include "flows/FlowHost.h"
 #include "flows/OperationOutcome.h"
@@ -11,6 +12,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <atomic>
 #include <memory>
 #include <string_view>
@@ -58,8 +60,9 @@ public:
     // sound is unhidden from, one other file is the secret, two are the secret and
     // the carrier; of more, the first two are used and the user is told so.
     void openFiles(const QStringList& paths);
-    // Files that a second start handed over: the window comes forward (out of the
-    // tray too) and opens them.
+    // Files that a second start handed over: once no flow, box or operation of the
+    // window is under way, the window comes forward (out of the tray too) and opens
+    // them. A start without files leaves the window as it is.
     void receiveFiles(const QStringList& paths);
 
     // Size of the client area under the menu bar, in pixels.
@@ -149,11 +152,17 @@ private:
     void showDocument(QPointer<HelpWindow>& window, std::string_view fileName);
     // Asks the running operation to stop between two blocks (Escape).
     void stopOperation();
-    // The busy flag came down: tells the tray and opens files handed over meanwhile.
-    void onOperationEnded();
+    // Opens the files a second start handed over, or has them wait while the window
+    // is taken: by a flow's box, a check or an operation, or a box of its own.
+    void openHandedOverFiles();
+    [[nodiscard]] bool isTaken() const;
     // Tells the tray and screen readers how the operation ended.
     void tellOutcome(const OperationOutcome& outcome);
     void showBusyPointer();
+    // A wait's few words in the status bar, its reason in the tool tip; and the end of
+    // the wait (the caption again, unless the panel shows something else by now).
+    void showWaitStatus(const QString& text, const QString& detail);
+    void endWaitStatus(const QString& text);
     // StepStateObserver: the window draws the step state as it changes.
     void reportLine(const QString& text) override;
     void stepsChanged() override;
@@ -169,6 +178,7 @@ private:
     void stepNext();
 
     MainWindowServices m_services;
+    TrackedDialogService m_dialogs{m_services.dialogs};
     // The window in the notification area.
     TrayMode m_tray{*this, m_services.trayIcon};
     // The report file lives in the application folder.
@@ -180,8 +190,10 @@ private:
     std::atomic<bool> m_stopRequested = false;
     // Follows the report lines of the running operation to how it ended.
     OperationWatch m_operationWatch;
-    // Files a second start handed over during an operation, opened after it.
+    // Files a second start handed over while the window was taken, and the timer that
+    // looks again whether it is free.
     QStringList m_pendingFiles;
+    QTimer m_pendingFilesTimer;
     // The paths, markers, Back and Next, the busy flag and the progress display.
     StepState m_steps{*this};
 

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
+#include <QLabel>
 #include <QThread>
 #include <QTimer>
 #include <memory>
@@ -31,9 +32,6 @@ void MainWindow::busyFlagChanged(bool busy)
     m_stopShortcut->setEnabled(busy);
     ShowBusyToScreenReaders(*this, m_stepPanel->buttons(), busy);
     showBusyPointer();
-    if (!busy) {
-        onOperationEnded();
-    }
     emit busyChanged(busy);
 }
 
@@ -53,16 +51,7 @@ void MainWindow::stopOperation()
     }
     // The engine looks at the flag between blocks; the flow then ends as after a failure.
     m_stopRequested = true;
-    m_statusPanel->setText(StoppingStatus);
-    m_announcementLine->announce(StoppingStatus);
-}
-
-void MainWindow::onOperationEnded()
-{
-    if (!m_pendingFiles.isEmpty()) {
-        // After the flow that lowered the flag has finished.
-        QTimer::singleShot(0, this, [this] { openFiles(std::exchange(m_pendingFiles, {})); });
-    }
+    showWaitStatus(StoppingStatus, StoppingStatusDetail);
 }
 
 // The end of an operation is heard by screen readers, and seen from the tray.
@@ -71,7 +60,24 @@ void MainWindow::tellOutcome(const OperationOutcome& outcome)
     const QString notice = OutcomeNotice(outcome);
     m_tray.notify(ToQString(appinfo::Name), notice);
     m_announcementLine->announce(notice);
-    if (m_statusPanel->text() == StoppingStatus) {
+    endWaitStatus(StoppingStatus);
+}
+
+// The status bar has room for a few words; the reason for the wait is in the tool tip,
+// and screen readers hear both.
+void MainWindow::showWaitStatus(const QString& text, const QString& detail)
+{
+    m_statusPanel->setText(text);
+    m_statusPanel->setToolTip(detail);
+    m_statusPanel->setAccessibleDescription(detail);
+    m_announcementLine->announce(text + QLatin1Char(' ') + detail);
+}
+
+void MainWindow::endWaitStatus(const QString& text)
+{
+    m_statusPanel->setToolTip(QString());
+    m_statusPanel->setAccessibleDescription(QString());
+    if (m_statusPanel->text() == text) {
         m_statusPanel->setText(ToQString(appinfo::HomePageCaption));
     }
 }
@@ -104,8 +110,7 @@ void MainWindow::runOffWindow(const std::function<void()>& work)
     connect(&waitPointer, &QTimer::timeout, this, [this, &waitPointerShown] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         waitPointerShown = true;
-        m_statusPanel->setText(KeyCheckStatus);
-        m_announcementLine->announce(KeyCheckStatus);
+        showWaitStatus(KeyCheckStatus, KeyCheckStatusDetail);
     });
     if (holdsInput) {
         waitPointer.start();
@@ -118,9 +123,7 @@ void MainWindow::runOffWindow(const std::function<void()>& work)
     worker->wait();
     if (waitPointerShown) {
         QApplication::restoreOverrideCursor();
-        if (m_statusPanel->text() == KeyCheckStatus) {
-            m_statusPanel->setText(ToQString(appinfo::HomePageCaption));
-        }
+        endWaitStatus(KeyCheckStatus);
     }
 }
 

@@ -44,9 +44,9 @@ void MainWindow::takeFiles(const QStringList& paths)
             report(line);
         }
         if (!pairing.message.isEmpty()) {
-            static_cast<void>(m_services.dialogs.showMessage(pairing.message, MessageButtons::Ok,
-                                                             MessageIcon::Information,
-                                                             flowtexts::MessageTitle));
+            static_cast<void>(m_dialogs.showMessage(pairing.message, MessageButtons::Ok,
+                                                    MessageIcon::Information,
+                                                    flowtexts::MessageTitle));
         }
         selection.takeSecretFile(pairing.secret);
         if (!m_steps.secretPath().isEmpty() && m_steps.carrierPath().isEmpty()) {

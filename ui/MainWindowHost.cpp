@@ -9,7 +9,7 @@ namespace zorvane {
 
 DialogService& MainWindow::dialogs()
 {
-    return m_services.dialogs;
+    return m_dialogs;
 }
 
 EngineContext MainWindow::engineContext() const

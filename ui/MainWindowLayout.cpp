@@ -246,7 +246,9 @@ void MainWindow::createToolbarButtons()
 
 void MainWindow::fitStatusPanelFont()
 {
-    const QStringList texts = QStringList{ToQString(appinfo::HomePageCaption)} + StepPanel::hints();
+    const QStringList texts =
+        QStringList{ToQString(appinfo::HomePageCaption), KeyCheckStatus, StoppingStatus} +
+        StepPanel::hints();
     const int room = m_statusPanel->contentsRect().width();
     const auto fits = [&texts, room](const QFont& font) {
         const QFontMetrics metrics(font);

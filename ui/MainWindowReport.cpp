@@ -56,8 +56,8 @@ void MainWindow::showReportLine()
     if (item == nullptr) {
         return;
     }
-    static_cast<void>(m_services.dialogs.showMessage(
-        item->text(), MessageButtons::Ok, MessageIcon::None, QStringLiteral("Zorvane Message")));
+    static_cast<void>(m_dialogs.showMessage(item->text(), MessageButtons::Ok, MessageIcon::None,
+                                            QStringLiteral("Zorvane Message")));
 }
 
 } // namespace zorvane

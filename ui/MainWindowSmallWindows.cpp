@@ -41,7 +41,7 @@ void MainWindow::openConfiguration()
 {
     if (!m_configurationDialog) {
         m_configurationDialog = new ConfigurationDialog(
-            settingsFile(), m_services.folders.homeFolder.toStdString(), m_services.dialogs, this);
+            settingsFile(), m_services.folders.homeFolder.toStdString(), m_dialogs, this);
     }
     m_configurationDialog->show();
     m_configurationDialog->raise();

@@ -3,6 +3,7 @@
 #include "settings/AppSettings.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -27,6 +28,35 @@ void MainWindow::goToTray()
 
 void MainWindow::receiveFiles(const QStringList& paths)
 {
+    if (paths.isEmpty()) {
+        return;
+    }
+    if (m_steps.isBusy()) {
+        report(QStringLiteral("--the files of a second start wait: an operation is running"));
+    }
+    m_pendingFiles = paths;
+    openHandedOverFiles();
+}
+
+// Opened inside a flow, the files would start a second flow within it, or change the
+// paths the first one works on.
+bool MainWindow::isTaken() const
+{
+    return m_steps.isBusy() || m_holdingInput || m_dialogs.isShowing() ||
+           QApplication::activeModalWidget() != nullptr ||
+           QApplication::activePopupWidget() != nullptr;
+}
+
+void MainWindow::openHandedOverFiles()
+{
+    if (m_pendingFiles.isEmpty()) {
+        return;
+    }
+    if (isTaken()) {
+        m_pendingFilesTimer.start();
+        return;
+    }
+    m_pendingFilesTimer.stop();
     if (m_tray.isActive()) {
         m_tray.leave();
     } else {
@@ -34,16 +64,7 @@ void MainWindow::receiveFiles(const QStringList& paths)
         raise();
         activateWindow();
     }
-    if (paths.isEmpty()) {
-        return;
-    }
-    if (m_steps.isBusy()) {
-        report(QStringLiteral("--the files of a second start wait: an operation is running"));
-        // Taken once the operation is over.
-        m_pendingFiles = paths;
-        return;
-    }
-    openFiles(paths);
+    openFiles(std::exchange(m_pendingFiles, {}));
 }
 
 } // namespace zorvane

@@ -11,12 +11,34 @@
 #include <utility>
 
 namespace zorvane {
+namespace {
+
+// Each new line becomes the current one. Qt's list tells screen readers that the focus
+// moved to the new line even while the keyboard focus is elsewhere, so that their idea
+// of the focus and the real one part; here only a list that has the focus says so.
+class ReportList : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        if (hasFocus()) {
+            QListWidget::currentChanged(current, previous);
+            return;
+        }
+        QAbstractItemView::currentChanged(current, previous);
+    }
+};
+
+} // namespace
 
 ReportPanel::ReportPanel(QWidget* client, std::string reportFile, std::function<QDateTime()> clock)
     : m_file(std::move(reportFile))
     , m_clock(std::move(clock))
 {
-    m_list = new QListWidget(client);
+    m_list = new ReportList(client);
     m_list->setObjectName(QStringLiteral("reportList"));
     m_list->setGeometry(TwipsToPixels(0, 2760, 4650, 1815));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);

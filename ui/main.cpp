@@ -155,7 +155,7 @@ int main(int argc, char* argv[])
     QtDialogService dialogs;
     const AppFolders folders = AppFolders::forCurrentUser();
     SingleInstance instance(folders.appFolder);
-    // A second start hands its files to the running window, which comes forward.
+    // A second start hands its files to the running window, which opens them.
     const auto handOver = [&files, &folders] {
         return InstanceChannel::handOver(folders.appFolder, *files);
     };

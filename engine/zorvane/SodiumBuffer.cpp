@@ -6,8 +6,9 @@
 
 namespace zorvane {
 
+// sodium_malloc() aborts the process unless the library was started first.
 SodiumBuffer::SodiumBuffer(std::size_t size)
-    : m_data(static_cast<char*>(sodium_malloc(size)))
+    : m_data(sodium_init() >= 0 ? static_cast<char*>(sodium_malloc(size)) : nullptr)
     , m_size(m_data != nullptr ? size : 0)
 {}
 

@@ -11,16 +11,9 @@ char AsciiLower(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// ".jpeg" names the same kind of file as ".jpg".
-std::string CarrierKindOf(std::string_view extension)
+bool SameIgnoringCase(std::string_view a, std::string_view b)
 {
-    std::string kind(extension);
-    std::ranges::transform(kind, kind.begin(), AsciiLower);
-    const bool jpeg = kind.ends_with("jpeg") && (kind.size() == 4 || kind[kind.size() - 5] == '.');
-    if (jpeg) {
-        kind.erase(kind.size() - 2, 1);
-    }
-    return kind;
+    return std::ranges::equal(a, b, {}, AsciiLower, AsciiLower);
 }
 
 } // namespace
@@ -37,7 +30,7 @@ std::string AdjustTargetExtension(std::string_view targetPath, std::string_view 
 {
     const std::string_view carrierExtension = FileNameExtension(carrierPath);
     std::string adjusted(targetPath);
-    if (CarrierKindOf(FileNameExtension(targetPath)) != CarrierKindOf(carrierExtension)) {
+    if (!SameIgnoringCase(FileNameExtension(targetPath), carrierExtension)) {
         adjusted += '.';
         adjusted += carrierExtension;
     }

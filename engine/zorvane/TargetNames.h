@@ -11,9 +11,9 @@ namespace zorvane {
 [[nodiscard]] std::string_view FileNameExtension(std::string_view path);
 
 // Gives the target the carrier's extension unless it already has it (compared
-// without regard to case, ".jpeg" being ".jpg"): "secret" -> "secret.bmp", "x.jpg" ->
-// "x.jpg.bmp", "X.BMP" stays, "x.jpg" stays for a ".jpeg" carrier. Keeps the hidden block next to a
-// file that still opens in the carrier's viewer or player.
+// without regard to case): "secret" -> "secret.bmp", "x.jpg" -> "x.jpg.bmp", "X.BMP"
+// stays, "x.jpeg" -> "x.jpeg.jpg" for a ".jpg" carrier. Keeps the hidden block next to
+// a file that still opens in the carrier's viewer or player.
 [[nodiscard]] std::string AdjustTargetExtension(std::string_view targetPath,
                                                 std::string_view carrierPath);
 

@@ -41,11 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
                     // Dots in folder names are not part of the file name.
                     ExtensionCase{"/my.pics/out", "/pics/cat.wav", "/my.pics/out.wav"},
                     ExtensionCase{"out", "cat.jpg", "out.jpg"},
-                    // ".jpeg" is ".jpg"; only as the whole extension or its last part.
-                    ExtensionCase{"out.jpg", "cat.jpeg", "out.jpg"},
-                    ExtensionCase{"out.JPEG", "cat.jpg", "out.JPEG"},
-                    ExtensionCase{"out.b.jpeg", "a.b.JPG", "out.b.jpeg"},
-                    ExtensionCase{"out.xjpeg", "cat.jpg", "out.xjpeg.jpg"},
+                    // A ".jpeg" carrier keeps its own extension; ".jpg" is another one.
+                    ExtensionCase{"out.jpeg", "cat.jpg", "out.jpeg.jpg"},
+                    ExtensionCase{"out.jpg", "cat.jpeg", "out.jpg.jpeg"},
+                    ExtensionCase{"out.JPEG", "cat.jpeg", "out.JPEG"},
+                    ExtensionCase{"out", "cat.jpeg", "out.jpeg"},
                     // A name without a dot is its own extension.
                     ExtensionCase{"/pics/out", "/pics/carrier", "/pics/out.carrier"},
                     ExtensionCase{"/pics/carrier", "/pics/carrier", "/pics/carrier"}));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "identity/AppInfo.h"
 #include "platform/NewPasswordDialog.h"
+#include "platform/PasswordField.h"
+#include "platform/PasswordInputDialog.h"
 #include "platform/QtDialogService.h"
 #include "platform/TransientClipboard.h"
 #include "tests/support/ScriptedDialogService.h"
@@ -11,12 +13,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontMetrics>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -184,14 +186,14 @@ TEST_F(DialogServices, QtInputBoxNeverShowsThePassword)
 {
     QtDialogService dialogs;
     answerNextDialog([](QWidget* widget) {
-        auto* dialog = qobject_cast<QInputDialog*>(widget);
+        auto* dialog = qobject_cast<PasswordInputDialog*>(widget);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->labelText(), "the length of the password must be between 5 and 12");
         EXPECT_EQ(dialog->windowTitle(), "Input Password");
         auto* field = dialog->findChild<QLineEdit*>();
         ASSERT_NE(field, nullptr);
         EXPECT_EQ(field->echoMode(), QLineEdit::Password);
-        dialog->setTextValue("pa55word");
+        QTest::keyClicks(field, "pa55word");
         dialog->accept();
     });
     EXPECT_EQ(Typed(dialogs.inputBox("the length of the password must be between 5 and 12",
@@ -208,18 +210,22 @@ TEST_F(DialogServices, NewPasswordBoxHandsThePasswordOverGuardedAndEmptiesItsFie
     TransientClipboard clipboard;
     NewPasswordDialog dialog("rule", "Input Password", "New password", clipboard,
                              [] { return GuardedPassword::Copy("k3v9q-x7mtw"); });
-    const auto fields = dialog.findChildren<QLineEdit*>();
+    const auto fields = dialog.findChildren<PasswordField*>();
     ASSERT_EQ(fields.size(), 2);
     const QString typed = QString::fromUtf8("\u043f\u0430\u0440\u043e\u043b\u044c \u00e9t\u00e9 "
                                             "\U0001F600 quartz");
-    fields[0]->setText(typed);
-    fields[1]->setText(typed);
+    // As an input method commits it: the surrogate pair arrives whole.
+    for (PasswordField* field : fields) {
+        QInputMethodEvent commit;
+        commit.setCommitString(typed);
+        QApplication::sendEvent(field, &commit);
+    }
     EXPECT_FALSE(dialog.takePassword()) << "nothing leaves the box before OK";
     dialog.done(QDialog::Accepted);
     EXPECT_EQ(Typed(dialog.takePassword()), "\u043f\u0430\u0440\u043e\u043b\u044c \u00e9t\u00e9 "
                                             "\U0001F600 quartz");
-    EXPECT_TRUE(fields[0]->text().isEmpty());
-    EXPECT_TRUE(fields[1]->text().isEmpty());
+    EXPECT_TRUE(fields[0]->isEmpty());
+    EXPECT_TRUE(fields[1]->isEmpty());
 }
 
 TEST_F(DialogServices, QtInputBoxFitsItsTitleAndShowsNoEmptyPromptRow)
@@ -228,7 +234,7 @@ TEST_F(DialogServices, QtInputBoxFitsItsTitleAndShowsNoEmptyPromptRow)
     for (const QString& prompt : {QString(), QStringLiteral("wrong password")}) {
         SCOPED_TRACE(prompt.toStdString());
         answerNextDialog([prompt](QWidget* widget) {
-            auto* dialog = qobject_cast<QInputDialog*>(widget);
+            auto* dialog = qobject_cast<PasswordInputDialog*>(widget);
             ASSERT_NE(dialog, nullptr);
             auto* label = dialog->findChild<QLabel*>();
             ASSERT_NE(label, nullptr);

@@ -2,6 +2,8 @@
 // The sealed new-password box. Also run at twice the scale and at a larger font
 // (QT_SCALE_FACTOR, QT_FONT_DPI), as entries of their own.
 #include "platform/NewPasswordDialog.h"
+#include "platform/PasswordField.h"
+#include "platform/ScreenReaderNotices.h"
 #include "platform/TransientClipboard.h"
 
 #include <QAccessible>
@@ -9,6 +11,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -43,9 +46,9 @@ protected:
         return dialog;
     }
 
-    static QLineEdit* field(QDialog& dialog, int index)
+    static PasswordField* field(QDialog& dialog, int index)
     {
-        return dialog.findChildren<QLineEdit*>().value(index);
+        return dialog.findChildren<PasswordField*>().value(index);
     }
     static QPushButton* button(QDialog& dialog, const QString& text)
     {
@@ -137,8 +140,8 @@ TEST_F(NewPasswordBox, OkFollowsTheRuleAndTheSecondField)
     const auto password = dialog->takePassword();
     ASSERT_TRUE(password.has_value());
     EXPECT_EQ(password->text(), "a passphrase of many words");
-    EXPECT_TRUE(field(*dialog, 0)->text().isEmpty());
-    EXPECT_TRUE(field(*dialog, 1)->text().isEmpty());
+    EXPECT_TRUE(field(*dialog, 0)->isEmpty());
+    EXPECT_TRUE(field(*dialog, 1)->isEmpty());
 }
 
 TEST_F(NewPasswordBox, GeneratedPassphraseIsTypedOnceAsACheck)
@@ -150,7 +153,12 @@ TEST_F(NewPasswordBox, GeneratedPassphraseIsTypedOnceAsACheck)
     EXPECT_FALSE(button(*dialog, "OK")->isEnabled());
     QTest::keyClicks(field(*dialog, 1), "q8wnz-4kfyh-m2tcx-9vjrf");
     EXPECT_FALSE(button(*dialog, "OK")->isEnabled());
-    field(*dialog, 1)->clear();
+    field(*dialog, 1)->forget();
+    // Pasted, it would prove nothing: the field takes no paste while the passphrase shows.
+    QGuiApplication::clipboard()->setText("q8wnz-4kfyh-m2tcx-9vjre");
+    QTest::keyClick(field(*dialog, 1), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(field(*dialog, 1), Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_TRUE(field(*dialog, 1)->isEmpty());
     QTest::keyClicks(field(*dialog, 1), "q8wnz-4kfyh-m2tcx-9vjre");
     EXPECT_TRUE(button(*dialog, "OK")->isEnabled());
 
@@ -158,8 +166,46 @@ TEST_F(NewPasswordBox, GeneratedPassphraseIsTypedOnceAsACheck)
     QTest::keyClick(field(*dialog, 0), Qt::Key_End);
     QTest::keyClick(field(*dialog, 0), Qt::Key_Backspace);
     EXPECT_EQ(field(*dialog, 0)->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(field(*dialog, 0)->text(), QString(22, field(*dialog, 0)->text().front()))
+        << "only bullets, one per character";
     EXPECT_FALSE(button(*dialog, "Copy")->isEnabled());
     EXPECT_FALSE(button(*dialog, "OK")->isEnabled());
+    // The user's own password may be pasted again.
+    field(*dialog, 1)->forget();
+    QTest::keyClick(field(*dialog, 1), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_FALSE(field(*dialog, 1)->isEmpty());
+}
+
+// Typing on after Tab must never press a button: both fields come first.
+TEST_F(NewPasswordBox, TabGoesThroughBothFieldsBeforeTheButtons)
+{
+    auto dialog = open();
+    QTest::mouseClick(button(*dialog, "Generate"), Qt::LeftButton);
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    field(*dialog, 0)->setFocus();
+    const QList<QWidget*> order{field(*dialog, 0), field(*dialog, 1), button(*dialog, "Generate"),
+                                button(*dialog, "Copy")};
+    for (qsizetype at = 1; at < order.size(); ++at) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[at]) << "Tab number " << at;
+    }
+}
+
+// Screen readers hear the verdict once typing pauses, not only the bar's percentage.
+TEST_F(NewPasswordBox, VerdictIsSpokenWhenItChanges)
+{
+    auto dialog = open();
+    auto* notice = dialog->findChild<AnnouncementLine*>("announcementLine");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(notice)->role(), QAccessible::Notification);
+    QTest::keyClicks(field(*dialog, 0), "twelve chars");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notice->text() == verdict(*dialog); }));
+    EXPECT_TRUE(notice->text().contains("1 more characters are needed"));
+    const QString first = notice->text();
+    QTest::keyClicks(field(*dialog, 0), " and many more words");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notice->text() == verdict(*dialog); }));
+    EXPECT_NE(notice->text(), first);
 }
 
 TEST_F(NewPasswordBox, CopiedPassphraseLeavesTheClipboardAfterTheWait)
@@ -168,6 +214,10 @@ TEST_F(NewPasswordBox, CopiedPassphraseLeavesTheClipboardAfterTheWait)
     QTest::mouseClick(button(*dialog, "Generate"), Qt::LeftButton);
     QTest::mouseClick(button(*dialog, "Copy"), Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "q8wnz-4kfyh-m2tcx-9vjre");
+    // Clipboard histories skip what is marked as a password.
+    EXPECT_EQ(
+        QGuiApplication::clipboard()->mimeData()->data(TransientClipboard::PasswordManagerHint),
+        "secret");
     dialog.reset(); // the wait outlives the box
     EXPECT_TRUE(clipboard.isWaiting());
     QTRY_VERIFY(QGuiApplication::clipboard()->text().isEmpty());

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QListWidget>
+#include <QTest>
 #include <algorithm>
 #include <vector>
 
@@ -96,10 +97,16 @@ TEST_F(ScreenReaderNotices, WindowIsBusyWhileAnOperationRunsAndItsControlsSaySo)
     EXPECT_EQ(stepButton(4)->accessibleDescription(), idleDescription);
 }
 
-TEST_F(ScreenReaderNotices, EndOfEveryOperationIsAnnounced)
+// Each end is shown once as a notification, which screen readers speak wherever the
+// focus is; the report's new lines do not pull their focus to the list.
+TEST_F(ScreenReaderNotices, EndOfEveryOperationIsAnnouncedOnce)
 {
     auto* line = mainWindow->findChild<AnnouncementLine*>("announcementLine");
     ASSERT_NE(line, nullptr);
+    QObject* reportList = mainWindow->findChild<QListWidget*>("reportList");
+    mainWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
+    stepButton(4)->setFocus();
     struct Case
     {
         QStringList lines;
@@ -118,10 +125,25 @@ TEST_F(ScreenReaderNotices, EndOfEveryOperationIsAnnounced)
             mainWindow->report(text);
         }
         mainWindow->steps().lowerBusyFlag();
-        EXPECT_EQ(QAccessible::queryAccessibleInterface(line)->text(QAccessible::Name), c.heard);
-        EXPECT_TRUE(!eventsAreHeard() || std::ranges::any_of(events, [line](const Event& event) {
-            return event.object == line && event.type == QAccessible::Alert;
-        }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return line->text() == c.heard; }))
+            << line->text().toStdString();
+        QTest::qWait(300);
+        QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(line);
+        EXPECT_EQ(notice->role(), QAccessible::Notification);
+        EXPECT_EQ(notice->text(QAccessible::Name), c.heard);
+        EXPECT_FALSE(notice->state().invisible);
+        if (!eventsAreHeard()) {
+            continue; // the offscreen platform sends no accessibility events
+        }
+        EXPECT_EQ(std::ranges::count_if(events,
+                                        [line](const Event& event) {
+                                            return event.object == line &&
+                                                   event.type == QAccessible::ObjectShow;
+                                        }),
+                  1);
+        EXPECT_FALSE(std::ranges::any_of(events, [reportList](const Event& event) {
+            return event.object == reportList && event.type == QAccessible::Focus;
+        })) << "a new line moves no screen reader's focus";
     }
 }
 

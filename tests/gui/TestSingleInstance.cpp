@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
 #include <future>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -117,12 +119,15 @@ TEST_F(SecondStart, FilesOfASecondStartGoToTheRunningWindow)
     EXPECT_FALSE(InstanceChannel::send(scratch("nobody/"), {secret})) << "no copy listens there";
 }
 
-TEST_F(SecondStart, SecondStartWithoutFilesBringsTheWindowForwardAndSaysItRuns)
+TEST_F(SecondStart, SecondStartWithoutFilesOnlyShowsItsBox)
 {
     start();
+    bool reached = false;
     InstanceChannel channel;
-    ASSERT_TRUE(channel.listen(
-        appFolder(), [this](const QStringList& paths) { mainWindow->receiveFiles(paths); }));
+    ASSERT_TRUE(channel.listen(appFolder(), [this, &reached](const QStringList& paths) {
+        reached = true;
+        mainWindow->receiveFiles(paths);
+    }));
     mainWindow->showMinimized();
     ASSERT_TRUE(QTest::qWaitFor([this] { return mainWindow->isMinimized(); }));
     forgetSoFar();
@@ -135,12 +140,51 @@ TEST_F(SecondStart, SecondStartWithoutFilesBringsTheWindowForwardAndSaysItRuns)
         return SingleInstanceCheck::mayStart(
             second, secondDialogs, [&] { return InstanceChannel::handOver(appFolder(), {}); });
     });
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !mainWindow->isMinimized(); }));
+    while (started.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+        QTest::qWait(10);
+    }
     EXPECT_FALSE(started.get());
-    ASSERT_EQ(secondDialogs.shown().size(), 1) << "the specified box still says it runs";
+    ASSERT_EQ(secondDialogs.shown().size(), 1);
     EXPECT_EQ(secondDialogs.shown().first().text, "Zorvane is already running! ");
+    QTest::qWait(100);
+    EXPECT_FALSE(reached) << "nothing is sent to the running copy";
+
+    // Nor would an empty hand-over change the running window.
+    mainWindow->receiveFiles({});
+    QTest::qWait(100);
+    EXPECT_TRUE(mainWindow->isMinimized()) << "the running window is left as it is";
     EXPECT_TRUE(newLines().isEmpty()) << "nothing is chosen";
     EXPECT_TRUE(mainWindow->steps().secretPath().isEmpty());
+}
+
+// Files handed over while the hide asks for its password wait until the hide is over:
+// it writes the target it would write without them, and they open afterwards.
+TEST_F(SecondStart, FilesHandedOverDuringAPasswordBoxOpenAfterTheFlow)
+{
+    start();
+    const QString secret = makeFile("docs/notes.txt", 500);
+    const QString carrier = makeFile("pics/cat.bmp", 3000);
+    const QString later = makeFile("docs/later.txt", 300, 'b');
+    const QString target = scratch("pics/~cat.bmp");
+    chooseFiles(secret, carrier);
+    forgetSoFar();
+    queueHide(target, "pa55word");
+    // The target's file dialog, then the password box.
+    dialogs.whileNextShown([this, later] {
+        dialogs.whileNextShown([this, later] { mainWindow->receiveFiles({later}); });
+    });
+    invoke("hideSecret");
+
+    const auto header = headerOf(target, "pa55word");
+    ASSERT_TRUE(header.has_value());
+    EXPECT_EQ(header->secretName, "notes.txt");
+    EXPECT_TRUE(mainWindow->steps().secretPath().isEmpty()) << "nothing opened inside the flow";
+    ASSERT_TRUE(
+        QTest::qWaitFor([this, later] { return mainWindow->steps().secretPath() == later; }));
+    const QStringList lines = newLines();
+    EXPECT_EQ(lines.indexOf(QRegularExpression("--select the source file +later\\.txt *")),
+              lines.size() - 1)
+        << lines.join('|').toStdString();
 }
 
 } // namespace

@@ -3,7 +3,17 @@
 
 #include "engine/zorvane/GeneratedPassphrase.h"
 
+#include <utility>
+
 namespace zorvane {
+
+void ScriptedDialogService::record(const ShownDialog& dialog)
+{
+    m_shown.append(dialog);
+    if (m_whileNextShown) {
+        std::exchange(m_whileNextShown, {})();
+    }
+}
 
 QString ScriptedDialogService::runFileDialog(const FileDialogRequest& request)
 {
@@ -15,7 +25,7 @@ QString ScriptedDialogService::runFileDialog(const FileDialogRequest& request)
     dialog.filters = request.filters;
     dialog.initialFolder = request.initialFolder;
     dialog.confirmOverwrite = request.confirmOverwrite;
-    m_shown.append(dialog);
+    record(dialog);
     return m_fileAnswers.isEmpty() ? QString() : m_fileAnswers.dequeue();
 }
 
@@ -28,7 +38,7 @@ MessageAnswer ScriptedDialogService::showMessage(const QString& text, MessageBut
     dialog.text = text;
     dialog.icon = icon;
     dialog.buttons = buttons;
-    m_shown.append(dialog);
+    record(dialog);
     if (buttons == MessageButtons::Ok) {
         return MessageAnswer::Ok;
     }
@@ -55,7 +65,7 @@ std::optional<GuardedPassword> ScriptedDialogService::inputBox(const QString& pr
     dialog.title = title;
     dialog.text = prompt;
     dialog.accessibleName = accessibleName;
-    m_shown.append(dialog);
+    record(dialog);
     return Guarded(m_inputAnswers.isEmpty() ? QString() : m_inputAnswers.dequeue());
 }
 
@@ -69,7 +79,7 @@ std::optional<GuardedPassword> ScriptedDialogService::newPasswordBox(const QStri
     dialog.title = title;
     dialog.text = rule;
     dialog.accessibleName = accessibleName;
-    m_shown.append(dialog);
+    record(dialog);
     const QString answer = m_inputAnswers.isEmpty() ? QString() : m_inputAnswers.dequeue();
     if (answer == GenerateMarker) {
         auto passphrase = GeneratePassphrase();

@@ -4,6 +4,7 @@
 #include "platform/DialogService.h"
 
 #include <QQueue>
+#include <functional>
 
 namespace zorvane {
 
@@ -46,6 +47,9 @@ public:
     // What the last Generate press filled in.
     [[nodiscard]] const QString& lastGenerated() const { return m_lastGenerated; }
 
+    // Runs `action` while the next dialog is open, as if it happened meanwhile.
+    void whileNextShown(std::function<void()> action) { m_whileNextShown = std::move(action); }
+
     [[nodiscard]] const QList<ShownDialog>& shown() const { return m_shown; }
     void clearShown() { m_shown.clear(); }
 
@@ -65,6 +69,8 @@ protected:
     [[nodiscard]] QString runFileDialog(const FileDialogRequest& request) override;
 
 private:
+    void record(const ShownDialog& dialog);
+
     QQueue<QString> m_fileAnswers;
     QQueue<MessageAnswer> m_messageAnswers;
     QQueue<QString> m_inputAnswers;
@@ -72,6 +78,7 @@ private:
     // Queued in place of a typed text; no typed password holds a NUL.
     inline static const QString GenerateMarker = QChar(u'\0') + QStringLiteral("generate");
     QList<ShownDialog> m_shown;
+    std::function<void()> m_whileNextShown;
 };
 
 } // namespace zorvane
