@@ -96,11 +96,11 @@ std::optional<std::vector<KeyboardLayout>> ParseKeyboards(std::string_view text)
     for (KeyboardLayout& layout : layouts) {
         std::size_t links = 0;
         for (const auto& [key, neighbours] : layout.keys) {
-            links += static_cast<std::size_t>(std::ranges::count_if(
-                neighbours, [](const auto& pair) { return pair[0] != 0; }));
+            links += static_cast<std::size_t>(
+                std::ranges::count_if(neighbours, [](const auto& pair) { return pair[0] != 0; }));
         }
-        layout.averageDegree =
-            static_cast<double>(links) / static_cast<double>(std::max<std::size_t>(1, layout.keys.size()));
+        layout.averageDegree = static_cast<double>(links) /
+                               static_cast<double>(std::max<std::size_t>(1, layout.keys.size()));
     }
     return layouts;
 }
@@ -125,7 +125,9 @@ WordList::Range WordList::narrow(Range range, std::size_t depth, unsigned char b
     }
     // Within a range that shares `depth` bytes, the words are ordered by the byte at
     // `depth`, a word that ends there (byte -1) first.
-    const auto below = [&](std::uint32_t index, int wanted) { return byteAt(index, depth) < wanted; };
+    const auto below = [&](std::uint32_t index, int wanted) {
+        return byteAt(index, depth) < wanted;
+    };
     std::uint32_t low = range.first;
     std::uint32_t high = range.last;
     while (low < high) {
@@ -158,36 +160,41 @@ int WordList::byteAt(std::uint32_t index, std::size_t depth) const
 bool WordList::parse(std::string text)
 {
     m_text = std::move(text);
+    const std::string_view all(m_text);
+    constexpr std::string_view Kinds = "pwnd";
     std::string_view previous;
-    for (std::size_t start = 0; start < m_text.size();) {
-        std::size_t end = m_text.find('\n', start);
-        if (end == std::string::npos) {
-            end = m_text.size();
+    for (std::size_t start = 0; start < all.size();) {
+        std::size_t end = all.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = all.size();
         }
-        const auto fields = SplitTabs(std::string_view(m_text).substr(start, end - start));
+        // word TAB kind TAB rank
+        const std::string_view line = all.substr(start, end - start);
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string_view::npos || tab == 0 || tab > UINT8_MAX || line.size() < tab + 4 ||
+            line[tab + 2] != '\t') {
+            return false;
+        }
+        const std::string_view word = line.substr(0, tab);
+        const std::size_t kind = Kinds.find(line[tab + 1]);
         unsigned long rank = 0;
-        if (fields.size() != 3 || fields[0].empty() || fields[0].size() > UINT8_MAX ||
-            fields[1].size() != 1 ||
-            std::from_chars(fields[2].data(), fields[2].data() + fields[2].size(), rank).ec !=
-                std::errc() ||
-            rank == 0 || !(previous < fields[0])) {
+        const auto [last, error] =
+            std::from_chars(line.data() + tab + 3, line.data() + line.size(), rank);
+        if (kind == std::string_view::npos || error != std::errc() ||
+            last != line.data() + line.size() || rank == 0 || !(previous < word)) {
             return false;
         }
-        const std::string_view kinds = "pwnd";
-        const std::size_t kind = kinds.find(fields[1][0]);
-        if (kind == std::string_view::npos) {
-            return false;
-        }
-        previous = fields[0];
+        previous = word;
         m_starts.push_back(static_cast<std::uint32_t>(start));
-        m_lengths.push_back(static_cast<std::uint8_t>(fields[0].size()));
+        m_lengths.push_back(static_cast<std::uint8_t>(word.size()));
         m_bits.push_back(static_cast<float>(std::log2(static_cast<double>(rank))));
         m_kinds.push_back(static_cast<WordKind>(kind));
         start = end + 1;
     }
     std::size_t word = 0;
     for (std::size_t byte = 0; byte <= 256; ++byte) {
-        while (word < m_starts.size() && byteAt(static_cast<std::uint32_t>(word), 0) < static_cast<int>(byte)) {
+        while (word < m_starts.size() &&
+               byteAt(static_cast<std::uint32_t>(word), 0) < static_cast<int>(byte)) {
             ++word;
         }
         m_byFirstByte[byte] = static_cast<std::uint32_t>(word);

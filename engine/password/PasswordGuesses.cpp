@@ -168,7 +168,7 @@ private:
     struct Cell
     {
         double bits = std::numeric_limits<double>::infinity();
-        std::uint32_t from = 0; // position, parts and state packed, for the way back
+        std::uint32_t from = 0;  // position, parts and state packed, for the way back
         std::int32_t match = -1; // -1 a random character, -2 a joiner, -3 a modifier
     };
 

@@ -26,7 +26,7 @@ enum class PartKind : std::uint8_t
     Word,
     Name,
     PassphraseWord,
-    Published, // a name or example a guesser tries first
+    Published,  // a name or example a guesser tries first
     ScriptWord, // a word of a script the lists do not hold
     Keyboard,
     Repeat,
@@ -48,9 +48,9 @@ struct GuessEstimate
 
 // `userWords`: words a guesser of this password tries first (case folded, without
 // separators), such as the names of the files it protects.
-[[nodiscard]] std::optional<GuessEstimate> EstimateGuesses(const GuardedCodePoints& password,
-                                                           const GuessingData& data,
-                                                           std::span<const std::u32string> userWords);
+[[nodiscard]] std::optional<GuessEstimate>
+EstimateGuesses(const GuardedCodePoints& password, const GuessingData& data,
+                std::span<const std::u32string> userWords);
 
 // A few words for a part: "a common word", "a keyboard pattern", ...
 [[nodiscard]] std::string_view DescribePart(PartKind kind);

@@ -42,9 +42,9 @@ bool IsLowerLetter(char32_t c)
 // its language, not as so many random characters.
 struct Script
 {
-    int id = 0;              // 0: none of them
+    int id = 0; // 0: none of them
     std::size_t longestWord = 0;
-    double letterBits = 0;   // of a letter on its own
+    double letterBits = 0; // of a letter on its own
 };
 
 Script ScriptOf(char32_t c)
@@ -89,8 +89,10 @@ bool IsEmoji(char32_t c)
 
 // The emoji people send most, most used first.
 constexpr std::u32string_view PopularEmoji =
-    U"😂❤🤣👍😭🙏😘🥰😍😊🎉😁💕🥺😅🔥☺🤦♥🤷🙄😆🤗😉🎂🤔👏🙂😳🥳😎👌💜😔💪✨💖👀😋😏😢👉💗😩💯🌹💞🎈"
-    U"💙😃😡💐😜🙈🤞😄🤤🙌🤪❣😀💋💀👇💔😌💓🤩🙃😬😱😴🤭😐🌞😒😇🌸😈🎶✌🎊🥵😞💚☀🖤💰😚👑🎁💥🙋☹😑"
+    U"😂❤🤣👍😭🙏😘🥰😍😊🎉😁💕🥺😅🔥☺🤦♥🤷🙄😆🤗😉🎂🤔👏🙂😳🥳😎👌💜😔💪✨💖👀😋😏😢👉💗😩💯🌹💞"
+    U"🎈"
+    U"💙😃😡💐😜🙈🤞😄🤤🙌🤪❣😀💋💀👇💔😌💓🤩🙃😬😱😴🤭😐🌞😒😇🌸😈🎶✌🎊🥵😞💚☀🖤💰😚👑🎁💥🙋☹"
+    U"😑"
     U"🥴👈💩✅👋🤮";
 
 // One way to look a text up in the word list: its UTF-8 bytes, where each code point
@@ -103,7 +105,7 @@ struct LookupText
 
 // Calls `found(begin, end, index)` for every word of the list that `text` holds, by
 // code point positions in `text`.
-template <typename Found>
+template<typename Found>
 void LookUp(const LookupText& text, const WordList& words, Found&& found)
 {
     const std::size_t count = text.offsets.size() - 1;
@@ -144,7 +146,8 @@ PartKind KindOfWord(WordKind kind)
 
 bool HasLetter(std::span<const char32_t> typed)
 {
-    return std::ranges::any_of(typed, [](char32_t c) { return FoldCase(c) != c || IsLowerLetter(c); });
+    return std::ranges::any_of(typed,
+                               [](char32_t c) { return FoldCase(c) != c || IsLowerLetter(c); });
 }
 
 // The guesses of a walk of `length` keys with `turns` changes of direction, as zxcvbn
@@ -283,14 +286,17 @@ void FindWords(const PasswordText& text, const WordList& words, std::vector<Matc
                            KindOfWord(words.kind(index))});
     };
     LookUp({text.foldedUtf8, text.byteOffsets}, words,
-           [&](std::size_t begin, std::size_t end, std::uint32_t index) { add(begin, end, index, 0); });
+           [&](std::size_t begin, std::size_t end, std::uint32_t index) {
+               add(begin, end, index, 0);
+           });
     for (std::size_t way = 0; way < 2; ++way) {
         LookUp({text.leetUtf8[way], text.leetOffsets[way]}, words,
                [&](std::size_t begin, std::size_t end, std::uint32_t index) {
                    const auto typed = text.typed.subspan(begin, end - begin);
-                   const auto substituted = static_cast<std::size_t>(std::ranges::count_if(
-                       std::views::iota(begin, end),
-                       [&](std::size_t i) { return text.leet[way][i] != text.folded[i]; }));
+                   const auto substituted = static_cast<std::size_t>(
+                       std::ranges::count_if(std::views::iota(begin, end), [&](std::size_t i) {
+                           return text.leet[way][i] != text.folded[i];
+                       }));
                    if (substituted > 0 && HasLetter(typed)) {
                        add(begin, end, index, static_cast<double>(substituted));
                    }
@@ -346,8 +352,8 @@ void FindScriptWords(const PasswordText& text, std::vector<Match>& matches)
         if (script.id == 0) {
             continue;
         }
-        for (std::size_t end = begin + 1;
-             end < count && end - begin < script.longestWord && ScriptOf(text.folded[end]).id == script.id;
+        for (std::size_t end = begin + 1; end < count && end - begin < script.longestWord &&
+                                          ScriptOf(text.folded[end]).id == script.id;
              ++end) {
             const auto typed = text.typed.subspan(begin, end + 1 - begin);
             matches.push_back({begin, end + 1, WordBits + CaseBits(typed), PartKind::ScriptWord});
@@ -405,13 +411,15 @@ void FindSequences(const PasswordText& text, std::vector<Match>& matches)
                                  ? 4
                              : IsDigit(first) ? 10
                                               : 26;
-        for (std::size_t end = begin + 2; end < kept.size() && at(end) - at(end - 1) == step; ++end) {
+        for (std::size_t end = begin + 2; end < kept.size() && at(end) - at(end - 1) == step;
+             ++end) {
             const std::size_t length = end + 1 - begin;
             const std::size_t span = kept[end] + 1 - kept[begin];
             // Separators within the run: which one, and the length of the groups.
             const double grouping = span > length ? 2 + Log2(static_cast<double>(length)) : 0;
-            const double bits = Log2(start) + Log2(static_cast<double>(length)) + (step < 0 ? 1 : 0) +
-                                Log2(static_cast<double>(std::labs(step))) + grouping;
+            const double bits = Log2(start) + Log2(static_cast<double>(length)) +
+                                (step < 0 ? 1 : 0) + Log2(static_cast<double>(std::labs(step))) +
+                                grouping;
             matches.push_back({kept[begin], kept[end] + 1, bits, PartKind::Sequence});
         }
     }
@@ -442,7 +450,8 @@ void FindRepeats(const PasswordText& text, std::span<const KeyboardLayout> layou
             // characters: a second copy cut short by at most one character counts too,
             // as "dragon-dragon" does.
             std::size_t follow = 0;
-            while (begin + unit + follow < count && folded[begin + follow] == folded[begin + unit + follow]) {
+            while (begin + unit + follow < count &&
+                   folded[begin + follow] == folded[begin + unit + follow]) {
                 ++follow;
             }
             if (follow < std::max<std::size_t>(unit - 1, 1) || !primitive(begin, unit)) {
@@ -450,12 +459,13 @@ void FindRepeats(const PasswordText& text, std::span<const KeyboardLayout> layou
             }
             const std::size_t copies = (unit + follow + unit - 1) / unit;
             const double bits = Log2(static_cast<double>(copies));
-            matches.push_back({begin, begin + unit + follow, bits, PartKind::Repeat, begin, begin + unit});
+            matches.push_back(
+                {begin, begin + unit + follow, bits, PartKind::Repeat, begin, begin + unit});
             if (follow % unit != 0 && follow >= unit) {
                 // Also the whole copies alone, for a last one that is better read otherwise.
                 const std::size_t whole = begin + unit + follow - follow % unit;
-                matches.push_back({begin, whole, Log2(static_cast<double>(copies - 1)), PartKind::Repeat,
-                                   begin, begin + unit});
+                matches.push_back({begin, whole, Log2(static_cast<double>(copies - 1)),
+                                   PartKind::Repeat, begin, begin + unit});
             }
         }
     }
@@ -489,8 +499,8 @@ void FindRepeats(const PasswordText& text, std::span<const KeyboardLayout> layou
                 }
                 const double bits = Log2(static_cast<double>(copies)) +
                                     Log2(static_cast<double>(layout.directions)) + layoutBits;
-                matches.push_back({begin, begin + copies * unit, bits, PartKind::ShiftedRepeat, begin,
-                                   begin + unit});
+                matches.push_back({begin, begin + copies * unit, bits, PartKind::ShiftedRepeat,
+                                   begin, begin + unit});
                 break;
             }
         }
@@ -512,13 +522,14 @@ void FindRepeats(const PasswordText& text, std::span<const KeyboardLayout> layou
                 last = i + 1;
             }
             // A counter stands beside something it counts: digits alone are no unit.
-            const bool onlyDigits = std::all_of(folded.begin() + static_cast<std::ptrdiff_t>(begin),
-                                                folded.begin() + static_cast<std::ptrdiff_t>(next),
-                                                IsDigit);
+            const bool onlyDigits =
+                std::all_of(folded.begin() + static_cast<std::ptrdiff_t>(begin),
+                            folded.begin() + static_cast<std::ptrdiff_t>(next), IsDigit);
             if (!differs || last == 0 || onlyDigits) {
                 continue;
             }
-            while (first > 0 && IsDigit(folded[begin + first - 1]) && IsDigit(folded[next + first - 1])) {
+            while (first > 0 && IsDigit(folded[begin + first - 1]) &&
+                   IsDigit(folded[next + first - 1])) {
                 --first;
             }
             while (last < unit && IsDigit(folded[begin + last]) && IsDigit(folded[next + last])) {
@@ -537,7 +548,8 @@ void FindRepeats(const PasswordText& text, std::span<const KeyboardLayout> layou
                 const std::size_t at = begin + copy * unit;
                 for (std::size_t i = 0; i < length; ++i) {
                     const bool inCounter = i >= first && i < last;
-                    if (inCounter ? !IsDigit(folded[at + i]) : folded[at + i] != folded[begin + i]) {
+                    if (inCounter ? !IsDigit(folded[at + i])
+                                  : folded[at + i] != folded[begin + i]) {
                         return false;
                     }
                 }
@@ -552,8 +564,8 @@ void FindRepeats(const PasswordText& text, std::span<const KeyboardLayout> layou
             if (rest >= last && follows(copies, rest)) {
                 end += rest;
             }
-            const double bits = Log2(static_cast<double>(copies)) +
-                                Log2(static_cast<double>(std::labs(step))) + 1;
+            const double bits =
+                Log2(static_cast<double>(copies)) + Log2(static_cast<double>(std::labs(step))) + 1;
             matches.push_back({begin, end, bits, PartKind::Counter, begin, begin + unit});
         }
     }
@@ -586,7 +598,8 @@ void FindDates(const PasswordText& text, std::vector<Match>& matches)
             double best = -1;
             for (const std::size_t a : Lengths) {
                 for (const std::size_t b : Lengths) {
-                    if (a + b >= length || std::ranges::find(Lengths, length - a - b) == std::end(Lengths)) {
+                    if (a + b >= length ||
+                        std::ranges::find(Lengths, length - a - b) == std::end(Lengths)) {
                         continue;
                     }
                     const std::size_t c = length - a - b;
@@ -653,7 +666,8 @@ void FindPhoneNumbers(const PasswordText& text, std::vector<Match>& matches)
         std::size_t end = begin;
         while (at < count) {
             const char32_t c = typed[at];
-            const bool followedByDigit = at + 1 < count && (IsDigit(typed[at + 1]) || typed[at + 1] == U'(');
+            const bool followedByDigit =
+                at + 1 < count && (IsDigit(typed[at + 1]) || typed[at + 1] == U'(');
             if (IsDigit(c)) {
                 ++digits;
                 end = at + 1;
@@ -666,11 +680,12 @@ void FindPhoneNumbers(const PasswordText& text, std::vector<Match>& matches)
         }
         // Digits alone are a phone number when they start as one dials (a country or a
         // trunk prefix) or are as many as a number with its area code.
-        const bool dialled = plus || typed[begin] == U'0' || typed[begin] == U'(' ||
-                             digits >= 10 || end - begin > digits;
+        const bool dialled = plus || typed[begin] == U'0' || typed[begin] == U'(' || digits >= 10 ||
+                             end - begin > digits;
         if (dialled && digits >= 7 && digits <= 15 && (end == count || !IsDigit(typed[end]))) {
             // A country and an area a guesser knows leave the last digits to guess.
-            const double bits = std::log2(10.0) * static_cast<double>(std::max<std::size_t>(digits - 4, 3));
+            const double bits =
+                std::log2(10.0) * static_cast<double>(std::max<std::size_t>(digits - 4, 3));
             matches.push_back({begin, end, bits, PartKind::Phone});
         }
     }
@@ -704,7 +719,8 @@ void FindEmoji(const PasswordText& text, std::vector<Match>& matches)
         std::size_t length = 1;
         while (end < count) {
             const long next = rank(typed[end]);
-            if (next == 0 || std::labs(next - previous) != 1 || (step != 0 && next - previous != step)) {
+            if (next == 0 || std::labs(next - previous) != 1 ||
+                (step != 0 && next - previous != step)) {
                 break;
             }
             step = next - previous;

@@ -32,10 +32,10 @@ struct PasswordText
     std::span<const char32_t> folded;
     std::string_view foldedUtf8;
     std::span<const std::size_t> byteOffsets; // of each code point in foldedUtf8, and its end
-    std::span<const char32_t> leet[2]; // folded with look-alikes read as letters, two ways
+    std::span<const char32_t> leet[2];        // folded with look-alikes read as letters, two ways
     std::string_view leetUtf8[2];
     std::span<const std::size_t> leetOffsets[2];
-    std::string_view reversedUtf8;            // folded, back to front
+    std::string_view reversedUtf8; // folded, back to front
     std::span<const std::size_t> reversedOffsets;
 };
 

@@ -37,7 +37,8 @@ std::optional<GuardedPassword> GeneratePassphrase()
     // to nothing of its bits.
     for (int attempt = 0; attempt < 16; ++attempt) {
         auto passphrase = DrawPassphrase();
-        if (!passphrase || AssessNewSealedPassword(passphrase->text()).problem != SealedPasswordProblem::Guessable) {
+        if (!passphrase || AssessNewSealedPassword(passphrase->text()).problem !=
+                               SealedPasswordProblem::Guessable) {
             return passphrase;
         }
     }

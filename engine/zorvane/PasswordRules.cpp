@@ -164,12 +164,13 @@ std::optional<SealedPasswordVerdict> AgainstReadable(const GuardedCodePoints& ty
             otherWords.append(FoldCase(c));
         }
     }
-    if (otherWords.size() > 0 && !std::ranges::search(typedWords.view(), otherWords.view()).empty()) {
+    if (otherWords.size() > 0 &&
+        !std::ranges::search(typedWords.view(), otherWords.view()).empty()) {
         return SealedPasswordVerdict{SealedPasswordProblem::ReadablePassword, 0,
                                      "too easy to guess: it holds " + std::string(ReadableBlock)};
     }
-    const std::size_t edits = EditsBetween(typedWords.view(), otherWords.view(),
-                                           MostEditsFromReadablePassword);
+    const std::size_t edits =
+        EditsBetween(typedWords.view(), otherWords.view(), MostEditsFromReadablePassword);
     if (edits <= MostEditsFromReadablePassword) {
         return SealedPasswordVerdict{SealedPasswordProblem::ReadablePassword, 0,
                                      "too easy to guess: it is " + std::to_string(edits) +
@@ -216,7 +217,8 @@ SealedPasswordVerdict AssessNewSealedPassword(std::string_view password,
     }
     const auto typed = GuardedCodePoints::FromUtf8(password);
     if (!typed) {
-        return {SealedPasswordProblem::Unchecked, 0, "impossible to check without protected memory"};
+        return {SealedPasswordProblem::Unchecked, 0,
+                "impossible to check without protected memory"};
     }
     std::string dataProblem;
     const guessing::GuessingData* data = guessing::LoadedGuessingData(&dataProblem);
@@ -229,7 +231,8 @@ SealedPasswordVerdict AssessNewSealedPassword(std::string_view password,
     }
     const auto estimate = guessing::EstimateGuesses(*typed, *data, userWords);
     if (!estimate) {
-        return {SealedPasswordProblem::Unchecked, 0, "impossible to check without protected memory"};
+        return {SealedPasswordProblem::Unchecked, 0,
+                "impossible to check without protected memory"};
     }
     SealedPasswordVerdict verdict{SealedPasswordProblem::None, estimate->bits, {}};
     if (!IsValidNewPasswordLength(password, NewPasswordRule::Sealed)) {

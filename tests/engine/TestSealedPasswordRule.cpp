@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <random>
 #include <regex>
 #include <set>
@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"Dates", "14.07.1989-25/12/2001", Guessable},
         RuleCase{"NameAndBirthday", "Stephanie19890714", Guessable},
         RuleCase{"PhoneNumber", "+49 151 23456789", Guessable},
-        RuleCase{"PopularEmojiInOrder", "😂❤️🤣👍😭🙏😘🥰😍😊🎉😁💕", Guessable},
+        RuleCase{"PopularEmojiInOrder", "😂❤️🤣👍😭🙏😘🥰😍😊🎉😁💕",
+                 Guessable},
         // Words, names and passwords of the lists, in look-alike spelling too.
         RuleCase{"FamousPassphrase", "correcthorsebatterystaple", Guessable},
         RuleCase{"CommonPasswords", "iloveyou123456789", Guessable},
@@ -89,10 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A password anyone holding the file reads: held, or a few edits away.
         RuleCase{"HoldsTheReadablePassword", "tulip7 rose12 and more words",
                  "too easy to guess: it holds the password of the file's ordinary", ReadableOld},
-        RuleCase{"NearTheReadablePassword", "uTlpi7Rose12!", "too easy to guess: it is 2 changes away",
-                 ReadableOld},
-        RuleCase{"ThreeChangesFromTheReadablePassword", "Tulip7Rse1x2!y", "too easy to guess: it is 3 changes away",
-                 ReadableOld},
+        RuleCase{"NearTheReadablePassword", "uTlpi7Rose12!",
+                 "too easy to guess: it is 2 changes away", ReadableOld},
+        RuleCase{"ThreeChangesFromTheReadablePassword", "Tulip7Rse1x2!y",
+                 "too easy to guess: it is 3 changes away", ReadableOld},
         RuleCase{"FiveChangesFromTheReadablePassword", "uTlpi7Rose12xyz", "", ReadableOld},
         // Accepted: random characters whose symbols are content, several unrelated words.
         RuleCase{"RandomPrintable", "Iq;t$?<)0;m_{{#|", ""},
@@ -282,10 +283,11 @@ TEST(SealedPasswordRule, RefusesEveryPasswordOurDocumentsPrint)
 // Lower case of the Latin, Greek and Cyrillic letters that the models fold.
 TEST(GuardedCodePoints, FoldsCaseOfLatinGreekAndCyrillic)
 {
-    const std::pair<char32_t, char32_t> pairs[] = {
-        {U'A', U'a'}, {U'\u00c9', U'\u00e9'}, {U'\u0141', U'\u0142'}, {U'\u03a3', U'\u03c3'},
-        {U'\u03c2', U'\u03c3'}, {U'\u0386', U'\u03ac'}, {U'\u041f', U'\u043f'}, {U'\u0401', U'\u0451'},
-        {U'7', U'7'}, {U'\u4e2d', U'\u4e2d'}};
+    const std::pair<char32_t, char32_t> pairs[] = {{U'A', U'a'},           {U'\u00c9', U'\u00e9'},
+                                                   {U'\u0141', U'\u0142'}, {U'\u03a3', U'\u03c3'},
+                                                   {U'\u03c2', U'\u03c3'}, {U'\u0386', U'\u03ac'},
+                                                   {U'\u041f', U'\u043f'}, {U'\u0401', U'\u0451'},
+                                                   {U'7', U'7'},           {U'\u4e2d', U'\u4e2d'}};
     for (const auto& [upper, lower] : pairs) {
         EXPECT_EQ(FoldCase(upper), lower) << static_cast<std::uint32_t>(upper);
     }
