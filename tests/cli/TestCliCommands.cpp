@@ -301,15 +301,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"SealedPasswordOf257", SealNotes, PasswordOf257.c_str(),
                     "between 13 and 256 characters"},
         RefusedCase{"SealedPasswordRepeated", SealNotes, "zzzzzzzzzzzzzzzz\n",
-                    "The password is too easy to guess: repeated characters (about 8 bits; 40 are "
+                    "The password is too easy to guess: a part repeated (about 8 bits; 40 are "
                     "needed). Several words that do not belong together help, or a generated "
                     "passphrase"},
         RefusedCase{"SealedPasswordCommonWordWithDigits", SealNotes, "strawberry582\n",
-                    "too easy to guess: a common word with digits (about 28 bits"},
+                    "too easy to guess: a common password (about 23 bits"},
         RefusedCase{"SealedPasswordKeyboardWalk", SealNotes, "qazwsxedcrfvtgb\n",
-                    "too easy to guess: a common word with a keyboard pattern (about 34 bits"},
+                    "too easy to guess: a common password (about 13 bits"},
         RefusedCase{"SealedPasswordRepeatedWord", SealNotes, "monkey-monkey-monkey-monkey\n",
-                    "too easy to guess: a common word with a part repeated (about 5 bits"},
+                    "too easy to guess: a part repeated (about 13 bits"},
         // The names of the files are words a guesser tries first.
         RefusedCase{"SealedPasswordOfTheTargetsName",
                     {"hide", "{notes.txt}", "{cat.bmp}", "{kvarnholmen-skiss}", "--password-stdin"},
