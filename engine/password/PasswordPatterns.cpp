@@ -88,12 +88,17 @@ bool IsEmoji(char32_t c)
 }
 
 // The emoji people send most, most used first.
-constexpr std::u32string_view PopularEmoji =
-    U"😂❤🤣👍😭🙏😘🥰😍😊🎉😁💕🥺😅🔥☺🤦♥🤷🙄😆🤗😉🎂🤔👏🙂😳🥳😎👌💜😔💪✨💖👀😋😏😢👉💗😩💯🌹💞"
-    U"🎈"
-    U"💙😃😡💐😜🙈🤞😄🤤🙌🤪❣😀💋💀👇💔😌💓🤩🙃😬😱😴🤭😐🌞😒😇🌸😈🎶✌🎊🥵😞💚☀🖤💰😚👑🎁💥🙋☹"
-    U"😑"
-    U"🥴👈💩✅👋🤮";
+constexpr std::u32string_view PopularEmoji = U"😂❤🤣👍😭🙏😘🥰😍😊"
+                                             U"🎉😁💕🥺😅🔥☺🤦♥🤷"
+                                             U"🙄😆🤗😉🎂🤔👏🙂😳🥳"
+                                             U"😎👌💜😔💪✨💖👀😋😏"
+                                             U"😢👉💗😩💯🌹💞🎈💙😃"
+                                             U"😡💐😜🙈🤞😄🤤🙌🤪❣"
+                                             U"😀💋💀👇💔😌💓🤩🙃😬"
+                                             U"😱😴🤭😐🌞😒😇🌸😈🎶"
+                                             U"✌🎊🥵😞💚☀🖤💰😚👑"
+                                             U"🎁💥🙋☹😑🥴👈💩✅👋"
+                                             U"🤮";
 
 // One way to look a text up in the word list: its UTF-8 bytes, where each code point
 // starts, and how a place in it maps back to the password.
