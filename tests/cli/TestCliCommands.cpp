@@ -41,6 +41,30 @@ TEST_F(CliCommandsTest, HideThenUnhideGivesBackTheSecret)
     EXPECT_EQ(ReadWholeFile(secret), secretBytes);
 }
 
+// A carrier that ends in an ordinary block gives its password away: a sealed password
+// that holds it or lies a few edits from it is refused, and nothing is written.
+TEST_F(CliCommandsTest, SealedPasswordStaysClearOfTheCarriersReadableOne)
+{
+    ASSERT_EQ(run({"hide", "--ordinary", secret, carrier, files.file("out"), "--password-stdin"},
+                  "Tulip7Rose12\n")
+                  .exitCode,
+              0);
+    const std::string target = files.file("out.bmp");
+    for (const char* password : {"tulip7 rose12 and then some\n", "uTlpi7Rose12!\n"}) {
+        const CliOutcome sealed =
+            run({"hide", secret, target, files.file("sealed"), "--password-stdin"}, password);
+        EXPECT_EQ(sealed.exitCode, 2);
+        EXPECT_NE(sealed.err.find("the password of the file's ordinary hidden block"),
+                  std::string::npos)
+            << sealed.err;
+        EXPECT_FALSE(std::filesystem::exists(files.file("sealed.bmp")));
+    }
+    EXPECT_EQ(run({"hide", secret, target, files.file("sealed"), "--password-stdin"},
+                  "quartz ember 61 walrus tide\n")
+                  .exitCode,
+              0);
+}
+
 TEST_F(CliCommandsTest, ChangedPasswordReplacesTheOldOne)
 {
     const std::string target = hideWithP();
