@@ -8,6 +8,7 @@
 #include "engine/zorvane/EmbeddedCarrier.h"
 #include "engine/zorvane/HideFormat.h"
 #include "engine/zorvane/PasswordRules.h"
+#include "engine/zorvane/ReadablePassword.h"
 #include "engine/zorvane/TargetNames.h"
 
 namespace zorvane::cli {
@@ -116,8 +117,13 @@ CliResult<std::string> RunHideCommand(CommandSession& session)
     if (format.keepsPasswordReadable()) {
         NoteReadablePassword(session);
     }
+    // A carrier that ends in an ordinary block gives its password away: a sealed one must
+    // stay clear of it.
+    const auto readable =
+        format.keepsPasswordReadable() ? std::nullopt : ReadOrdinaryPassword(carrierPath);
     const PasswordContext guessersKnow{
-        .fileNames = {secret->name, FileNameOf(carrierPath), FileNameOf(targetPath)}};
+        .fileNames = {secret->name, FileNameOf(carrierPath), FileNameOf(targetPath)},
+        .readablePassword = readable ? &*readable : nullptr};
     const auto password = session.passwords.readNew(
         session.arguments.passwordFile, "Password: ", "Retype password: ", format.newPasswordRule(),
         guessersKnow);

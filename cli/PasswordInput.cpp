@@ -145,7 +145,8 @@ CliResult<std::optional<GuardedPassword>> PasswordInput::offerGeneratedPassphras
         return std::unexpected(
             CliFailure{ExitCode::FileError, "Cannot generate a passphrase: no secure memory"});
     }
-    m_terminal.show("A generated passphrase of 100 bits, shown only this once:\n\n    ");
+    m_terminal.show("A generated passphrase of " + std::to_string(PassphraseBits) +
+                    " bits, shown only this once:\n\n    ");
     m_terminal.show(passphrase->text());
     m_terminal.show("\n\n");
     auto answer = m_terminal.readAnswer(
@@ -186,19 +187,21 @@ CliResult<GuardedPassword> PasswordInput::readNew(const std::optional<std::strin
         return std::unexpected(InvalidLength(rule));
     }
     if (sealed) {
-        if (const std::string weakness = SealedPasswordWeakness(password->text(), context);
-            !weakness.empty()) {
-            return std::unexpected(
-                CliFailure{ExitCode::Usage,
-                           "The password is " + weakness +
-                               ". Several words that do not belong together help, or a generated "
-                               "passphrase: leave the password empty at the terminal to get one"});
+        if (const SealedPasswordVerdict verdict =
+                AssessNewSealedPassword(password->text(), context);
+            !verdict.usable()) {
+            return std::unexpected(CliFailure{
+                ExitCode::Usage, "The password is " + verdict.reason + ". " +
+                                     std::string(SealedPasswordHelp) +
+                                     ": leave the password empty at the terminal to get one"});
         }
     }
-    if (!typed) {
+    // Typed unseen at a terminal, whichever option named it, a typo would lock the
+    // secret away: such a password is asked again.
+    if (!typed && !isTerminal(file)) {
         return password;
     }
-    auto retyped = m_terminal.read(retypePrompt);
+    auto retyped = typed ? m_terminal.read(retypePrompt) : readRaw(file, retypePrompt);
     if (!retyped) {
         return retyped;
     }
@@ -206,6 +209,19 @@ CliResult<GuardedPassword> PasswordInput::readNew(const std::optional<std::strin
         return std::unexpected(CliFailure{ExitCode::Usage, "The two passwords do not match"});
     }
     return password;
+}
+
+bool PasswordInput::isTerminal(const std::optional<std::string>& file) const
+{
+    if (!file) {
+        return m_lineDescriptor && ::isatty(*m_lineDescriptor);
+    }
+    const int descriptor = ::open(file->c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) {
+        return false;
+    }
+    const PosixFile opened(descriptor, *file);
+    return ::isatty(descriptor) != 0;
 }
 
 } // namespace zorvane::cli

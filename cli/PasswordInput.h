@@ -32,8 +32,9 @@ public:
     // ordinary format; 13 to 256 for a sealed file, and not easy to guess. Typed at a
     // terminal it is asked twice, since a typo that nobody saw would lock the secret
     // away; there an empty answer for a sealed file offers a generated passphrase,
-    // shown once and used when the user says so. `context` tells the sealed rule what a
-    // guesser knows of the file.
+    // shown once and used when the user says so. A file or descriptor that is a terminal
+    // is asked twice too. `context` tells the sealed rule what a guesser knows of the
+    // file.
     [[nodiscard]] CliResult<GuardedPassword>
     readNew(const std::optional<std::string>& file, std::string_view prompt,
             std::string_view retypePrompt, NewPasswordRule rule = NewPasswordRule::Ordinary,
@@ -44,6 +45,8 @@ private:
                                                      std::string_view prompt);
     [[nodiscard]] CliResult<GuardedPassword> readOnce(const std::optional<std::string>& file,
                                                       std::string_view prompt);
+    // Whether the password comes from a terminal through `file` or the descriptor.
+    [[nodiscard]] bool isTerminal(const std::optional<std::string>& file) const;
     // Empty when the user declined the passphrase.
     [[nodiscard]] CliResult<std::optional<GuardedPassword>> offerGeneratedPassphrase();
 

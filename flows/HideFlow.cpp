@@ -8,6 +8,7 @@
 #include "ReportEngineFailure.h"
 #include "SecretSelectionFlow.h"
 #include "engine/zorvane/HideFormat.h"
+#include "engine/zorvane/ReadablePassword.h"
 #include "engine/zorvane/TargetNames.h"
 #include "platform/DialogService.h"
 #include "settings/LastFolderRule.h"
@@ -85,9 +86,15 @@ void HideFlow::run()
     m_host.report(QStringLiteral("--target file name   ") + pathtext::BareFileName(targetPath) +
                   QLatin1Char(' '));
 
+    // A carrier that ends in an ordinary block gives its password away: a sealed one must
+    // stay clear of it.
+    const auto readable = m_format.keepsPasswordReadable()
+                              ? std::nullopt
+                              : ReadOrdinaryPassword(carrierPath.toStdString());
     const PasswordContext guessersKnow{
         .fileNames = {pathtext::BareFileName(secretPath).toStdString(), carrierName.toStdString(),
-                      pathtext::BareFileName(targetPath).toStdString()}};
+                      pathtext::BareFileName(targetPath).toStdString()},
+        .readablePassword = readable ? &*readable : nullptr};
     auto password = AskNewPassword(m_host, QStringLiteral("Input Password"),
                                    QStringLiteral("Retype Password"), m_format.newPasswordRule(),
                                    pathtext::BareFileName(targetPath), guessersKnow);

@@ -32,17 +32,16 @@ bool RefusedForControlCharacters(FlowServices& host, const GuardedPassword& pass
     return true;
 }
 
-// Tells the user when a sealed file's new password is easy to guess, and why.
-bool RefusedAsGuessable(FlowServices& host, const GuardedPassword& password,
-                        const PasswordContext& context)
+// Tells the user when a sealed file's new password is easy to guess, and why: the
+// engine's verdict, worded here.
+bool RefusedAsGuessable(FlowServices& host, const SealedPasswordVerdict& verdict)
 {
-    const std::string weakness = SealedPasswordWeakness(password.text(), context);
-    if (weakness.empty()) {
+    if (verdict.usable()) {
         return false;
     }
     host.report(flowtexts::WeakPasswordLine);
     static_cast<void>(host.dialogs().showMessage(
-        QStringLiteral("The password is ") + QString::fromStdString(weakness) +
+        QStringLiteral("The password is ") + QString::fromStdString(verdict.reason) +
             QStringLiteral(".\n") + flowtexts::WeakPasswordHelp,
         MessageButtons::Ok, MessageIcon::Information, flowtexts::MessageTitle));
     return true;
@@ -81,11 +80,12 @@ std::optional<GuardedPassword> AskNewSealedPassword(FlowServices& host, const QS
     if (RefusedForControlCharacters(host, *password)) {
         return std::nullopt;
     }
-    if (!IsValidNewPasswordLength(password->text(), NewPasswordRule::Sealed)) {
+    const SealedPasswordVerdict verdict = AssessNewSealedPassword(password->text(), context);
+    if (verdict.problem == SealedPasswordProblem::Length) {
         ReportLengthRefused(host, NewPasswordRule::Sealed);
         return std::nullopt;
     }
-    if (RefusedAsGuessable(host, *password, context)) {
+    if (RefusedAsGuessable(host, verdict)) {
         return std::nullopt;
     }
     return password;

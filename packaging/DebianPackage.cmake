@@ -5,6 +5,8 @@
 #                                     which needs no Qt, X or Wayland
 #   zorvane_<version>_<arch>.deb      the desktop program (component "desktop"), which
 #                                     stands alone and recommends zorvane-cli
+#   zorvane-data_<version>_all.deb    the word lists of the rule for sealed passwords
+#                                     (component "data"), which both need
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zorvane)
@@ -16,7 +18,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL cli)
+set(CPACK_COMPONENTS_ALL cli data)
 if(ZORVANE_BUILD_GUI)
     list(APPEND CPACK_COMPONENTS_ALL desktop)
 endif()
@@ -27,7 +29,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZORVANE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZORVANE_HOME_PAGE}")
-# Library packages (libsodium, libpng, libjpeg-turbo, zxcvbn) come from the linked libraries.
+# Library packages (libsodium, libpng, libjpeg-turbo) come from the linked libraries.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
@@ -46,6 +48,7 @@ it.")
 
 set(CPACK_DEBIAN_CLI_PACKAGE_NAME zorvane-cli)
 set(CPACK_DEBIAN_CLI_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_CLI_PACKAGE_DEPENDS "zorvane-data (= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_CLI_DESCRIPTION
     "hide a file inside a picture or sound file, from the command line
 zorvane-cli hides one file, the secret, inside a picture or sound file,
@@ -65,7 +68,7 @@ set(CPACK_DEBIAN_DESKTOP_PACKAGE_NAME zorvane)
 set(CPACK_DEBIAN_DESKTOP_PACKAGE_SECTION utils)
 # The window needs Qt's platform plugins, which no linked library names; a Wayland
 # session needs the Wayland one.
-set(CPACK_DEBIAN_DESKTOP_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_DESKTOP_PACKAGE_DEPENDS "qt6-qpa-plugins, zorvane-data (= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_DESKTOP_PACKAGE_RECOMMENDS "qt6-wayland, zorvane-cli (= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_DESKTOP_DESCRIPTION
     "hide a file inside a picture or sound file (desktop program)
@@ -87,3 +90,14 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     WORLD_READ WORLD_EXECUTE)
 
 include(CPack)
+
+set(CPACK_DEBIAN_DATA_PACKAGE_NAME zorvane-data)
+set(CPACK_DEBIAN_DATA_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)
+set(CPACK_DEBIAN_DATA_PACKAGE_SHLIBDEPS OFF)
+set(CPACK_DEBIAN_DATA_DESCRIPTION
+    "word lists for zorvane and zorvane-cli
+Common passwords, words and names of many languages and the keyboard
+layouts that the rule for sealing passwords of zorvane and zorvane-cli
+guesses with, so that it refuses a password a guesser would try early.
+They come from the zxcvbn-ts language packs.")

@@ -24,7 +24,7 @@ namespace zorvane {
 namespace {
 
 // What the sealed rule says of a password: what it still misses (empty once it is met)
-// and zxcvbn's estimate, for the strength bar.
+// and the engine's one estimate, which the text and the strength bar both show.
 struct RuleVerdict
 {
     QString missing;
@@ -38,33 +38,35 @@ RuleVerdict SealedRuleVerdict(std::string_view password, const PasswordContext& 
         return {QStringLiteral("Type a password of at least %1 characters, or press Generate.")
                     .arg(MinSealedPasswordLength)};
     }
-    if (const std::string_view problem = PasswordProblem(password); !problem.empty()) {
-        return {QStringLiteral("The password cannot be used: ") +
-                QString::fromUtf8(problem.data(), static_cast<qsizetype>(problem.size())) +
-                QLatin1Char('.')};
-    }
-    const SealedPasswordCheck check = CheckSealedPassword(password, context);
-    const double bits = check.lowestBits;
+    const SealedPasswordVerdict verdict = AssessNewSealedPassword(password, context);
+    const double bits = verdict.bits;
     const std::size_t length = PasswordLength(password);
-    if (length < MinSealedPasswordLength) {
-        return {QStringLiteral("%1 more characters are needed (%2 typed, at least %3).")
-                    .arg(MinSealedPasswordLength - length)
-                    .arg(length)
-                    .arg(MinSealedPasswordLength),
-                bits};
-    }
-    if (length > MaxSealedPasswordLength) {
+    switch (verdict.problem) {
+    case SealedPasswordProblem::None:
+        return {QString(), bits};
+    case SealedPasswordProblem::ControlCharacter:
+        return {QStringLiteral("The password cannot be used: ") +
+                QString::fromStdString(verdict.reason) + QLatin1Char('.')};
+    case SealedPasswordProblem::Length:
+        if (length < MinSealedPasswordLength) {
+            return {QStringLiteral("%1 more characters are needed (%2 typed, at least %3).")
+                        .arg(MinSealedPasswordLength - length)
+                        .arg(length)
+                        .arg(MinSealedPasswordLength),
+                    bits};
+        }
         return {QStringLiteral("%1 characters too many (at most %2).")
                     .arg(length - MaxSealedPasswordLength)
                     .arg(MaxSealedPasswordLength),
                 bits};
+    case SealedPasswordProblem::ReadablePassword:
+    case SealedPasswordProblem::Guessable:
+    case SealedPasswordProblem::Unchecked:
+        break;
     }
-    if (!check.weakness.empty()) {
-        return {QStringLiteral("The password is ") + QString::fromStdString(check.weakness) +
-                    QStringLiteral(". Add words that do not belong together."),
-                bits};
-    }
-    return {QString(), bits};
+    return {QStringLiteral("The password is ") + QString::fromStdString(verdict.reason) +
+                QStringLiteral(". Add words that do not belong together."),
+            bits};
 }
 
 // Width of the widest passphrase the generator can give, in `metrics`.
@@ -273,7 +275,8 @@ void NewPasswordDialog::showVerdict()
         m_verdict->setText(text);
         m_verdictPause.start();
     }
-    const int bits = static_cast<int>(std::floor(verdict.bits));
+    // A generated passphrase is as strong as its draw, which no guesser's model knows.
+    const int bits = m_generated ? PassphraseBits : static_cast<int>(std::floor(verdict.bits));
     m_strength->setValue(std::clamp(bits, 0, StrengthBarBits));
     m_strength->setFormat(QStringLiteral("about %1 bits; %2 are needed")
                               .arg(bits)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the two .deb packages (zorvane-cli and zorvane) from a configured build
+# Builds the .deb packages (zorvane-cli, zorvane and zorvane-data) from a configured build
 # folder, lints them, checks their programs' hardening, and checks what they install:
 # - installed on this machine and removed again, when neither is installed: every
 #   package and every file under /usr, /etc and /opt is then as it was before;
@@ -36,7 +36,7 @@ cleanup() {
 trap cleanup EXIT
 
 step "Building the packages"
-rm -f "$build"/zorvane_*.deb "$build"/zorvane-cli_*.deb
+rm -f "$build"/zorvane_*.deb "$build"/zorvane-cli_*.deb "$build"/zorvane-data_*.deb
 (cd "$build" && cpack -G DEB)
 one_deb() {
     local debs=("$build/$1"_*.deb)
@@ -45,7 +45,8 @@ one_deb() {
 }
 cli_deb="$(one_deb zorvane-cli)"
 gui_deb="$(one_deb zorvane)"
-for deb in "$cli_deb" "$gui_deb"; do
+data_deb="$(one_deb zorvane-data)"
+for deb in "$cli_deb" "$gui_deb" "$data_deb"; do
     echo "$(basename "$deb"):"
     dpkg-deb --field "$deb" Package Version Depends Recommends Installed-Size | sed 's/^/  /'
 done
@@ -54,19 +55,19 @@ done
 cli_depends="$(dpkg-deb --field "$cli_deb" Depends)"
 for dependency in ${cli_depends//,/ }; do
     case $dependency in
-        libc6 | libgcc-s1 | libsodium23 | libstdc++6 | libzxcvbn0 | "("* | *")" | ">="*) ;;
-        *) fail "zorvane-cli depends on $dependency: only the C and C++ runtimes, libsodium and libzxcvbn expected" ;;
+        libc6 | libgcc-s1 | libsodium23 | libstdc++6 | zorvane-data | "("* | *")" | ">="* | "="*) ;;
+        *) fail "zorvane-cli depends on $dependency: only the C and C++ runtimes, libsodium and zorvane-data expected" ;;
     esac
 done
 
 step "lintian --pedantic -I"
-lintian --pedantic -I --fail-on error,warning,info,pedantic "$cli_deb" "$gui_deb" ||
+lintian --pedantic -I --fail-on error,warning,info,pedantic "$cli_deb" "$gui_deb" "$data_deb" ||
     fail "lintian reports the tags above"
 echo "lintian reports nothing. Its overrides (O:) with their reasons (N:):"
-lintian --pedantic -I --show-overrides "$cli_deb" "$gui_deb" | grep '^[ON]: '
+lintian --pedantic -I --show-overrides "$cli_deb" "$gui_deb" "$data_deb" | grep '^[ON]: '
 
-step "Unpacking both packages into $scratch/root"
-for deb in "$cli_deb" "$gui_deb"; do
+step "Unpacking the packages into $scratch/root"
+for deb in "$cli_deb" "$gui_deb" "$data_deb"; do
     dpkg-deb -x "$deb" "$scratch/root"
 done
 
@@ -102,11 +103,11 @@ else
     step "Installing both packages"
     snapshot "$scratch/before"
     remove_ours() {
-        apt_get purge zorvane zorvane-cli >/dev/null || true
+        apt_get purge zorvane zorvane-cli zorvane-data >/dev/null || true
     }
     trap 'remove_ours; cleanup' EXIT
-    apt_get install "$cli_deb" "$gui_deb"
-    dpkg -L zorvane-cli zorvane | sort -u
+    apt_get install "$cli_deb" "$gui_deb" "$data_deb"
+    dpkg -L zorvane-cli zorvane zorvane-data | sort -u
     prefix=/usr
 fi
 cli="$prefix/bin/zorvane-cli"

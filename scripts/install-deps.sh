@@ -10,12 +10,12 @@
 set -euo pipefail
 
 runtime=(
-    libqt6svg6 qt6-qpa-plugins qt6-wayland libsodium23 libzxcvbn0 libpng16-16 libjpeg62-turbo
+    libqt6svg6 qt6-qpa-plugins qt6-wayland libsodium23 libpng16-16 libjpeg62-turbo
 )
 build=(
     build-essential cmake ninja-build pkg-config clang-format
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-    libsimpleini-dev libsodium-dev libzxcvbn-dev libpng-dev libjpeg62-turbo-dev help2man
+    libsimpleini-dev libsodium-dev libpng-dev libjpeg62-turbo-dev help2man
 )
 test=(
     libgtest-dev libgmock-dev libbenchmark-dev

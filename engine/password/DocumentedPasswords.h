@@ -17,4 +17,11 @@ inline constexpr std::array<std::string_view, 8> DocumentedPasswords = {
     "fuzzing password",           "another fuzzing password", "hunter22", "swordfish",
 };
 
+// Passwords that famous articles print as examples of a good one: every guesser's list
+// holds them.
+inline constexpr std::array<std::string_view, 2> FamousPasswords = {
+    "correct horse battery staple",
+    "Tr0ub4dor&3",
+};
+
 } // namespace zorvane

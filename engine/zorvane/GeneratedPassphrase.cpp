@@ -32,12 +32,13 @@ std::optional<GuardedPassword> DrawPassphrase()
 
 std::optional<GuardedPassword> GeneratePassphrase()
 {
-    // A draw with too few different characters or a long run, which the rule for sealed
-    // passwords refuses, comes about once in millions: drawing again keeps every
-    // passphrase usable, and costs next to nothing of its 100 bits.
+    // A draw that the rule for sealed passwords refuses (one that happens to spell long
+    // words or runs) is rare: drawing again keeps every passphrase usable, and costs next
+    // to nothing of its bits.
     for (int attempt = 0; attempt < 16; ++attempt) {
         auto passphrase = DrawPassphrase();
-        if (!passphrase || SealedPasswordWeakness(passphrase->text()).empty()) {
+        if (!passphrase || AssessNewSealedPassword(passphrase->text()).problem !=
+                               SealedPasswordProblem::Guessable) {
             return passphrase;
         }
     }

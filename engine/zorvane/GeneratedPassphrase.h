@@ -19,5 +19,9 @@ namespace zorvane {
 inline constexpr std::string_view PassphraseAlphabet = "23456789abcdefghijkmnpqrstuvwxyz";
 inline constexpr std::size_t PassphraseGroups = 4;
 inline constexpr std::size_t PassphraseGroupLength = 5;
+// The passphrase's strength: 20 characters of 32, 5 bits each.
+inline constexpr int PassphraseBits = 100;
+static_assert(PassphraseAlphabet.size() == 32 && PassphraseGroups * PassphraseGroupLength * 5 ==
+                                                     static_cast<std::size_t>(PassphraseBits));
 
 } // namespace zorvane

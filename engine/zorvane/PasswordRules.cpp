@@ -2,8 +2,9 @@
 #include "engine/zorvane/PasswordRules.h"
 
 #include "engine/password/DocumentedPasswords.h"
-#include "engine/password/PasswordForms.h"
-#include "engine/password/PasswordStrength.h"
+#include "engine/password/GuardedCodePoints.h"
+#include "engine/password/GuessingData.h"
+#include "engine/password/PasswordGuesses.h"
 #include "identity/AppInfo.h"
 
 #include <algorithm>
@@ -53,13 +54,29 @@ std::size_t MaxNewPasswordLength(NewPasswordRule rule)
 
 namespace {
 
-// Adds `text`, its words split at ASCII separators and the whole case folded without
-// separators, each of three bytes or more and once.
-void AddWithParts(std::vector<std::string>& words, std::string_view text)
+// A name or an example as a guesser would try it: case folded, without separators.
+std::u32string PlainWord(std::string_view text)
 {
-    const auto add = [&words](std::string_view word) {
+    std::u32string word;
+    const auto codePoints = GuardedCodePoints::FromUtf8(text);
+    if (!codePoints) {
+        return word;
+    }
+    for (const char32_t c : codePoints->view()) {
+        if (!IsSeparator(c)) {
+            word.push_back(FoldCase(c));
+        }
+    }
+    return word;
+}
+
+// Adds `text` whole and each of its words split at separators, each once.
+void AddWithParts(std::vector<std::u32string>& words, std::string_view text)
+{
+    const auto add = [&words](std::string_view part) {
+        std::u32string word = PlainWord(part);
         if (word.size() >= 3 && std::ranges::find(words, word) == words.end()) {
-            words.emplace_back(word);
+            words.push_back(std::move(word));
         }
     };
     add(text);
@@ -71,21 +88,20 @@ void AddWithParts(std::vector<std::string>& words, std::string_view text)
             start = i + 1;
         }
     }
-    const auto codePoints = GuardedCodePoints::FromUtf8(text);
-    const auto plain = codePoints ? FoldedWithoutSeparators(*codePoints) : std::nullopt;
-    if (const auto utf8 = plain ? plain->toUtf8() : std::nullopt) {
-        add(utf8->text());
-    }
 }
 
-// The words every check starts from, made once: each form takes guarded memory.
-const std::vector<std::string>& PublishedWords()
+// The words every check starts from, made once: the program's name and the passwords
+// that our documents and famous articles print.
+const std::vector<std::u32string>& PublishedWords()
 {
-    static const std::vector<std::string> words = [] {
-        std::vector<std::string> published;
+    static const std::vector<std::u32string> words = [] {
+        std::vector<std::u32string> published;
         AddWithParts(published, appinfo::Name);
         AddWithParts(published, std::string(appinfo::Name) + "-cli");
         for (const std::string_view example : DocumentedPasswords) {
+            AddWithParts(published, example);
+        }
+        for (const std::string_view example : FamousPasswords) {
             AddWithParts(published, example);
         }
         return published;
@@ -93,145 +109,149 @@ const std::vector<std::string>& PublishedWords()
     return words;
 }
 
-} // namespace
-
-std::vector<std::string> GuessersDictionary(const PasswordContext& context)
-{
-    std::vector<std::string> words = PublishedWords();
-    for (const std::string& name : context.fileNames) {
-        AddWithParts(words, name);
-    }
-    return words;
-}
-
-namespace {
-
-constexpr std::string_view Unchecked = "impossible to check without protected memory";
-
 std::string Floor(double value)
 {
     return std::to_string(static_cast<int>(std::floor(std::max(value, 0.0))));
 }
 
-// Whether `plainPassword` (case folded, without separators) holds `other` so folded.
-std::optional<bool> Holds(const GuardedCodePoints& plainPassword, const GuardedPassword& other)
+std::string GuessableReason(const guessing::GuessEstimate& estimate)
 {
-    const auto codePoints = GuardedCodePoints::FromUtf8(other.text());
-    const auto plainOther = codePoints ? FoldedWithoutSeparators(*codePoints) : std::nullopt;
-    if (!plainOther) {
-        return std::nullopt;
-    }
-    return plainOther->size() > 0 &&
-           !std::ranges::search(plainPassword.view(), plainOther->view()).empty();
-}
-
-// The estimate of one form, with what made the form simpler than the password named
-// first among the parts.
-struct FormStrength
-{
-    double bits = 0;
-    std::string parts;
-};
-
-std::optional<FormStrength> EstimateForm(const GuardedCodePoints& form, std::string_view simplified,
-                                         std::span<const char* const> dictionary)
-{
-    const auto utf8 = form.toUtf8();
-    if (!utf8) {
-        return std::nullopt;
-    }
-    const PasswordStrength strength = EstimatePasswordStrength(utf8->text(), dictionary);
-    if (simplified.empty()) {
-        return FormStrength{strength.bits, strength.guessableParts};
-    }
-    // What is left of a collapsed form is no longer random, whatever zxcvbn makes of it.
-    std::vector<std::string_view> parts{simplified};
-    for (const std::string_view part : strength.parts) {
-        if (part != "a few random characters" && std::ranges::find(parts, part) == parts.end()) {
-            parts.push_back(part);
+    std::vector<std::string_view> parts;
+    for (const guessing::PartKind kind : estimate.parts) {
+        if (kind != guessing::PartKind::Random) {
+            parts.push_back(guessing::DescribePart(kind));
         }
     }
-    return FormStrength{strength.bits, JoinGuessableParts(parts)};
+    std::string why = "too easy to guess";
+    if (!parts.empty()) {
+        why += ": ";
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (i == 1) {
+                why += " with ";
+            } else if (i > 1) {
+                why += i + 1 == parts.size() ? " and " : ", ";
+            }
+            why += parts[i];
+        }
+    }
+    return why + " (about " + Floor(estimate.bits) + " bits; " + Floor(MinSealedPasswordBits) +
+           " are needed)";
+}
+
+constexpr std::string_view ReadableBlock =
+    "the password of the file's ordinary hidden block, which anyone holding the file can read";
+
+// The verdict on `password` against a password anyone holding the file can read.
+std::optional<SealedPasswordVerdict> AgainstReadable(const GuardedCodePoints& typed,
+                                                     const GuardedPassword& readable)
+{
+    const auto other = GuardedCodePoints::FromUtf8(readable.text());
+    auto plainTyped = GuardedCodePoints::Empty(typed.size());
+    auto plainOther = other ? GuardedCodePoints::Empty(other->size()) : std::nullopt;
+    if (!plainTyped || !plainOther) {
+        return SealedPasswordVerdict{SealedPasswordProblem::Unchecked, 0,
+                                     "impossible to check without protected memory"};
+    }
+    GuardedCodePoints& typedWords = *plainTyped;
+    GuardedCodePoints& otherWords = *plainOther;
+    for (const char32_t c : typed.view()) {
+        if (!IsSeparator(c)) {
+            typedWords.append(FoldCase(c));
+        }
+    }
+    for (const char32_t c : other->view()) {
+        if (!IsSeparator(c)) {
+            otherWords.append(FoldCase(c));
+        }
+    }
+    if (otherWords.size() > 0 &&
+        !std::ranges::search(typedWords.view(), otherWords.view()).empty()) {
+        return SealedPasswordVerdict{SealedPasswordProblem::ReadablePassword, 0,
+                                     "too easy to guess: it holds " + std::string(ReadableBlock)};
+    }
+    const std::size_t edits =
+        EditsBetween(typedWords.view(), otherWords.view(), MostEditsFromReadablePassword);
+    if (edits <= MostEditsFromReadablePassword) {
+        return SealedPasswordVerdict{SealedPasswordProblem::ReadablePassword, 0,
+                                     "too easy to guess: it is " + std::to_string(edits) +
+                                         (edits == 1 ? " change" : " changes") + " away from " +
+                                         std::string(ReadableBlock)};
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
-std::string SealedPasswordWeakness(std::string_view password, const PasswordContext& context)
+std::size_t EditsBetween(std::span<const char32_t> a, std::span<const char32_t> b, std::size_t most)
 {
-    return CheckSealedPassword(password, context).weakness;
+    if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > most) {
+        return most + 1;
+    }
+    // Three rows of the optimal string alignment distance.
+    std::vector<std::size_t> before(b.size() + 1);
+    std::vector<std::size_t> previous(b.size() + 1);
+    std::vector<std::size_t> current(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) {
+        previous[j] = j;
+    }
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        current[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + change});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+                current[j] = std::min(current[j], before[j - 2] + 1);
+            }
+        }
+        std::swap(before, previous);
+        std::swap(previous, current);
+    }
+    return std::min(previous[b.size()], most + 1);
 }
 
-SealedPasswordCheck CheckSealedPassword(std::string_view password, const PasswordContext& context)
+SealedPasswordVerdict AssessNewSealedPassword(std::string_view password,
+                                              const PasswordContext& context)
 {
+    if (const std::string_view problem = PasswordProblem(password); !problem.empty()) {
+        return {SealedPasswordProblem::ControlCharacter, 0, std::string(problem)};
+    }
     const auto typed = GuardedCodePoints::FromUtf8(password);
-    const auto plain = typed ? FoldedWithoutSeparators(*typed) : std::nullopt;
-    const auto unrepeated = plain ? RepeatsCollapsed(*plain) : std::nullopt;
-    const auto unrun = unrepeated ? RunsCollapsed(*unrepeated) : std::nullopt;
-    if (!unrun) {
-        return {std::string(Unchecked)};
+    if (!typed) {
+        return {SealedPasswordProblem::Unchecked, 0,
+                "impossible to check without protected memory"};
+    }
+    std::string dataProblem;
+    const guessing::GuessingData* data = guessing::LoadedGuessingData(&dataProblem);
+    if (data == nullptr) {
+        return {SealedPasswordProblem::Unchecked, 0, "impossible to check: " + dataProblem};
+    }
+    std::vector<std::u32string> userWords = PublishedWords();
+    for (const std::string& name : context.fileNames) {
+        AddWithParts(userWords, name);
+    }
+    const auto estimate = guessing::EstimateGuesses(*typed, *data, userWords);
+    if (!estimate) {
+        return {SealedPasswordProblem::Unchecked, 0,
+                "impossible to check without protected memory"};
+    }
+    SealedPasswordVerdict verdict{SealedPasswordProblem::None, estimate->bits, {}};
+    if (!IsValidNewPasswordLength(password, NewPasswordRule::Sealed)) {
+        verdict.problem = SealedPasswordProblem::Length;
+        verdict.reason = "not " + std::to_string(MinSealedPasswordLength) + " to " +
+                         std::to_string(MaxSealedPasswordLength) + " characters long";
+        return verdict;
     }
     if (context.readablePassword != nullptr) {
-        const auto holds = Holds(*plain, *context.readablePassword);
-        if (!holds) {
-            return {std::string(Unchecked)};
-        }
-        if (*holds) {
-            return {"too easy to guess: it holds the old password, which anyone holding the file "
-                    "can read"};
+        if (auto near = AgainstReadable(*typed, *context.readablePassword)) {
+            near->bits = estimate->bits;
+            return *near;
         }
     }
-
-    const std::vector<std::string> words = GuessersDictionary(context);
-    std::vector<const char*> dictionary;
-    for (const std::string& word : words) {
-        dictionary.push_back(word.c_str());
+    if (estimate->bits < MinSealedPasswordBits) {
+        verdict.problem = SealedPasswordProblem::Guessable;
+        verdict.reason = GuessableReason(*estimate);
     }
-    struct Form
-    {
-        const GuardedCodePoints* text;
-        std::string_view simplified;
-    };
-    const Form forms[] = {{&*typed, {}},
-                          {&*plain, {}},
-                          {&*unrepeated, "a part repeated"},
-                          {&*unrun, "a sequence such as abc or 123"}};
-    // The lowest estimate decides; the first form that falls short, the closest to what
-    // was typed, says why.
-    SealedPasswordCheck check;
-    bool estimated = false;
-    const GuardedCodePoints* previous = nullptr;
-    for (const Form& form : forms) {
-        if (previous != nullptr && *form.text == *previous) {
-            continue;
-        }
-        previous = form.text;
-        const auto strength = EstimateForm(*form.text, form.simplified, dictionary);
-        if (!strength) {
-            return {std::string(Unchecked)};
-        }
-        if (!estimated || strength->bits < check.lowestBits) {
-            check.lowestBits = strength->bits;
-            estimated = true;
-        }
-        if (strength->bits < MinSealedPasswordBits && check.weakness.empty()) {
-            std::string why = "too easy to guess";
-            if (!strength->parts.empty()) {
-                why += ": " + strength->parts;
-            }
-            check.weakness = why + " (about " + Floor(strength->bits) + " bits; " +
-                             Floor(MinSealedPasswordBits) + " are needed)";
-        }
-    }
-    if (!check.weakness.empty()) {
-        return check;
-    }
-    if (const std::size_t distinct = DistinctCharacters(*plain);
-        distinct < MinSealedPasswordCharacters) {
-        check.weakness = "too easy to guess: only " + std::to_string(distinct) +
-                         " different characters (" + std::to_string(MinSealedPasswordCharacters) +
-                         " are needed)";
-    }
-    return check;
+    return verdict;
 }
 
 } // namespace zorvane

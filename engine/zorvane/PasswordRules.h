@@ -7,6 +7,7 @@
 #include "engine/zorvane/GuardedPassword.h"
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,15 +40,14 @@ inline constexpr std::size_t MaxSealedPasswordLength = 256;
                                             NewPasswordRule rule = NewPasswordRule::Ordinary);
 [[nodiscard]] std::size_t MaxNewPasswordLength(NewPasswordRule rule);
 
-// A new password of a sealed file needs about 2^40 guesses by zxcvbn's estimate
-// (PasswordStrength.h): at a second a guess, some 35,000 years of one machine. The
-// estimate is taken of the password and of its simpler forms (PasswordForms.h), and the
-// lowest counts, so that "monkey-monkey-monkey-monkey" costs what "monkeymonkey..." does.
+// A new password of a sealed file needs about 2^40 guesses (PasswordGuesses.h): at a
+// second a guess, which is what its Argon2id costs, some 35,000 years of one machine.
 inline constexpr double MinSealedPasswordBits = 40;
 
-// Different characters a new password of a sealed file needs, case folded and separators
-// left out: a word in a script whose words zxcvbn does not know, repeated, still has few.
-inline constexpr std::size_t MinSealedPasswordCharacters = 8;
+// A new sealed password this close to a password that whoever holds the file can read
+// already is refused: three edits (a character added, dropped, changed or two swapped)
+// are among the first few thousand guesses from that password.
+inline constexpr std::size_t MostEditsFromReadablePassword = 3;
 
 // What a guesser of a new sealed password may know besides our documents.
 struct PasswordContext
@@ -55,28 +55,44 @@ struct PasswordContext
     // Names of the files the password protects, as the secret's and the carrier's.
     std::vector<std::string> fileNames;
     // A password that whoever holds the file can read already (the ordinary format gives
-    // its password away): the new one must not hold it.
+    // its password away): the new one must neither hold it nor lie within a few edits.
     const GuardedPassword* readablePassword = nullptr;
 };
 
-// Words a guesser tries first: the program's name, the example passwords of our
-// documents and the names in `context`, each whole, in its words, and without
-// separators and case.
-[[nodiscard]] std::vector<std::string> GuessersDictionary(const PasswordContext& context);
-
-// Why a new password of a sealed file is too easy to guess, as "too easy to guess: a
-// common word with digits (about 28 bits; 40 are needed)"; empty when it is not.
-[[nodiscard]] std::string SealedPasswordWeakness(std::string_view password,
-                                                 const PasswordContext& context = {});
-
-// The same with the estimate the rule goes by: the lowest over the password's simpler
-// forms, for a strength bar.
-struct SealedPasswordCheck
+// Why a new sealed password may not be used.
+enum class SealedPasswordProblem
 {
-    std::string weakness; // empty when the password may be used
-    double lowestBits = 0;
+    None,
+    Length,           // not 13 to 256 characters
+    ControlCharacter, // a NUL or other control character
+    ReadablePassword, // holds or nearly is a password anyone holding the file can read
+    Guessable,        // fewer than MinSealedPasswordBits
+    Unchecked,        // no guarded memory, or the word lists are missing
 };
-[[nodiscard]] SealedPasswordCheck CheckSealedPassword(std::string_view password,
-                                                      const PasswordContext& context = {});
+
+// The one verdict on a new sealed password that every front end words: the problem, the
+// estimate in bits (the lowest over the guessers' models, for a text and a bar alike)
+// and why, as "too easy to guess: a common word with digits (about 28 bits; 40 are
+// needed)", to follow "The password is ".
+struct SealedPasswordVerdict
+{
+    SealedPasswordProblem problem = SealedPasswordProblem::None;
+    double bits = 0;
+    std::string reason; // empty when the password may be used
+
+    [[nodiscard]] bool usable() const { return problem == SealedPasswordProblem::None; }
+};
+
+[[nodiscard]] SealedPasswordVerdict AssessNewSealedPassword(std::string_view password,
+                                                            const PasswordContext& context = {});
+
+// What helps a user whose password was refused as guessable.
+inline constexpr std::string_view SealedPasswordHelp =
+    "Several words that do not belong together help, or a generated passphrase";
+
+// Edits between two texts (Damerau-Levenshtein as optimal string alignment: a character
+// added, dropped or changed, or two neighbours swapped), counted up to `most` + 1.
+[[nodiscard]] std::size_t EditsBetween(std::span<const char32_t> a, std::span<const char32_t> b,
+                                       std::size_t most);
 
 } // namespace zorvane

@@ -41,6 +41,30 @@ TEST_F(CliCommandsTest, HideThenUnhideGivesBackTheSecret)
     EXPECT_EQ(ReadWholeFile(secret), secretBytes);
 }
 
+// A carrier that ends in an ordinary block gives its password away: a sealed password
+// that holds it or lies a few edits from it is refused, and nothing is written.
+TEST_F(CliCommandsTest, SealedPasswordStaysClearOfTheCarriersReadableOne)
+{
+    ASSERT_EQ(run({"hide", "--ordinary", secret, carrier, files.file("out"), "--password-stdin"},
+                  "Tulip7Rose12\n")
+                  .exitCode,
+              0);
+    const std::string target = files.file("out.bmp");
+    for (const char* password : {"tulip7 rose12 and then some\n", "uTlpi7Rose12!\n"}) {
+        const CliOutcome sealed =
+            run({"hide", secret, target, files.file("sealed"), "--password-stdin"}, password);
+        EXPECT_EQ(sealed.exitCode, 2);
+        EXPECT_NE(sealed.err.find("the password of the file's ordinary hidden block"),
+                  std::string::npos)
+            << sealed.err;
+        EXPECT_FALSE(std::filesystem::exists(files.file("sealed.bmp")));
+    }
+    EXPECT_EQ(run({"hide", secret, target, files.file("sealed"), "--password-stdin"},
+                  "quartz ember 61 walrus tide\n")
+                  .exitCode,
+              0);
+}
+
 TEST_F(CliCommandsTest, ChangedPasswordReplacesTheOldOne)
 {
     const std::string target = hideWithP();
@@ -301,15 +325,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"SealedPasswordOf257", SealNotes, PasswordOf257.c_str(),
                     "between 13 and 256 characters"},
         RefusedCase{"SealedPasswordRepeated", SealNotes, "zzzzzzzzzzzzzzzz\n",
-                    "The password is too easy to guess: repeated characters (about 8 bits; 40 are "
+                    "The password is too easy to guess: a part repeated (about 8 bits; 40 are "
                     "needed). Several words that do not belong together help, or a generated "
                     "passphrase"},
         RefusedCase{"SealedPasswordCommonWordWithDigits", SealNotes, "strawberry582\n",
-                    "too easy to guess: a common word with digits (about 28 bits"},
+                    "too easy to guess: a common password (about 23 bits"},
         RefusedCase{"SealedPasswordKeyboardWalk", SealNotes, "qazwsxedcrfvtgb\n",
-                    "too easy to guess: a common word with a keyboard pattern (about 34 bits"},
+                    "too easy to guess: a common password (about 13 bits"},
         RefusedCase{"SealedPasswordRepeatedWord", SealNotes, "monkey-monkey-monkey-monkey\n",
-                    "too easy to guess: a common word with a part repeated (about 5 bits"},
+                    "too easy to guess: a part repeated (about 13 bits"},
         // The names of the files are words a guesser tries first.
         RefusedCase{"SealedPasswordOfTheTargetsName",
                     {"hide", "{notes.txt}", "{cat.bmp}", "{kvarnholmen-skiss}", "--password-stdin"},

@@ -124,6 +124,47 @@ TEST_F(CliTerminalTest, PasswordFromATerminalSourceIsNeverShown)
     }
 }
 
+// A new password from any source that is the terminal is typed unseen, so it is asked
+// twice: a mismatch writes nothing and says so; the same password twice hides.
+TEST_F(CliTerminalTest, NewPasswordFromATerminalSourceIsAskedTwice)
+{
+    const std::vector<std::vector<std::string>> sources{
+        {"--password-stdin"}, {"--password-fd", "0"}, {"--password-file", "/dev/tty"}};
+    for (const std::vector<std::string>& source : sources) {
+        SCOPED_TRACE(source.front());
+        for (const bool same : {false, true}) {
+            std::vector<std::string> arguments = hideArguments();
+            arguments.insert(arguments.end(), source.begin(), source.end());
+            PtySession session(arguments);
+            ASSERT_TRUE(session.waitFor("Password: ")) << session.screen();
+            session.type("hunter22\n");
+            ASSERT_TRUE(session.waitFor("Retype password: ")) << session.screen();
+            EXPECT_FALSE(session.mode().c_lflag & ECHO);
+            session.type(same ? "hunter22\n" : "hunter32\n");
+            const int status = session.finish();
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(session.screen().find("hunter"), std::string::npos) << session.screen();
+            if (!same) {
+                EXPECT_EQ(WEXITSTATUS(status), 2);
+                EXPECT_NE(session.screen().find("The two passwords do not match"),
+                          std::string::npos)
+                    << session.screen();
+                EXPECT_EQ(files.names(), (std::vector<std::string>{"cat.bmp", "notes.txt"}));
+                continue;
+            }
+            EXPECT_EQ(WEXITSTATUS(status), 0) << session.screen();
+            const CliOutcome unhidden =
+                RunCliProcess({{"--work-dir", work.path(), "unhide", files.file("out.bmp"), "-o",
+                                files.file("got.txt"), "--password-stdin"},
+                               "hunter22\n",
+                               std::nullopt});
+            EXPECT_EQ(unhidden.exitCode, 0) << unhidden.err;
+            std::filesystem::remove(files.file("out.bmp"));
+            std::filesystem::remove(files.file("got.txt"));
+        }
+    }
+}
+
 // While a password is being typed the process is already out of reach of core dumps.
 TEST_F(CliTerminalTest, PasswordPromptRunsWithoutCoreDumps)
 {

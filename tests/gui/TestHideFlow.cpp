@@ -177,14 +177,14 @@ TEST_F(HideFlow, SealedPasswordMustBeHardToGuessOrGenerated)
          "The length of the password is invalid"},
         {"strawberry582",
          {"--the password is too easy to guess"},
-         "The password is too easy to guess: a common word with digits (about 28 bits; 40 are "
+         "The password is too easy to guess: a common password (about 23 bits; 40 are "
          "needed).\nSeveral words"},
         {"qazwsxedcrfvtgb",
          {"--the password is too easy to guess"},
-         "The password is too easy to guess: a common word with a keyboard pattern"},
+         "The password is too easy to guess: a common password"},
         {"monkey-Monkey-monkey-Monkey",
          {"--the password is too easy to guess"},
-         "The password is too easy to guess: a common word with a part repeated"},
+         "The password is too easy to guess: a part repeated"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.password);

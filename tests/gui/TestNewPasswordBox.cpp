@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -129,7 +130,16 @@ TEST_F(NewPasswordBox, OkFollowsTheRuleAndTheSecondField)
         EXPECT_EQ(button(*dialog, "OK")->isEnabled(), c.ok);
         EXPECT_TRUE(verdict(*dialog).contains(c.verdictPart)) << verdict(*dialog).toStdString();
         EXPECT_EQ(field(*dialog, 0)->echoMode(), QLineEdit::Password);
-        EXPECT_GT(dialog->findChild<QProgressBar*>("strength")->value(), c.typed[0] ? 0 : -1);
+        const auto* strength = dialog->findChild<QProgressBar*>("strength");
+        EXPECT_GT(strength->value(), c.typed[0] ? 0 : -1);
+        // One estimate: the number the text gives is the one on the bar.
+        const QRegularExpressionMatch said =
+            QRegularExpression(QStringLiteral("about (\\d+) bits")).match(verdict(*dialog));
+        if (said.hasMatch()) {
+            EXPECT_TRUE(strength->format().startsWith(
+                QStringLiteral("about %1 bits").arg(said.captured(1))))
+                << strength->format().toStdString();
+        }
     }
 
     // The accepted password leaves the box in guarded memory; its fields are emptied.
@@ -151,6 +161,9 @@ TEST_F(NewPasswordBox, GeneratedPassphraseIsTypedOnceAsACheck)
     QTest::mouseClick(button(*dialog, "Generate"), Qt::LeftButton);
     EXPECT_TRUE(button(*dialog, "Copy")->isEnabled());
     EXPECT_FALSE(button(*dialog, "OK")->isEnabled());
+    // Its strength is the generator's, not a guesser's estimate of it.
+    EXPECT_TRUE(
+        dialog->findChild<QProgressBar*>("strength")->format().startsWith("about 100 bits"));
     QTest::keyClicks(field(*dialog, 1), "q8wnz-4kfyh-m2tcx-9vjrf");
     EXPECT_FALSE(button(*dialog, "OK")->isEnabled());
     field(*dialog, 1)->forget();

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "engine/password/PasswordForms.h"
+#include "engine/password/GuardedCodePoints.h"
 
 #include "engine/memory/SodiumLibrary.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <sodium.h>
 
 namespace zorvane {
@@ -38,27 +37,6 @@ std::pair<char32_t, std::size_t> DecodeUtf8(std::string_view bytes, std::size_t 
         return {Replacement, 1};
     }
     return {codePoint, length};
-}
-
-std::size_t Utf8Length(char32_t codePoint)
-{
-    return codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
-}
-
-char* EncodeUtf8(char32_t codePoint, char* out)
-{
-    if (codePoint < 0x80) {
-        *out++ = static_cast<char>(codePoint);
-        return out;
-    }
-    const std::size_t length = Utf8Length(codePoint);
-    constexpr unsigned char Lead[] = {0, 0, 0xC0, 0xE0, 0xF0};
-    for (std::size_t i = length - 1; i > 0; --i) {
-        out[i] = static_cast<char>(0x80 | (codePoint & 0x3F));
-        codePoint >>= 6;
-    }
-    out[0] = static_cast<char>(Lead[length] | codePoint);
-    return out + length;
 }
 
 // Latin Extended-A pairs an upper-case letter with the lower-case one after it, from an
@@ -124,18 +102,6 @@ char32_t FoldCyrillic(char32_t c)
     return c;
 }
 
-// How many characters after the first `unit` characters from `at` repeat them: at least
-// one whole unit, and then the start of one more, which a guesser who knows the unit
-// and the length gets for free; nothing when not even one unit repeats.
-std::size_t RepeatedAfter(std::span<const char32_t> text, std::size_t at, std::size_t unit)
-{
-    std::size_t length = 0;
-    while (at + unit + length < text.size() && text[at + length] == text[at + unit + length]) {
-        ++length;
-    }
-    return length >= unit ? length : 0;
-}
-
 } // namespace
 
 std::optional<GuardedCodePoints> GuardedCodePoints::Empty(std::size_t capacity)
@@ -187,6 +153,27 @@ std::optional<GuardedPassword> GuardedCodePoints::toUtf8() const
     return utf8;
 }
 
+std::size_t Utf8Length(char32_t codePoint)
+{
+    return codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
+}
+
+char* EncodeUtf8(char32_t codePoint, char* out)
+{
+    if (codePoint < 0x80) {
+        *out++ = static_cast<char>(codePoint);
+        return out;
+    }
+    const std::size_t length = Utf8Length(codePoint);
+    constexpr unsigned char Lead[] = {0, 0, 0xC0, 0xE0, 0xF0};
+    for (std::size_t i = length - 1; i > 0; --i) {
+        out[i] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        codePoint >>= 6;
+    }
+    out[0] = static_cast<char>(Lead[length] | codePoint);
+    return out + length;
+}
+
 char32_t FoldCase(char32_t c)
 {
     if (c < 0x80) {
@@ -218,87 +205,6 @@ bool IsSeparator(char32_t c)
         return !letterOrDigit;
     }
     return c == 0xA0 || (c >= 0x2000 && c <= 0x206F) || c == 0x3000 || c == 0xFEFF;
-}
-
-std::optional<GuardedCodePoints> FoldedWithoutSeparators(const GuardedCodePoints& text)
-{
-    auto folded = GuardedCodePoints::Empty(text.size());
-    if (!folded) {
-        return std::nullopt;
-    }
-    for (const char32_t codePoint : text.view()) {
-        if (!IsSeparator(codePoint)) {
-            folded->append(FoldCase(codePoint));
-        }
-    }
-    return folded;
-}
-
-std::optional<GuardedCodePoints> RepeatsCollapsed(const GuardedCodePoints& text)
-{
-    auto collapsed = GuardedCodePoints::Empty(text.size());
-    if (!collapsed) {
-        return std::nullopt;
-    }
-    const std::span<const char32_t> in = text.view();
-    for (std::size_t at = 0; at < in.size();) {
-        // The unit whose repeats cover the most characters from here; the shorter on a tie.
-        std::size_t bestUnit = 1;
-        std::size_t bestRepeat = 0;
-        for (std::size_t unit = 1; at + 2 * unit <= in.size(); ++unit) {
-            const std::size_t repeat = RepeatedAfter(in, at, unit);
-            if (repeat > bestRepeat) {
-                bestUnit = unit;
-                bestRepeat = repeat;
-            }
-        }
-        for (std::size_t i = 0; i < bestUnit; ++i) {
-            collapsed->append(in[at + i]);
-        }
-        at += bestUnit + bestRepeat;
-    }
-    return collapsed;
-}
-
-std::optional<GuardedCodePoints> RunsCollapsed(const GuardedCodePoints& text)
-{
-    auto collapsed = GuardedCodePoints::Empty(text.size());
-    if (!collapsed) {
-        return std::nullopt;
-    }
-    const std::span<const char32_t> in = text.view();
-    const auto step = [&in](std::size_t at) {
-        return static_cast<long>(in[at + 1]) - static_cast<long>(in[at]);
-    };
-    for (std::size_t at = 0; at < in.size();) {
-        std::size_t end = at + 1;
-        if (at + 2 < in.size() && step(at) != 0 && std::labs(step(at)) <= 3) {
-            end = at + 2;
-            while (end < in.size() && step(end - 1) == step(at)) {
-                ++end;
-            }
-        }
-        const std::size_t kept = end - at >= 3 ? 2 : 1;
-        for (std::size_t i = 0; i < kept; ++i) {
-            collapsed->append(in[at + i]);
-        }
-        at += end - at >= 3 ? end - at : 1;
-    }
-    return collapsed;
-}
-
-std::size_t DistinctCharacters(const GuardedCodePoints& text)
-{
-    // Quadratic, but a password is short, and no unguarded set sees its characters.
-    const std::span<const char32_t> in = text.view();
-    std::size_t distinct = 0;
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        if (std::find(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(i), in[i]) ==
-            in.begin() + static_cast<std::ptrdiff_t>(i)) {
-            ++distinct;
-        }
-    }
-    return distinct;
 }
 
 } // namespace zorvane

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The simpler forms a guesser tries before the password itself: without separators and
-// case, with a repeated part typed once, with a run such as abcde cut to its first two
-// characters. A form is as secret as the password, so every one lives in guarded memory.
+// A password as code points for the guessing models, in guarded memory like the
+// password itself, with the case folding and separators they go by.
 
 #include "engine/zorvane/GuardedPassword.h"
 #include "engine/zorvane/SodiumBuffer.h"
@@ -45,6 +44,12 @@ private:
     std::size_t m_size = 0;
 };
 
+// How many bytes UTF-8 takes for `codePoint`.
+[[nodiscard]] std::size_t Utf8Length(char32_t codePoint);
+
+// Writes `codePoint` as UTF-8 at `out`; returns the end of what it wrote.
+char* EncodeUtf8(char32_t codePoint, char* out);
+
 // The lower-case form of a letter in the Latin, Greek and Cyrillic scripts (Unicode's
 // simple case folding of those blocks); any other code point as it is.
 [[nodiscard]] char32_t FoldCase(char32_t codePoint);
@@ -52,20 +57,5 @@ private:
 // Spaces, ASCII punctuation and symbols, and the general punctuation block: what people
 // put between the words of a passphrase.
 [[nodiscard]] bool IsSeparator(char32_t codePoint);
-
-// Case folded, separators removed: "Dragon-dragon" becomes "dragondragon".
-[[nodiscard]] std::optional<GuardedCodePoints>
-FoldedWithoutSeparators(const GuardedCodePoints& text);
-
-// Every part that follows itself at once is kept once, a cut-off last copy too:
-// "dragondragon1" becomes "dragon1", "aaaa" becomes "a", "abcabcab" becomes "abc".
-[[nodiscard]] std::optional<GuardedCodePoints> RepeatsCollapsed(const GuardedCodePoints& text);
-
-// Every run of three or more characters that climb or fall by the same step of at most
-// three is cut to its first two: "abcdefghij" becomes "ab", "x2468" becomes "x24".
-[[nodiscard]] std::optional<GuardedCodePoints> RunsCollapsed(const GuardedCodePoints& text);
-
-// How many different characters the text holds.
-[[nodiscard]] std::size_t DistinctCharacters(const GuardedCodePoints& text);
 
 } // namespace zorvane
