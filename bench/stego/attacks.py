@@ -20,11 +20,11 @@ JPEG (quantized DCT coefficients, read by jpeg_coefficients.c):
                (1,2), (2,1), (2,2) is estimated from the picture decompressed,
                cropped by 4 pixels and compressed again with the same table;
                the share of changed coefficients beta follows by least squares.
-  calib_pm1    the same calibration, with beta fitted for +-1 changes
-               (H = (1-beta) h + beta/2 (h(d-1) + h(d+1)), d in -8..8).
-  calib_dist   how far the histogram of those modes lies from its calibrated
-               estimate (sum of |H - h| over sum of h): large when anything
-               moved the coefficients, whatever the method.
+               Any change that turns values of 1 into 0 or 2 raises it, so it
+               answers to +-1 changes too, not only to F5's.
+  calib_dist   how far the histogram of those modes (values -9..9) lies from
+               its calibrated estimate (sum of |H - h| over sum of h): larger
+               when anything moved the coefficients, whatever the method.
   blockiness   Fridrich, Goljan & Hogea 2002, "Attacking the OutGuess":
                blockiness of the decompressed picture against that of its
                calibrated estimate, in units of the rise that a full outguess
@@ -308,15 +308,8 @@ def calibration(coefficients):
             betas.append((h1 * (H0 - h0) + (H1 - h1) * (h2 - h1)) / denominator)
     beta_f5 = float(np.mean(betas)) if betas else float("nan")
 
-    # +-1 changes: H(d) - h(d) = beta ((h(d-1) + h(d+1)) / 2 - h(d)), inner values only.
-    inner = slice(1, -1)
-    spread = (cover[:, :-2] + cover[:, 2:]) / 2 - cover[:, inner]
-    residual = observed[:, inner] - cover[:, inner]
-    energy = float((spread * spread).sum())
-    beta_pm1 = float((residual * spread).sum() / energy) if energy > 0 else float("nan")
-
     distance = float(np.abs(observed - cover).sum() / cover.sum())
-    return beta_f5, beta_pm1, distance
+    return beta_f5, distance
 
 
 # ---------------------------------------------------------------- outguess blockiness
@@ -407,7 +400,7 @@ def analyse(path, with_blockiness=True):
     if path.lower().endswith((".jpg", ".jpeg")):
         coefficients = JpegCoefficients(path, jpeg_helper())
         result = {"chi_square": chi_square(coefficients.ac_values(), exclude_zero_one=True)}
-        result["calib_f5"], result["calib_pm1"], result["calib_dist"] = calibration(coefficients)
+        result["calib_f5"], result["calib_dist"] = calibration(coefficients)
         if with_blockiness and have_outguess():
             result["blockiness"] = outguess_blockiness(path)
         return result
