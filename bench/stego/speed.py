@@ -99,6 +99,8 @@ def speeds(carriers, work, zorvane, tools, secret_kib, pw):
     for name, kind in LARGE.items():
         carrier = os.path.join(carriers, "large", name)
         for tool in compare.KINDS[kind]:
+            if tool == "lsb-replacement":
+                continue
             if not tools[tool]:
                 print(f"| {name} | {tool} | skipped: not installed | | | | |")
                 continue
