@@ -2,10 +2,12 @@
 """Capacity of every carrier for every tool, and embedding and extraction speed on the
 12-megapixel picture and the 10-minute WAV, all tools in one run.
 
-  speed.py CARRIERS WORK [--zorvane PATH] [--secret-kib 64] [--limit 10]
+  speed.py CARRIERS WORK [--zorvane PATH] [--secret-kib 16] [--limit 10]
+           [--skip-speed] [--skip-capacity]
 
-Speed: the same random secret (64 KiB by default) is hidden in the large carriers
-by each tool and taken out again; the table gives wall-clock and processor time
+Speed: the same random secret (16 KiB by default: steghide, outguess and zorvane's
+default payload all take it in the 12-megapixel JPEG) is hidden in the large
+carriers by each tool and taken out again; the table gives wall-clock and processor time
 (the tool's process and its children) of each step, and checks that what came out
 is the secret. Capacity: steghide's own figure (`steghide info`), outguess's limit
 (half the bits it finds usable; it refuses more before embedding) and
@@ -126,14 +128,16 @@ def main():
     parser.add_argument("carriers")
     parser.add_argument("work")
     parser.add_argument("--zorvane", default="")
-    parser.add_argument("--secret-kib", type=int, default=64)
+    parser.add_argument("--secret-kib", type=int, default=16)
     parser.add_argument("--limit", type=int, default=10)
     parser.add_argument("--skip-capacity", action="store_true")
+    parser.add_argument("--skip-speed", action="store_true")
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
     tools = compare.available_tools(args.zorvane)
     pw = compare.password_file(args.work)
-    speeds(args.carriers, args.work, args.zorvane, tools, args.secret_kib, pw)
+    if not args.skip_speed:
+        speeds(args.carriers, args.work, args.zorvane, tools, args.secret_kib, pw)
     if not args.skip_capacity:
         capacities(args.carriers, args.work, args.zorvane, tools, args.limit, pw)
 
