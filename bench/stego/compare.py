@@ -204,9 +204,18 @@ def run(carriers, work, zorvane, rates, with_blockiness, limit):
         print(f"embedded {tool} {kind}/{name} at {rate}: status {result.returncode}", file=sys.stderr)
         return job, result
 
-    # steghide takes minutes for one picture on a loaded machine: run a few at once.
+    # steghide takes minutes for one picture on a loaded machine: run a few at once,
+    # but one carrier's payloads one after the other (zorvane-cli locks the carrier).
+    per_carrier = {}
+    for job in embeddings:
+        per_carrier.setdefault((job[1], job[6]), []).append(job)
+
+    def embed_all(jobs_of_carrier):
+        return [embed(job) for job in jobs_of_carrier]
+
     with ThreadPoolExecutor(max_workers=3) as pool:
-        for job, result in pool.map(embed, embeddings):
+        done = [pair for group in pool.map(embed_all, per_carrier.values()) for pair in group]
+        for job, result in done:
             kind, tool, rate, name, size, _, _, target = job
             if result.returncode != 0 or not os.path.exists(target):
                 refused.setdefault(f"{kind} {tool} {rate}", []).append(
