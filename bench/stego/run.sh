@@ -54,7 +54,7 @@ for package in "${missing[@]}"; do
         *) echo "missing: $package; run: apt-get install ${missing[*]} (or run.sh --install)" >&2; exit 2 ;;
     esac
 done
-if [ -n "$zorvane" ] && ! "$zorvane" hide --help 2>&1 | grep -q -- '--embed'; then
+if [ -n "$zorvane" ] && ! grep -q -- '--embed' <<< "$("$zorvane" hide --help 2>&1)"; then
     echo "skipped: zorvane ($zorvane has no hide --embed)"
     zorvane=""
 fi
