@@ -7,24 +7,26 @@
 //   i16[rows * columns * 64] coefficients, block by block in natural order.
 //
 // All numbers little-endian. The attacks in attacks.py read this.
+// jpeglib.h needs size_t and FILE declared before it.
+// clang-format off
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
-
 #include <jpeglib.h>
+// clang-format on
 
 static void write_u32(uint32_t value)
 {
     fwrite(&value, sizeof value, 1, stdout);
 }
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc != 2) {
         fprintf(stderr, "usage: jpeg_coefficients FILE.jpg > FILE.zjc\n");
         return 2;
     }
-    FILE *input = fopen(argv[1], "rb");
+    FILE* input = fopen(argv[1], "rb");
     if (input == NULL) {
         perror(argv[1]);
         return 1;
@@ -35,12 +37,12 @@ int main(int argc, char **argv)
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, input);
     jpeg_read_header(&info, TRUE);
-    jvirt_barray_ptr *arrays = jpeg_read_coefficients(&info);
+    jvirt_barray_ptr* arrays = jpeg_read_coefficients(&info);
 
     fwrite("ZJC1", 1, 4, stdout);
     write_u32((uint32_t)info.num_components);
     for (int c = 0; c < info.num_components; ++c) {
-        jpeg_component_info *component = &info.comp_info[c];
+        jpeg_component_info* component = &info.comp_info[c];
         const JDIMENSION rows = component->height_in_blocks;
         const JDIMENSION columns = component->width_in_blocks;
         write_u32(rows);
@@ -51,8 +53,8 @@ int main(int argc, char **argv)
         }
         fwrite(table, sizeof table, 1, stdout);
         for (JDIMENSION row = 0; row < rows; ++row) {
-            JBLOCKARRAY line = (*info.mem->access_virt_barray)((j_common_ptr)&info, arrays[c],
-                                                               row, 1, FALSE);
+            JBLOCKARRAY line =
+                (*info.mem->access_virt_barray)((j_common_ptr)&info, arrays[c], row, 1, FALSE);
             fwrite(line[0], sizeof(JBLOCK), columns, stdout);
         }
     }
