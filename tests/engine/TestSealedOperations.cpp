@@ -271,14 +271,14 @@ TEST_F(SealedOperationsTest, FailedUnhideLeavesNoFileBehind)
         const std::string carrier = write("cat.bmp", carrierBytes);
         const std::string secret = write(SecretName, bigSecret);
         ASSERT_TRUE(HideFormat::Sealed().hideFile(secret, carrier, carrier, Guarded(Password),
-                                                  sealingContext()));
+                                                  context()));
         std::filesystem::remove(secret);
         if (failure.damage) {
             editBlock(carrier, failure.damage);
         }
         const auto before = folderFiles();
         std::atomic<bool> stop = false;
-        EngineContext unhiding = sealingContext();
+        EngineContext unhiding = context();
         if (failure.stop) {
             unhiding.stopRequested = &stop;
             unhiding.onBlock = [&stop] { stop = true; };
@@ -300,11 +300,11 @@ TEST_F(SealedOperationsTest, FailedUnhideLeavesNoFileBehind)
     const std::string carrier = write("cat.bmp", carrierBytes);
     const std::string secret = write(SecretName, bigSecret);
     ASSERT_TRUE(HideFormat::Sealed().hideFile(secret, carrier, carrier, Guarded(Password),
-                                              sealingContext()));
+                                              context()));
     std::filesystem::remove(secret);
-    auto opened = HiddenCarrier::Open(carrier, Guarded(Password), sealingContext());
+    auto opened = HiddenCarrier::Open(carrier, Guarded(Password), context());
     ASSERT_TRUE(opened) << opened.error().message();
-    ASSERT_TRUE(opened->unhide(sealingContext()));
+    ASSERT_TRUE(opened->unhide(context()));
     EXPECT_EQ(ReadWholeFile(unhiddenPath()), bigSecret);
 }
 
