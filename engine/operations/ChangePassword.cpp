@@ -41,9 +41,6 @@ Status WriteBlockUnderNewPassword(const OpenedCarrier& carrier, const GuardedPas
                                   PosixFile& output, const EngineContext& context,
                                   OperationContext& operation)
 {
-    if (auto readable = carrier.checkReadable(); !readable) {
-        return readable;
-    }
     // A sealed block is sealed anew, always in version 3: whoever knew the old password
     // or kept the old file learns nothing of the new one.
     SealedV3Options options;

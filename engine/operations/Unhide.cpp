@@ -29,9 +29,6 @@ bool NamesFile(const std::string& path, const FileIdentity& file)
 // Writes the plain secret, and nothing else, into `output`.
 Status WriteSecret(const OpenedCarrier& carrier, PosixFile& output, OperationContext& operation)
 {
-    if (auto readable = carrier.checkReadable(); !readable) {
-        return readable;
-    }
     const PosixFile& source = carrier.file().file;
     return std::visit(
         VisitEach{

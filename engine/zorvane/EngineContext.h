@@ -22,6 +22,11 @@ struct EngineContext
     // its output is removed, the old file stays as it was, and it returns Stopped. A
     // front end sets it from another thread to let the user stop a long operation.
     const std::atomic<bool>* stopRequested = nullptr;
+    // Called by HiddenCarrier::Open, on its thread, just before it derives a sealed
+    // block's key from the password: Argon2id takes seconds, and nothing stops it. A
+    // check that derives nothing (an ordinary block, or a password too short for any
+    // sealed block) never calls it, so a front end may show that it waits from here on.
+    std::function<void()> onKeyDerivation;
     // Test seam: called when a replacement stands under its temporary name, just
     // before the rename; a test may end the process there as a kill would.
     std::function<void(const std::string& temporaryPath)> onTemporaryName;
