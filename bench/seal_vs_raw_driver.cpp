@@ -204,8 +204,9 @@ int main(int argc, char** argv)
                 if (!source || !output) {
                     Fail("cannot open the files");
                 }
-                auto block =
-                    SealedV3Block::Open(*source, sealed::v3::BlockSize(size), Password, limits);
+                // The file is the block alone; its length varies with the random padding.
+                auto block = SealedV3Block::Open(*source, std::filesystem::file_size(envelopePath),
+                                                 Password, limits);
                 if (!block) {
                     Fail("open: " + block.error().message());
                 }

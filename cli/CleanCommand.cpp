@@ -12,25 +12,19 @@ CliResult<std::string> RunCleanCommand(CommandSession& session)
     if (session.arguments.embed) {
         return RunEmbeddedClean(session);
     }
-    // A damaged sealed block is stripped too, once its password is proven, and the
-    // user is told what it was.
-    auto carrier =
-        UnlockCarrier(session, "Password: ", HiddenCarrier::DamagedSealedBlock::OpenForClean);
+    auto carrier = UnlockCarrier(session, "Password: ");
     if (!carrier) {
         return std::unexpected(carrier.error());
     }
 
+    // A sealed block is verified whole before anything is cut; a damaged one is left
+    // in place with exit status 3.
     ProgressLine progress("cleaning...", carrier->size());
     const EngineContext context = MakeEngineContext(progress);
-    const auto intact = carrier->verifyIntegrity(context);
     if (auto cleaned = carrier->clean(context); !cleaned) {
         return std::unexpected(CliFailure::fromEngine(cleaned.error()));
     }
-    const std::string reverted = DisplayText(carrier->path()) + " has reverted to type";
-    if (!intact) {
-        return reverted + "; the sealed block it held was damaged (" + intact.error().reason + ")";
-    }
-    return reverted;
+    return DisplayText(carrier->path()) + " has reverted to type";
 }
 
 } // namespace zorvane::cli

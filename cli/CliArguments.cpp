@@ -2,6 +2,7 @@
 #include "CliArguments.h"
 
 #include "CommandTable.h"
+#include "engine/zorvane/DisplayText.h"
 
 #include <bitset>
 #include <charconv>
@@ -45,8 +46,9 @@ bool IsSafeToEcho(std::string_view name)
 
 std::string UnknownOptionMessage(std::string_view name)
 {
+    // A one-letter option may be any byte, a terminal escape or a bell too.
     std::string message = IsSafeToEcho(name)
-                              ? "unknown option " + std::string(name)
+                              ? "unknown option " + DisplayText(name)
                               : std::string("unknown option (not shown: it may hold a password)");
     if (name.starts_with("--pass") || (name.starts_with("-p") && !name.starts_with("--"))) {
         message += " (passwords are never taken from the command line: use --password-file"

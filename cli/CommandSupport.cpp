@@ -67,8 +67,7 @@ EngineContext MakeEngineContext(ProgressLine& progress)
     return context;
 }
 
-CliResult<HiddenCarrier> UnlockCarrier(CommandSession& session, std::string_view passwordPrompt,
-                                       HiddenCarrier::DamagedSealedBlock damaged)
+CliResult<HiddenCarrier> UnlockCarrier(CommandSession& session, std::string_view passwordPrompt)
 {
     const std::string& carrierPath = session.arguments.operands.at(0);
 
@@ -81,7 +80,7 @@ CliResult<HiddenCarrier> UnlockCarrier(CommandSession& session, std::string_view
     if (!password) {
         return std::unexpected(password.error());
     }
-    auto carrier = HiddenCarrier::Open(carrierPath, *password, EngineContext{}, damaged);
+    auto carrier = HiddenCarrier::Open(carrierPath, *password, EngineContext{});
     if (carrier) {
         return std::move(*carrier);
     }

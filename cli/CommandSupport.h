@@ -43,8 +43,7 @@ void NoteReadablePassword(const CommandSession& session);
 // The start of unhide, passwd and clean: the carrier operand must be a file of at
 // least 100 bytes, and the password asked for with `passwordPrompt` must open its
 // hidden block. The carrier stays open and locked until the command ends.
-[[nodiscard]] CliResult<HiddenCarrier> UnlockCarrier(
-    CommandSession& session, std::string_view passwordPrompt,
-    HiddenCarrier::DamagedSealedBlock damaged = HiddenCarrier::DamagedSealedBlock::Refuse);
+[[nodiscard]] CliResult<HiddenCarrier> UnlockCarrier(CommandSession& session,
+                                                     std::string_view passwordPrompt);
 
 } // namespace zorvane::cli

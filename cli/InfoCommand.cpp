@@ -10,7 +10,8 @@ namespace {
 
 constexpr std::string_view SealedWithoutPasswordNote =
     "A sealed file (format version 3) shows nothing without its password: not what it "
-    "holds, nor that it holds anything.";
+    "holds, nor whether the bytes after its carrier are a sealed block or other data of "
+    "that length.";
 
 // "Argon2id, 3 passes, 256 MiB": the cost of one password guess.
 std::string DescribeLimits(const SealingLimits& limits)
@@ -40,7 +41,8 @@ CliResult<std::string> RunInfoCommand(CommandSession& session)
         auto failure = carrier.error();
         if (failure.code == ExitCode::NotFound) {
             // Nothing in a sealed block of version 3 can be read, or even recognised,
-            // without its password: not even its length shows.
+            // without its password: its bytes look random, and every length from the
+            // smallest block up is one a block may have.
             failure.message += "\n" + std::string(SealedWithoutPasswordNote);
         }
         return std::unexpected(std::move(failure));

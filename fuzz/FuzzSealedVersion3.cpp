@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto again = PosixFile::OpenForReading(scratch.file("resealed"), PosixFile::Links::Refuse);
     Require(again.has_value(), "cannot read the new block");
     const std::uint64_t newSize = zorvane::fuzz::ReadWholeFile(scratch.file("resealed")).size();
-    Require(newSize == sealed::v3::BlockSize(expected.size()), "sealed anew to another length");
+    Require(newSize == block->blockSize(), "sealed anew to another length");
     auto reopened = SealedV3Block::Open(*again, newSize, NewPassword, cheap.limits);
     Require(reopened.has_value(), "the new password does not open the new block");
     Require(reopened->readMetadata(*again).has_value(), "the new block's first chunk fails");

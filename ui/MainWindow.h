@@ -163,6 +163,10 @@ private:
     // the wait (the caption again, unless the panel shows something else by now).
     void showWaitStatus(const QString& text, const QString& detail);
     void endWaitStatus(const QString& text);
+    // A password check derives a sealed block's key: the wait pointer and the status
+    // text say so until the check ends.
+    void showKeyDerivationWait();
+    void endKeyDerivationWait();
     // StepStateObserver: the window draws the step state as it changes.
     void reportLine(const QString& text) override;
     void stepsChanged() override;
@@ -186,6 +190,7 @@ private:
     QString m_initialFolder;
     // A check off the window (before an operation) holds user input back.
     bool m_holdingInput = false;
+    bool m_keyDerivationWaitShown = false;
     // Set to stop the running operation; the engine reads it from its thread.
     std::atomic<bool> m_stopRequested = false;
     // Follows the report lines of the running operation to how it ended.

@@ -16,12 +16,6 @@
 #include <utility>
 
 namespace zorvane {
-namespace {
-
-// How long a check off the window may take before the pointer says that it waits.
-constexpr std::chrono::milliseconds WaitPointerDelay{150};
-
-} // namespace
 
 void MainWindow::busyFlagChanged(bool busy)
 {
@@ -100,31 +94,37 @@ void MainWindow::runOffWindow(const std::function<void()>& work)
     connect(worker.get(), &QThread::finished, &waiting, &QEventLoop::quit);
     // With the flag down (the header check before an operation starts), a click must
     // not begin a second flow inside this one: input waits until the check is done.
-    // A check that takes long (a sealed file's key derivation) shows the wait pointer
-    // meanwhile; a quick one shows nothing.
+    // Only a check that derives a sealed block's key takes long; the engine says when
+    // one starts, and the wait pointer shows from then on. Any other check reads a few
+    // bytes and shows nothing.
     const bool holdsInput = !m_steps.isBusy();
-    bool waitPointerShown = false;
-    QTimer waitPointer;
-    waitPointer.setSingleShot(true);
-    waitPointer.setInterval(WaitPointerDelay);
-    connect(&waitPointer, &QTimer::timeout, this, [this, &waitPointerShown] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        waitPointerShown = true;
-        showWaitStatus(KeyCheckStatus, KeyCheckStatusDetail);
-    });
-    if (holdsInput) {
-        waitPointer.start();
-    }
     worker->start();
     m_holdingInput = holdsInput;
     waiting.exec(holdsInput ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
     m_holdingInput = false;
     // Ending the program also ends waiting loops; the work is finished all the same.
     worker->wait();
-    if (waitPointerShown) {
-        QApplication::restoreOverrideCursor();
-        endWaitStatus(KeyCheckStatus);
+    endKeyDerivationWait();
+}
+
+void MainWindow::showKeyDerivationWait()
+{
+    // An operation that runs shows its own progress; this is for the check before it.
+    if (!m_holdingInput || m_keyDerivationWaitShown) {
+        return;
     }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_keyDerivationWaitShown = true;
+    showWaitStatus(KeyCheckStatus, KeyCheckStatusDetail);
+}
+
+void MainWindow::endKeyDerivationWait()
+{
+    if (!std::exchange(m_keyDerivationWaitShown, false)) {
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    endWaitStatus(KeyCheckStatus);
 }
 
 } // namespace zorvane

@@ -16,6 +16,13 @@ EngineContext MainWindow::engineContext() const
 {
     EngineContext context;
     context.stopRequested = &m_stopRequested;
+    // Called on the engine's thread; the window answers later, on its own. Handing the
+    // callback out changes nothing now, so this stays a const member.
+    auto* window = const_cast<MainWindow*>(this);
+    context.onKeyDerivation = [window] {
+        QMetaObject::invokeMethod(
+            window, [window] { window->showKeyDerivationWait(); }, Qt::QueuedConnection);
+    };
     return context;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/format/SecretNameRules.h"
 #include "engine/memory/SodiumLibrary.h"
 #include "engine/work/OverlappedPipeline.h"
+#include "engine/zorvane/PasswordRules.h"
 #include "engine/zorvane/SodiumBuffer.h"
 
 #include <algorithm>
@@ -111,7 +112,8 @@ Result<UnlockedEnvelope> UnlockedEnvelope::Unlock(const PosixFile& source, std::
 Result<UnlockedEnvelope> UnlockedEnvelope::UnwrapKey(const PosixFile& source, std::uint64_t offset,
                                                      std::uint64_t length,
                                                      std::string_view password,
-                                                     const BlockTransform& outerTransform)
+                                                     const BlockTransform& outerTransform,
+                                                     const std::function<void()>& beforeDerivation)
 {
     if (auto ready = RequireSodium(); !ready) {
         return std::unexpected(ready.error());
@@ -140,6 +142,13 @@ Result<UnlockedEnvelope> UnlockedEnvelope::UnwrapKey(const PosixFile& source, st
                              std::string(NewerOrDamaged)));
     }
 
+    if (PasswordLength(password) < ShortestPassword) {
+        return std::unexpected(
+            EngineError{ErrorKind::NotFound, source.displayPath(), std::string(WrongPassword)});
+    }
+    if (beforeDerivation) {
+        beforeDerivation();
+    }
     auto wrappingKey = DeriveWrappingKey(password, header);
     if (!wrappingKey) {
         auto error = wrappingKey.error();
@@ -186,7 +195,10 @@ Status UnlockedEnvelope::readMetadata(const PosixFile& source)
     m_secretSize = GetLittleEndian(plain.data());
     const auto nameLength = static_cast<std::uint8_t>(plain.data()[8]);
     m_secretName.assign(plain.data() + 9, nameLength);
-    if (const auto problem = SecretNameProblem(m_secretName); !problem.empty()) {
+    // Version 1 took names of up to 255 bytes; later versions never write more than 254.
+    if (const auto problem = version() == FirstVersion ? SecretNameProblem(m_secretName)
+                                                       : SealedNameProblem(m_secretName);
+        !problem.empty()) {
         return std::unexpected(damaged("stored " + std::string(problem)));
     }
     if (m_secretSize > m_length || EnvelopeSize(m_secretSize, version()) != m_length) {

@@ -48,10 +48,13 @@ public:
     // a malformed header, and for limits above HighestSealingLimits or a version it
     // does not know, which it refuses before deriving anything. NotFound when the
     // password does not unwrap the key (a wrong password and a damaged key field look
-    // alike).
+    // alike), and at once, with nothing derived, for a password shorter than any
+    // envelope was written under (sealed::ShortestPassword). `beforeDerivation` is
+    // called just before the key is derived.
     [[nodiscard]] static Result<UnlockedEnvelope>
     UnwrapKey(const PosixFile& source, std::uint64_t offset, std::uint64_t length,
-              std::string_view password, const BlockTransform& outerTransform = {});
+              std::string_view password, const BlockTransform& outerTransform = {},
+              const std::function<void()>& beforeDerivation = {});
     // The second step: reads name and size from the first chunk. Damaged when it fails
     // authentication or does not fit the envelope's length.
     [[nodiscard]] Status readMetadata(const PosixFile& source);

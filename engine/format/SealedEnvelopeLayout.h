@@ -53,6 +53,11 @@ inline constexpr std::size_t HeaderSize = 137;
 static_assert(WrappedKeyOffset + WrappedKeySize == StreamHeaderOffset);
 static_assert(StreamHeaderOffset + StreamHeaderSize == HeaderSize);
 
+// Characters of the shortest password an envelope was ever written under: every front
+// end that wrote versions 1 and 2 asked for at least this many. A shorter one cannot
+// open an envelope, so it is never worth the password hashing.
+inline constexpr std::size_t ShortestPassword = 5;
+
 inline constexpr std::size_t ChunkSize = 64 * 1024;
 inline constexpr std::size_t ChunkOverhead = 17;
 

@@ -2,12 +2,12 @@
 #include "engine/format/SealedVersion3.h"
 
 #include "engine/format/SecretBytesWriter.h"
-#include "engine/format/SecretNameRules.h"
 #include "engine/memory/SodiumLibrary.h"
 #include "engine/password/PasswordKey.h"
 #include "engine/work/BackgroundTask.h"
 #include "engine/work/UnorderedRuns.h"
 #include "engine/work/WorkerPool.h"
+#include "engine/zorvane/PasswordRules.h"
 #include "engine/zorvane/SodiumBuffer.h"
 
 #include <algorithm>
@@ -28,6 +28,8 @@ static_assert(FileKeySize == crypto_aead_xchacha20poly1305_ietf_KEYBYTES);
 static_assert(FileKeySize == SecretKey::Size);
 static_assert(SaltSize == PasswordSaltSize);
 static_assert(PrefixSize + 8 + 1 == NonceSize);
+// A block opens only for a password that the rule for new ones lets through.
+static_assert(MinSealedPasswordLength >= ShortestPassword);
 
 using Prefix = std::array<unsigned char, PrefixSize>;
 
@@ -302,9 +304,18 @@ std::array<char, MetadataSize> BuildMetadata(std::string_view secretName, std::u
     return metadata;
 }
 
-std::uint64_t PlainSizeFor(std::uint64_t secretSize)
+// A new block's stream plaintext: the secret's bucket and random padding past it. The
+// range is a power of two, so masking random bits draws from it uniformly.
+std::uint64_t NewPlainSize(std::uint64_t secretSize, const SealedV3Options& options)
 {
-    return sealed::PaddedPlainSize(MetadataSize + secretSize);
+    const std::uint64_t range = RandomPaddingRange(secretSize);
+    std::uint64_t padding = 0;
+    if (options.fixed) {
+        padding = options.fixed->randomPadding;
+    } else {
+        randombytes_buf(&padding, sizeof padding);
+    }
+    return BucketPlainSize(secretSize) + (padding & (range - 1));
 }
 
 } // namespace
@@ -322,7 +333,7 @@ Status SealSecretV3(const PosixFile& secret, std::uint64_t secretSize, std::stri
         return OutOfMemory();
     }
     std::ranges::copy(BuildMetadata(secretName, secretSize), metadata.data());
-    const std::uint64_t plainSize = PlainSizeFor(secretSize);
+    const std::uint64_t plainSize = NewPlainSize(secretSize, options);
     const std::uint64_t secretEnd = MetadataSize + secretSize;
     // Blocks are whole runs of chunks, so a block's plaintext starts at a multiple of
     // 64 KiB and runs to the next block or the stream's end.
@@ -359,13 +370,18 @@ Status ResealEnvelopeV3(const UnlockedEnvelope& envelope, const PosixFile& sourc
                         std::string_view newPassword, const SealedV3Options& options,
                         PosixFile& output, OperationContext& operation)
 {
+    if (const auto problem = SealedNameProblem(envelope.secretName()); !problem.empty()) {
+        return std::unexpected(EngineError{ErrorKind::Refused, source.displayPath(),
+                                           "stored " + std::string(problem)});
+    }
     auto reader = envelope.plainReader(source);
     if (!reader) {
         return std::unexpected(reader.error());
     }
     // The old stream is opened in order on the I/O thread (its chunks chain), the new
-    // one sealed on every core.
-    const std::uint64_t plainSize = PlainSizeFor(envelope.secretSize());
+    // one sealed on every core. The new stream is never shorter: the old one has no
+    // padding (version 1) or its bucket's (version 2).
+    const std::uint64_t plainSize = NewPlainSize(envelope.secretSize(), options);
     std::uint64_t nextPlain = 0;
     PlainSupply supply;
     supply.read = [&](PipelineBlock& block) -> Status {
@@ -385,7 +401,8 @@ Status ResealEnvelopeV3(const UnlockedEnvelope& envelope, const PosixFile& sourc
 }
 
 Result<SealedV3Block> SealedV3Block::Open(const PosixFile& source, std::uint64_t end,
-                                          std::string_view password, const SealingLimits& limits)
+                                          std::string_view password, const SealingLimits& limits,
+                                          const std::function<void()>& beforeDerivation)
 {
     if (auto ready = RequireSodium(); !ready) {
         return std::unexpected(ready.error());
@@ -393,7 +410,8 @@ Result<SealedV3Block> SealedV3Block::Open(const PosixFile& source, std::uint64_t
     SealedV3Block block(source.displayPath(), limits);
     const EngineError notFound{ErrorKind::NotFound, source.displayPath(),
                                std::string(WrongPassword)};
-    if (end < SmallestBlockSize) {
+    // Only a password that a block can have is worth the seconds of hashing.
+    if (end < SmallestBlockSize || PasswordLength(password) < ShortestPassword) {
         return std::unexpected(notFound);
     }
     std::array<char, LocatorSize> locator{};
@@ -401,6 +419,9 @@ Result<SealedV3Block> SealedV3Block::Open(const PosixFile& source, std::uint64_t
         return std::unexpected(read.error());
     }
     const auto* bytes = Bytes(locator.data());
+    if (beforeDerivation) {
+        beforeDerivation();
+    }
     auto key = DerivePasswordKey(
         password, std::span<const unsigned char, SaltSize>(bytes + LocatorSaltOffset, SaltSize),
         limits);
@@ -456,10 +477,10 @@ Status SealedV3Block::readMetadata(const PosixFile& source)
     const auto* plain = Bytes(chunk.data());
     m_secretSize = GetLittleEndian(plain);
     m_secretName.assign(chunk.data() + 9, plain[8]);
-    if (const auto problem = SecretNameProblem(m_secretName); !problem.empty()) {
+    if (const auto problem = SealedNameProblem(m_secretName); !problem.empty()) {
         return std::unexpected(damaged("stored " + std::string(problem)));
     }
-    if (m_secretSize > m_blockSize || PlainSizeFor(m_secretSize) != m_plainSize) {
+    if (m_secretSize > m_blockSize || !IsPlainSizeOf(m_plainSize, m_secretSize)) {
         return std::unexpected(damaged("the sealed secret's size does not match its block"));
     }
     return {};

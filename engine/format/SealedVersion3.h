@@ -26,14 +26,16 @@ namespace zorvane {
 // fields exist for tests alone.
 struct SealedV3Options
 {
-    // The salt, nonces and file key that are otherwise random, so that a test vector
-    // can be written byte for byte.
+    // The salt, nonces, file key and padding that are otherwise random, so that a test
+    // vector can be written byte for byte.
     struct FixedChoices
     {
         std::array<unsigned char, sealed::v3::SaltSize> salt{};
         std::array<unsigned char, sealed::v3::NonceSize> recordNonce{};
         std::array<unsigned char, sealed::v3::FileKeySize> fileKey{};
         std::array<unsigned char, sealed::v3::PrefixSize> streamPrefix{};
+        // NUL bytes past the bucket, less than sealed::v3::RandomPaddingRange.
+        std::uint64_t randomPadding = 0;
     };
 
     // Argon2id limits other than the version's. A block opens only under the limits it
@@ -45,7 +47,8 @@ struct SealedV3Options
 };
 
 // Appends to `output` a new block holding the first `secretSize` bytes of `secret`
-// under `secretName`. The password is hashed on a thread of its own while the chunks
+// under `secretName`, padded to its bucket and a random length past it
+// (sealed::v3::BucketPlainSize). The password is hashed on a thread of its own while the chunks
 // are sealed; the locator goes in last. On failure `output` holds a part and must be
 // discarded.
 [[nodiscard]] Status SealSecretV3(const PosixFile& secret, std::uint64_t secretSize,
@@ -55,7 +58,8 @@ struct SealedV3Options
 
 // Appends to `output` a new block of version 3 holding the secret of an envelope of
 // version 1 or 2 (read with Unlock), authenticating each of its chunks on the way.
-// Damaged when one fails; `output` then holds a part and must be discarded.
+// Damaged when one fails; `output` then holds a part and must be discarded. Refused
+// for a name of 255 bytes, which only version 1 could store.
 [[nodiscard]] Status ResealEnvelopeV3(const UnlockedEnvelope& envelope, const PosixFile& source,
                                       std::string_view newPassword, const SealedV3Options& options,
                                       PosixFile& output, OperationContext& operation);
@@ -67,11 +71,13 @@ class SealedV3Block
 public:
     // Looks for a block ending at byte `end` of `source` that `password` opens: derives
     // the key from the last 16 bytes (the salt) at `limits`, then opens the record.
-    // NotFound when it does not open (no block, or a wrong password: they look alike);
-    // Damaged when the record opens but does not fit the file.
-    [[nodiscard]] static Result<SealedV3Block> Open(const PosixFile& source, std::uint64_t end,
-                                                    std::string_view password,
-                                                    const SealingLimits& limits);
+    // NotFound when it does not open (no block, or a wrong password: they look alike),
+    // and at once, with nothing derived, for a password shorter than any block is written
+    // under (sealed::v3::ShortestPassword); Damaged when the record opens but does not
+    // fit the file. `beforeDerivation` is called just before the key is derived.
+    [[nodiscard]] static Result<SealedV3Block>
+    Open(const PosixFile& source, std::uint64_t end, std::string_view password,
+         const SealingLimits& limits, const std::function<void()>& beforeDerivation = {});
 
     // Reads name and size from the first chunk. Damaged when it fails authentication
     // or does not fit the block's length.
@@ -95,8 +101,8 @@ public:
                                               OperationContext& operation) const;
     // Authenticates every chunk and writes nothing. Damaged as writeSecret.
     [[nodiscard]] Status verify(const PosixFile& source, OperationContext& operation) const;
-    // Appends to `output` a new block of the same secret: a fresh file key, salt and
-    // nonces under `newPassword`. Damaged when an old chunk fails, and `output` then
+    // Appends to `output` a new block of the same secret and length: a fresh file key,
+    // salt and nonces under `newPassword`. Damaged when an old chunk fails, and `output` then
     // holds a part and must be discarded.
     [[nodiscard]] Status reseal(const PosixFile& source, std::string_view newPassword,
                                 const SealedV3Options& options, PosixFile& output,

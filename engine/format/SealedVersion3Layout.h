@@ -16,7 +16,7 @@
 //
 // The stream plaintext is the same as in version 2: metadata (secret size, 8 bytes
 // little-endian; name length, 1 byte; name padded with NUL bytes to 255), the secret,
-// then NUL bytes up to PaddedPlainSize.
+// then NUL bytes up to BucketPlainSize and a random number more (see BucketPlainSize).
 
 #include "engine/format/SealedEnvelopeLayout.h"
 #include "engine/zorvane/SealingLimits.h"
@@ -29,6 +29,11 @@ namespace zorvane::sealed::v3 {
 inline constexpr std::uint8_t Version = 3;
 // Fixed by the version: a reader cannot learn them before it has the key.
 inline constexpr SealingLimits Limits = DefaultSealingLimits;
+
+// Characters of the shortest password a block of this version is written under (the
+// rule for new sealed passwords, MinSealedPasswordLength): a shorter one cannot open a
+// block, so it never starts the password hashing.
+inline constexpr std::size_t ShortestPassword = 13;
 
 inline constexpr std::size_t SaltSize = 16;
 inline constexpr std::size_t NonceSize = 24;
@@ -63,13 +68,49 @@ inline constexpr std::size_t SealedChunkSize = ChunkSize + TagSize;
     return plainSize + ChunkCount(plainSize) * TagSize;
 }
 
-// Whole block length for a secret of `secretSize` bytes.
-[[nodiscard]] constexpr std::uint64_t BlockSize(std::uint64_t secretSize)
+// The length rule of a block, in one place. The stream plaintext of a secret of
+// `secretSize` bytes is first padded to its bucket (PaddedPlainSize: 64 KiB for every
+// secret up to about 64 KiB, above that rounded up by at most 1/32 of the size); then
+// a writer adds, inside the encryption, a random number of NUL bytes, uniform from 0 to
+// one less than the step to the next bucket (2 KiB at 64 KiB, 32 KiB at 1 MiB). So the
+// plaintext takes every length from 64 KiB up, and the block's length says no more
+// about the secret than its bucket does, and nothing at all of being ours.
+[[nodiscard]] constexpr std::uint64_t BucketPlainSize(std::uint64_t secretSize)
 {
-    return StreamSize(sealed::PaddedPlainSize(sealed::MetadataSize + secretSize)) + LocatorSize;
+    return sealed::PaddedPlainSize(sealed::MetadataSize + secretSize);
+}
+
+// How many lengths of random padding there are for a secret of `secretSize` bytes: the
+// step from its bucket to the next, always a power of two.
+[[nodiscard]] constexpr std::uint64_t RandomPaddingRange(std::uint64_t secretSize)
+{
+    const std::uint64_t bucket = BucketPlainSize(secretSize);
+    return sealed::PaddedPlainSize(bucket + 1) - bucket;
+}
+
+// Whether a writer may have made a stream plaintext of `plainSize` bytes for a secret of
+// `secretSize` bytes: its bucket and up to one step less one byte of random padding.
+// Blocks written before the random padding have none, and open as well.
+[[nodiscard]] constexpr bool IsPlainSizeOf(std::uint64_t plainSize, std::uint64_t secretSize)
+{
+    const std::uint64_t bucket = BucketPlainSize(secretSize);
+    return plainSize >= bucket && plainSize - bucket < RandomPaddingRange(secretSize);
+}
+
+// Whole block length for a secret of `secretSize` bytes with `randomPadding` bytes past
+// its bucket (less than RandomPaddingRange).
+[[nodiscard]] constexpr std::uint64_t BlockSize(std::uint64_t secretSize,
+                                                std::uint64_t randomPadding = 0)
+{
+    return StreamSize(BucketPlainSize(secretSize) + randomPadding) + LocatorSize;
 }
 
 inline constexpr std::uint64_t SmallestBlockSize = BlockSize(0);
+static_assert(SmallestBlockSize == 65664);
+static_assert(RandomPaddingRange(0) == 2048);
+static_assert(RandomPaddingRange(1024 * 1024) == 32 * 1024);
+static_assert(IsPlainSizeOf(BucketPlainSize(5000) + 2047, 5000));
+static_assert(!IsPlainSizeOf(BucketPlainSize(5000) + 2048, 5000));
 
 // The stream plaintext length that a stream of `streamSize` bytes holds; 0 when no
 // stream has that length.

@@ -261,18 +261,6 @@ void AtomicReplace::takeFinalIdentity() const
     }
 }
 
-bool AtomicReplace::linkInPlace() const
-{
-    takeFinalIdentity();
-    if (linkAs(m_resolved)) {
-        return true;
-    }
-    const int error = errno;
-    static_cast<void>(::fchmod(m_file.descriptor(), PrivateMode));
-    errno = error;
-    return false;
-}
-
 // An anonymous file gets its name only now, just before the rename, so a run killed
 // at any earlier moment leaves nothing in the folder.
 Result<std::string> AtomicReplace::giveName()
@@ -301,7 +289,7 @@ Status AtomicReplace::commit()
     }
     // With nothing to replace, the anonymous file is linked straight under its final
     // name: no temporary name ever stands in the folder, not even for a moment.
-    const bool linkedInPlace = m_namedTemporary.empty() && !m_replaced && linkInPlace();
+    const bool linkedInPlace = m_namedTemporary.empty() && !m_replaced && linkAs(m_resolved);
     if (!linkedInPlace) {
         if (m_namedTemporary.empty() && !m_replaced && errno != EEXIST) {
             return std::unexpected(IoError("Cannot write", m_destination, errno));
@@ -310,13 +298,15 @@ Status AtomicReplace::commit()
         if (!name) {
             return std::unexpected(name.error());
         }
-        // The final mode only now: a kill before the rename leaves a private leftover.
-        takeFinalIdentity();
         if (::rename(name->c_str(), m_resolved.c_str()) != 0) {
             return std::unexpected(IoError("Cannot replace", m_destination, errno));
         }
         m_namedTemporary.clear();
     }
+    // The final owner and mode only once the file stands under its final name, set on
+    // the open descriptor: a kill at any moment before leaves the file private (0600),
+    // under its temporary name or already under the destination's.
+    takeFinalIdentity();
     if (auto closed = m_file.close(); !closed) {
         return closed;
     }

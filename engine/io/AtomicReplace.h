@@ -22,9 +22,10 @@ namespace zorvane {
 // A destination that is a symbolic link is resolved (with Links::Follow): the file it
 // names is replaced and the link stays; a link that leads nowhere is itself replaced. A replaced
 // file keeps its permission bits, and its owner and group where the process may set them; a new
-// file gets `newFileMode` less the umask. Until the rename the new file is private (0600),
-// under its temporary name too: a run killed there leaves nothing that others may read. It
-// gets its final owner and mode only just before it takes the destination's name.
+// file gets `newFileMode` less the umask. Until it stands under the destination's name the
+// new file is private (0600), under its temporary name too; only then does it get its final
+// owner and mode, on its open descriptor. A run killed at any moment leaves nothing that
+// others may read: at worst the complete new file, private, under either name.
 class AtomicReplace
 {
 public:
@@ -58,9 +59,6 @@ private:
     [[nodiscard]] bool linkAs(const std::string& name) const;
     // The owner, group and mode the file has once it replaces the destination.
     void takeFinalIdentity() const;
-    // Links the anonymous file straight under the destination's name, which nothing
-    // holds yet; false with errno set when that fails, the file then private again.
-    [[nodiscard]] bool linkInPlace() const;
 
     std::string m_destination;
     std::string m_resolved;

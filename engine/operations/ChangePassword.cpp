@@ -40,9 +40,6 @@ Status WriteRekeyedBlock(const OpenedCarrier& carrier, const OrdinaryBlock& ordi
 Status WriteBlockUnderNewPassword(const OpenedCarrier& carrier, const GuardedPassword& newPassword,
                                   PosixFile& output, OperationContext& operation)
 {
-    if (auto readable = carrier.checkReadable(); !readable) {
-        return readable;
-    }
     // A sealed block is sealed anew, always in version 3: whoever knew the old password
     // or kept the old file learns nothing of the new one.
     const SealedV3Options options;

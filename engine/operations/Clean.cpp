@@ -28,6 +28,12 @@ Status HiddenCarrier::clean(const EngineContext& context)
     if (auto usable = m_opened->checkUsable(); !usable) {
         return usable;
     }
+    // The record of a sealed block says where to cut; only a block that verifies whole
+    // from there (each chunk at its own place, the last one last) proves that the cut
+    // takes the block and nothing of the carrier.
+    if (auto intact = verifyIntegrity(context); !intact) {
+        return intact;
+    }
     auto writable = OpenForWritingInPlace(m_opened->file(), m_opened->path());
     if (!writable) {
         return std::unexpected(writable.error());

@@ -16,42 +16,30 @@ EngineError NotFoundError(const std::string& path)
                        "no hidden information, or the password is wrong"};
 }
 
-// What a sealed block of any version tells: the name and size sealed in it, or, when
-// its first chunk failed and it is opened for clean alone, only that it is sealed.
+// A sealed block whose password is proven, once its first chunk gave the name and the
+// size; a first chunk that fails makes the whole block damaged.
 template<typename SealedBlock>
-HiddenSecretInfo SealedInfo(const SealedBlock& block, bool readable)
+Result<std::unique_ptr<OpenedCarrier>> OpenedSealed(const std::string& path, LockedFile locked,
+                                                    SealedBlock block, std::uint64_t blockSize,
+                                                    const Status& metadata)
 {
-    return HiddenSecretInfo{readable ? block.secretName() : std::string(SealedBlockName),
-                            readable ? block.secretSize() : 0, true, block.limits()};
-}
-
-// A sealed block whose password is proven but whose first chunk failed: refused, or
-// opened for clean alone.
-template<typename SealedBlock>
-Result<std::unique_ptr<OpenedCarrier>>
-OpenedSealed(const std::string& path, LockedFile locked, SealedBlock block, std::uint64_t blockSize,
-             const Status& metadata, HiddenCarrier::DamagedSealedBlock damaged)
-{
-    std::optional<EngineError> damage;
     if (!metadata) {
         auto error = metadata.error();
         error.path = path;
-        if (damaged == HiddenCarrier::DamagedSealedBlock::Refuse) {
-            return std::unexpected(std::move(error));
-        }
-        damage = std::move(error);
+        return std::unexpected(std::move(error));
     }
-    HiddenSecretInfo info = SealedInfo(block, metadata.has_value());
+    HiddenSecretInfo info{block.secretName(), block.secretSize(), true, block.limits()};
     return std::make_unique<OpenedCarrier>(path, std::move(locked), std::move(block),
-                                           std::move(info), blockSize, std::move(damage));
+                                           std::move(info), blockSize);
 }
 
 Result<std::unique_ptr<OpenedCarrier>> OpenSealedV3(const std::string& path, LockedFile locked,
                                                     const GuardedPassword& password,
-                                                    HiddenCarrier::DamagedSealedBlock damaged)
+                                                    const EngineContext& context)
 {
-    auto block =
-        SealedV3Block::Open(locked.file, locked.identity.size, password.text(), sealed::v3::Limits);
+    auto block = SealedV3Block::Open(locked.file, locked.identity.size, password.text(),
+                                     sealed::v3::Limits,
+                                     context.onKeyDerivation);
     if (!block) {
         auto error = block.error();
         error.path = path;
@@ -59,7 +47,7 @@ Result<std::unique_ptr<OpenedCarrier>> OpenSealedV3(const std::string& path, Loc
     }
     const std::uint64_t blockSize = block->blockSize();
     const auto read = block->readMetadata(locked.file);
-    return OpenedSealed(path, std::move(locked), std::move(*block), blockSize, read, damaged);
+    return OpenedSealed(path, std::move(locked), std::move(*block), blockSize, read);
 }
 
 // A sealed block of version 1 or 2 has an outer header under a public key; only then
@@ -68,19 +56,26 @@ Result<std::unique_ptr<OpenedCarrier>> OpenSealedV3(const std::string& path, Loc
 Result<std::unique_ptr<OpenedCarrier>> OpenSealed(const std::string& path, LockedFile locked,
                                                   const GuardedPassword& password,
                                                   const HideHeaderBytes& stored,
-                                                  HiddenCarrier::DamagedSealedBlock damaged)
+                                                  const EngineContext& context)
 {
     const std::uint64_t length = locked.identity.size;
     HideHeaderBytes outer = stored;
     RepeatingKeyXor(SealedBlockKey()).apply(outer, 0);
     auto header = ParseHideHeader(outer, length - HideHeaderSize);
+    // The marker under the public key is an envelope's outer header: a broken one is
+    // damage, not a reason to look for another kind of block.
+    if (!header && header.error().kind == ErrorKind::Damaged) {
+        auto error = header.error();
+        error.path = path;
+        return std::unexpected(std::move(error));
+    }
     if (!header || !IsSealedBlock(*header)) {
-        return OpenSealedV3(path, std::move(locked), password, damaged);
+        return OpenSealedV3(path, std::move(locked), password, context);
     }
     const std::uint64_t envelopeSize = header->secretSize;
-    auto envelope =
-        UnlockedEnvelope::UnwrapKey(locked.file, length - HideHeaderSize - envelopeSize,
-                                    envelopeSize, password.text(), SealedBlockTransform());
+    auto envelope = UnlockedEnvelope::UnwrapKey(locked.file, length - HideHeaderSize - envelopeSize,
+                                                envelopeSize, password.text(),
+                                                SealedBlockTransform(), context.onKeyDerivation);
     if (!envelope) {
         auto error = envelope.error();
         error.path = path;
@@ -89,13 +84,13 @@ Result<std::unique_ptr<OpenedCarrier>> OpenSealed(const std::string& path, Locke
     }
     const auto read = envelope->readMetadata(locked.file);
     return OpenedSealed(path, std::move(locked), std::move(*envelope),
-                        envelopeSize + HideHeaderSize, read, damaged);
+                        envelopeSize + HideHeaderSize, read);
 }
 
 } // namespace
 
 Result<HiddenCarrier> HiddenCarrier::Open(const std::string& path, const GuardedPassword& password,
-                                          const EngineContext& context, DamagedSealedBlock damaged)
+                                          const EngineContext& context)
 {
     if (auto given = RefuseEmptyPassword(password, path); !given) {
         return std::unexpected(given.error());
@@ -128,7 +123,7 @@ Result<HiddenCarrier> HiddenCarrier::Open(const std::string& path, const Guarded
                                                  OrdinaryBlock{std::move(*key), stored},
                                                  std::move(info), blockSize);
     } else if (header.error().kind == ErrorKind::NotFound) {
-        opened = OpenSealed(path, std::move(*locked), password, stored, damaged);
+        opened = OpenSealed(path, std::move(*locked), password, stored, context);
     } else {
         auto error = header.error();
         error.path = path;

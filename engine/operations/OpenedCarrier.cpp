@@ -8,14 +8,12 @@
 namespace zorvane {
 
 OpenedCarrier::OpenedCarrier(std::string path, LockedFile file, HiddenBlock block,
-                             HiddenSecretInfo info, std::uint64_t blockSize,
-                             std::optional<EngineError> damage)
+                             HiddenSecretInfo info, std::uint64_t blockSize)
     : m_path(std::move(path))
     , m_file(std::move(file))
     , m_block(std::move(block))
     , m_info(std::move(info))
     , m_blockSize(blockSize)
-    , m_damage(std::move(damage))
 {}
 
 std::uint64_t OpenedCarrier::bodySize() const
@@ -30,14 +28,6 @@ Status OpenedCarrier::checkUsable() const
                                            "the file was already changed by this operation"});
     }
     return CheckUnchanged(m_file, m_path);
-}
-
-Status OpenedCarrier::checkReadable() const
-{
-    if (m_damage) {
-        return std::unexpected(*m_damage);
-    }
-    return {};
 }
 
 Status OpenedCarrier::refuseOtherNames() const
@@ -118,9 +108,6 @@ std::uint64_t HiddenCarrier::size() const
 
 Status HiddenCarrier::verifyIntegrity(const EngineContext& context) const
 {
-    if (auto readable = m_opened->checkReadable(); !readable) {
-        return readable;
-    }
     const PosixFile& source = m_opened->file().file;
     OperationContext operation(context);
     auto verified = std::visit(

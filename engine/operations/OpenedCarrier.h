@@ -16,7 +16,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <variant>
 
@@ -47,10 +46,8 @@ VisitEach(Visitors...) -> VisitEach<Visitors...>;
 class OpenedCarrier
 {
 public:
-    // `damage`: why a sealed block opened for clean cannot be read; then only clean
-    // works, and `info` names the block, not its secret.
     OpenedCarrier(std::string path, LockedFile file, HiddenBlock block, HiddenSecretInfo info,
-                  std::uint64_t blockSize, std::optional<EngineError> damage = std::nullopt);
+                  std::uint64_t blockSize);
 
     [[nodiscard]] const std::string& path() const { return m_path; }
     [[nodiscard]] const LockedFile& file() const { return m_file; }
@@ -61,8 +58,6 @@ public:
 
     // Refused once replaced, or when the file changed or was replaced by others.
     [[nodiscard]] Status checkUsable() const;
-    // Refused for a sealed block opened for clean alone.
-    [[nodiscard]] Status checkReadable() const;
     // A replaced carrier would leave the hidden data under its other names.
     [[nodiscard]] Status refuseOtherNames() const;
 
@@ -84,7 +79,6 @@ private:
     HiddenSecretInfo m_info;
     // Bytes of the hidden block at the file's end, header or locator included.
     std::uint64_t m_blockSize = 0;
-    std::optional<EngineError> m_damage;
     bool m_replaced = false;
 };
 

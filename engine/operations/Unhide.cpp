@@ -37,9 +37,6 @@ enum class SecretOutput
 Status WriteSecret(const OpenedCarrier& carrier, PosixFile& output, SecretOutput kind,
                    OperationContext& operation)
 {
-    if (auto readable = carrier.checkReadable(); !readable) {
-        return readable;
-    }
     const PosixFile& source = carrier.file().file;
     return std::visit(
         VisitEach{[&](const OrdinaryBlock& ordinary) {

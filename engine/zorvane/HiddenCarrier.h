@@ -29,25 +29,18 @@ class OpenedCarrier;
 class HiddenCarrier
 {
 public:
-    // What Open does with a sealed block whose password is right but whose first chunk
-    // (name and size) fails authentication: refuse it, or open it for clean alone.
-    enum class DamagedSealedBlock
-    {
-        Refuse,
-        OpenForClean,
-    };
-
     // Opens and locks the carrier (waiting up to context.lockWait for another
     // operation) and deciphers its header with the password's scramble, made in guarded
     // memory and kept there for the ordinary format. When that finds no block, a sealed
     // block of version 1 or 2 is looked for (its outer header is public) and opened with
     // `password`; when there is none either, the key of a block of version 3 is derived
-    // from `password` once, which finds one only if the password is right.
+    // from `password` once, which finds one only if the password is right. A password
+    // shorter than any sealed block of that version was written under (5 characters for
+    // versions 1 and 2, 13 for version 3) derives nothing: the answer comes at once.
     // NotFound when there is no hidden block or the password is wrong; Damaged for a
-    // malformed header or a sealed block that fails authentication.
+    // malformed header or a sealed block whose first chunk fails authentication.
     [[nodiscard]] static Result<HiddenCarrier>
-    Open(const std::string& path, const GuardedPassword& password, const EngineContext& context,
-         DamagedSealedBlock damaged = DamagedSealedBlock::Refuse);
+    Open(const std::string& path, const GuardedPassword& password, const EngineContext& context);
 
     HiddenCarrier(HiddenCarrier&& other) noexcept;
     HiddenCarrier& operator=(HiddenCarrier&& other) noexcept;
@@ -86,7 +79,9 @@ public:
                                         const EngineContext& context);
 
     // Strips the hidden block, leaving exactly the carrier's bytes from before hiding.
-    // Also a damaged sealed block, once its password unwrapped the key.
+    // A sealed block is cut only once every chunk of it verified where it stands, so
+    // that a block cut, stretched or rearranged never takes carrier bytes with it;
+    // Damaged otherwise, and the file is left as it was.
     // The file is cut short in place, so it stays the same file under every name; one
     // the process may not write is replaced instead, as change password replaces it.
     [[nodiscard]] Status clean(const EngineContext& context);

@@ -3,6 +3,7 @@
 #include "CommandTable.h"
 #include "HelpText.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
@@ -151,6 +152,9 @@ TEST_P(CliArgumentsRejectTest, ExplainsWithoutRepeatingValues)
     ASSERT_FALSE(parsed);
     EXPECT_NE(parsed.error().find(GetParam().expectedText), std::string::npos) << parsed.error();
     EXPECT_EQ(parsed.error().find(Secret), std::string::npos) << parsed.error();
+    EXPECT_TRUE(std::ranges::none_of(parsed.error(), [](char byte) {
+        return static_cast<unsigned char>(byte) < 0x20;
+    })) << "a control character reaches the terminal";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -180,6 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{{"unhide", "c.bmp", "-p", Secret}, "passwords are never taken"},
         RejectedCase{{"unhide", "c.bmp", "-phunter22"}, "passwords are never taken"},
         RejectedCase{{"unhide", "c.bmp", "-xhunter22"}, "unknown option (not shown"},
+        RejectedCase{{"unhide", "c.bmp", "-\x1b"}, "unknown option -\\u001b"},
+        RejectedCase{{"unhide", "c.bmp", "-\a"}, "unknown option -\\u0007"},
         RejectedCase{{"unhide", "c.bmp", "--hunter22"}, "unknown option (not shown"},
         RejectedCase{{"unhide", "c.bmp", "--password-stdin=hunter22"}, "takes no value"},
         RejectedCase{{"unhide", "c.bmp", "--password-file"}, "--password-file needs a value"},

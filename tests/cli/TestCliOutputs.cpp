@@ -288,9 +288,9 @@ TEST_F(CliCommandsTest, HideSealsByDefaultAndNamesShowEscaped)
     EXPECT_EQ(ReadWholeFile(files.file("!photo\xe2\x80\xaegpj\xc2\x85.exe")), secretBytes);
 }
 
-// A damaged last chunk: the name and size still read, but info and passwd refuse the
-// file and leave it as it is; clean strips the block and says what it was.
-TEST_F(CliCommandsTest, DamagedSealedBlockIsRefusedButCleaned)
+// A damaged last chunk: the name and size still read, but info, passwd and clean refuse
+// the file and leave it as it is.
+TEST_F(CliCommandsTest, DamagedSealedBlockIsRefusedAndLeftAsItIs)
 {
     const std::string sealed = files.file("sealed.bmp");
     const std::string password = "quartz ember 61 walrus tide\n";
@@ -307,14 +307,11 @@ TEST_F(CliCommandsTest, DamagedSealedBlockIsRefusedButCleaned)
     const CliOutcome passwd =
         run({"passwd", sealed, "--password-stdin"}, password + "tin umbrella 4 oak basalt\n");
     EXPECT_EQ(passwd.exitCode, 3) << passwd.err;
-    EXPECT_EQ(snapshot(), before);
-
     const CliOutcome clean = run({"clean", sealed, "--password-stdin"}, password);
-    EXPECT_EQ(clean.exitCode, 0) << clean.err;
-    EXPECT_NE(clean.out.find("has reverted to type; the sealed block it held was damaged"),
-              std::string::npos)
-        << clean.out;
-    EXPECT_EQ(ReadWholeFile(sealed), carrierBytes);
+    EXPECT_EQ(clean.exitCode, 3) << clean.err;
+    EXPECT_NE(clean.err.find("Damaged hidden information"), std::string::npos) << clean.err;
+    EXPECT_EQ(clean.out, "");
+    EXPECT_EQ(snapshot(), before);
 }
 
 // A command's usage names its own options and no other command.

@@ -4,6 +4,7 @@
 #include "engine/zorvane/HiddenCarrier.h"
 #include "engine/zorvane/HideFormat.h"
 #include "engine/zorvane/LeftoverSweep.h"
+#include "tests/support/KillAfterRename.h"
 #include "tests/support/PermissionChecks.h"
 #include "tests/support/TemporaryNameWatch.h"
 
@@ -322,7 +323,7 @@ TEST_F(CarrierSafetyTest, AReplacementClearsWhatKilledRunsLeftInItsFolder)
 }
 
 // Until its rename a replacement is its owner's alone, under its temporary name too; it
-// takes the mode of the file it replaces (or a new file's) only just before the rename.
+// takes the mode of the file it replaces (or a new file's) only once it has that name.
 TEST_F(CarrierSafetyTest, AReplacementIsPrivateUntilItsRename)
 {
     const std::string carrier = hiddenCarrier();
@@ -386,6 +387,85 @@ TEST_F(CarrierSafetyTest, AReplacementIsPrivateUntilItsRename)
     EXPECT_EQ(open.st_mode & 07777, 0600U);
     ASSERT_TRUE(created->commit());
     EXPECT_EQ(PermissionsOf(file("new.txt")), NewFilePermissions());
+}
+
+// A run killed between the rename and the mode change leaves the complete new file under
+// the destination's name, still private, whatever mode the old file had.
+TEST_F(CarrierSafetyTest, AKillRightAfterTheRenameLeavesAPrivateFile)
+{
+    constexpr int KilledAfterRename = 87;
+    struct Case
+    {
+        std::string_view name;
+        mode_t oldMode;
+        // Sets the files up and gives the path the operation replaces.
+        std::function<std::string()> prepare;
+        std::function<Status(const std::string& path)> run;
+        std::function<void(const std::string& path)> checkNewFile;
+    };
+    const std::string secret = write("more.txt", "thirteen bytes");
+    const auto opensTo = [&](std::string_view password, const std::string& expected) {
+        return [&, password, expected](const std::string& path) {
+            const auto unhidden = UnhideBesideCarrier(path, password, context());
+            ASSERT_TRUE(unhidden) << unhidden.error().message();
+            EXPECT_EQ(ReadWholeFile(*unhidden), expected);
+            std::filesystem::remove(*unhidden);
+        };
+    };
+    const std::array cases{
+        Case{"passwd", 0644, [&] { return hiddenCarrier(); },
+             [&](const std::string& path) {
+                 return ChangeCarrierPassword(path, Password, "newpass1", context());
+             },
+             opensTo("newpass1", secretBytes)},
+        Case{"clean by replacement", 0444, [&] { return hiddenCarrier(); },
+             [&](const std::string& path) { return CleanHiddenBlock(path, Password, context()); },
+             [&](const std::string& path) { EXPECT_EQ(ReadWholeFile(path), carrierBytes); }},
+        Case{"unhide -f -o", 0644,
+             [&] {
+                 hiddenCarrier();
+                 return write("out.txt", "an older copy");
+             },
+             [&](const std::string& path) -> Status {
+                 auto opened =
+                     HiddenCarrier::Open(file("hidden.bmp"), Guarded(Password), context());
+                 if (!opened) {
+                     return std::unexpected(opened.error());
+                 }
+                 const auto written = opened->unhideTo(path, context());
+                 return written ? Status{} : std::unexpected(written.error());
+             },
+             [&](const std::string& path) { EXPECT_EQ(ReadWholeFile(path), secretBytes); }},
+        Case{"hide over a target", 0640,
+             [&] {
+                 write("cat.bmp", carrierBytes);
+                 return write("target.bmp", "an older target");
+             },
+             [&](const std::string& path) {
+                 return HideFormat::Ordinary().hideFile(secret, file("cat.bmp"), path,
+                                                        Guarded(Password), context());
+             },
+             opensTo(Password, "thirteen bytes")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = c.prepare();
+        ASSERT_EQ(::chmod(path.c_str(), c.oldMode), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // A read-only carrier is replaced, not cut in place, for root too.
+            const PermissionChecks asAnyUser;
+            const KillAfterRename killed(KilledAfterRename);
+            ::_exit(c.run(path) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == KilledAfterRename) << status;
+        EXPECT_EQ(PermissionsOf(path), 0600U);
+        c.checkNewFile(path);
+        EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    }
 }
 
 // A run killed after the new file got its temporary name and before the rename leaves

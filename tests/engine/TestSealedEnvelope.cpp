@@ -396,14 +396,20 @@ std::string HandMadeEnvelope(std::string_view name, std::string_view secret,
 
 TEST_F(SealedEnvelopeTest, HandMadeEnvelopeOpensOnlyWithAWritableName)
 {
-    const auto good = open(HandMadeEnvelope("plan.doc", "hand made", "pw"), "pw");
+    const auto good = open(HandMadeEnvelope("plan.doc", "hand made", "a password"), "a password");
     ASSERT_TRUE(good.opened) << good.opened.error().message();
     EXPECT_EQ(good.opened->name, "plan.doc");
     EXPECT_EQ(good.opened->content, "hand made");
+    // The writers of version 1 took names of 255 bytes, which fill the name's room.
+    const std::string longest(NameRoom, 'n');
+    const auto longestName =
+        open(HandMadeEnvelope(longest, "hand made", "a password"), "a password");
+    ASSERT_TRUE(longestName.opened) << longestName.opened.error().message();
+    EXPECT_EQ(longestName.opened->name, longest);
 
     for (const std::string_view name : {"", ".", "..", "../plan.doc", "a\\b", "new\nline"}) {
         SCOPED_TRACE(name);
-        const auto outcome = open(HandMadeEnvelope(name, "hand made", "pw"), "pw");
+        const auto outcome = open(HandMadeEnvelope(name, "hand made", "a password"), "a password");
         ASSERT_FALSE(outcome.opened);
         EXPECT_EQ(outcome.opened.error().kind, ErrorKind::Damaged);
         EXPECT_FALSE(outcome.unlocked);

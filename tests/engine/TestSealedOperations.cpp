@@ -3,6 +3,7 @@
 #include "engine/format/HideHeader.h"
 #include "engine/format/PasswordScramble.h"
 #include "engine/format/SealedBlock.h"
+#include "engine/format/SealedEnvelope.h"
 #include "engine/format/SealedEnvelopeLayout.h"
 #include "engine/format/SealedVersion3Layout.h"
 #include "engine/zorvane/HiddenCarrier.h"
@@ -16,6 +17,7 @@
 #include <optional>
 #include <utility>
 #include <vector>
+#include <set>
 
 namespace zorvane::test {
 namespace {
@@ -52,12 +54,47 @@ protected:
         WriteWholeFile(carrier, carrierBytes + block);
     }
 
+    // `name`: `carrier` followed by a version 2 envelope of secretBytes under Password,
+    // as Zorvane wrote them before version 3.
+    std::string envelopeCarrier(const std::string& name, const std::string& carrier)
+    {
+        const std::string secret = write(SecretName, secretBytes);
+        const std::string envelopePath = file("envelope.bin");
+        {
+            auto input = PosixFile::OpenForReading(secret, PosixFile::Links::Refuse);
+            auto output = PosixFile::OpenOrCreateForWriting(envelopePath);
+            EXPECT_TRUE(input && output);
+            const EngineContext sealing = context();
+            OperationContext operation(sealing);
+            EXPECT_TRUE(SealSecret(*input, secretBytes.size(), SecretName, Password,
+                                   LowestSealingLimits, *output, operation,
+                                   SealedBlockTransform()));
+            EXPECT_TRUE(output->close());
+        }
+        const std::string envelope = ReadWholeFile(envelopePath);
+        std::filesystem::remove(envelopePath);
+        std::filesystem::remove(secret);
+        auto outer = BuildHideHeader(SealedBlockName, envelope.size());
+        EXPECT_TRUE(outer);
+        return write(name, carrier + envelope +
+                               XorReference(std::string_view(outer->data(), outer->size()),
+                                            SealedBlockKey()));
+    }
+
     [[nodiscard]] std::string unhiddenPath() const { return file("!" + std::string(SecretName)); }
 };
 
 std::size_t ChunkAt(std::size_t index)
 {
     return index * SealedChunkSize;
+}
+
+// Whether `blockSize` is the length of a block that a writer makes for a secret of
+// `secretSize` bytes: its bucket and some random padding.
+bool IsBlockSizeOf(std::uint64_t blockSize, std::uint64_t secretSize)
+{
+    return blockSize >= sealed::v3::BlockSize(secretSize) &&
+           blockSize <= sealed::v3::BlockSize(secretSize, RandomPaddingRange(secretSize) - 1);
 }
 
 TEST_F(SealedOperationsTest, UnhidesWhatWasSealed)
@@ -70,7 +107,7 @@ TEST_F(SealedOperationsTest, UnhidesWhatWasSealed)
         SCOPED_TRACE(name);
         const std::string carrier = sealedCarrier(name);
         const std::string target = ReadWholeFile(carrier);
-        EXPECT_EQ(target.size(), carrierBytes.size() + sealed::v3::BlockSize(secretBytes.size()));
+        EXPECT_TRUE(IsBlockSizeOf(target.size() - carrierBytes.size(), secretBytes.size()));
         EXPECT_EQ(target.substr(0, carrierBytes.size()), carrierBytes);
 
         const auto header = ReadHideHeader(carrier, Password, context());
@@ -111,6 +148,55 @@ struct Tampering
 void FlipByteAt(std::string& bytes, std::size_t offset)
 {
     bytes[offset] = static_cast<char>(bytes[offset] ^ 0x20);
+}
+
+// A password shorter than any block of a version was ever written under (5 characters
+// for versions 1 and 2, 13 for version 3) derives no key for it: the answer comes at
+// once, and a wrong ordinary password of 5 to 12 characters never waits.
+TEST_F(SealedOperationsTest, OnlyAPasswordABlockCanHaveStartsADerivation)
+{
+    const std::string plain = write("plain.bmp", PatternBytes(300 * 1024, 55));
+    const std::string ordinary = file("ordinary.bmp");
+    HideOrFail(write("note.txt", "an ordinary secret"), plain, ordinary, "tulip", context());
+    const std::string version3 = sealedCarrier();
+    const std::string version2 = envelopeCarrier("v2.bmp", carrierBytes);
+    struct Case
+    {
+        const char* name;
+        std::string carrier;
+        std::string password;
+        int derivations;
+        std::optional<ErrorKind> refusal; // none: found
+    };
+    const Case cases[] = {
+        {"ordinary, right", ordinary, "tulip", 0, std::nullopt},
+        {"ordinary, wrong, 5", ordinary, "tulpi", 0, ErrorKind::NotFound},
+        {"ordinary, wrong, 12", ordinary, "wrongpass123", 0, ErrorKind::NotFound},
+        {"ordinary, wrong, 12 of 2 bytes", ordinary,
+         "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", 0,
+         ErrorKind::NotFound},
+        {"ordinary, wrong, 13", ordinary, "wrongpass1234", 1, ErrorKind::NotFound},
+        {"version 3, wrong, 12", version3, std::string(Password).substr(0, 12), 0,
+         ErrorKind::NotFound},
+        {"version 3, right", version3, std::string(Password), 1, std::nullopt},
+        {"version 2, wrong, 4", version2, "corr", 0, ErrorKind::NotFound},
+        {"version 2, wrong, 5", version2, "corre", 1, ErrorKind::NotFound},
+        {"version 2, right", version2, std::string(Password), 1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<int> derivations = 0;
+        EngineContext counting = context();
+        counting.onKeyDerivation = [&derivations] { ++derivations; };
+        const auto opened = HiddenCarrier::Open(c.carrier, Guarded(c.password), counting);
+        EXPECT_EQ(derivations, c.derivations);
+        if (c.refusal) {
+            ASSERT_FALSE(opened);
+            EXPECT_EQ(opened.error().kind, *c.refusal);
+        } else {
+            EXPECT_TRUE(opened) << opened.error().message();
+        }
+    }
 }
 
 // Whatever is changed, moved, cut off or added, the block is refused (not found once
@@ -193,8 +279,8 @@ TEST_F(SealedOperationsTest, NewPasswordSealsAnewWithNothingInCommon)
     std::filesystem::remove(unhiddenPath());
 }
 
-// Every chunk is authenticated before a sealed block is reported intact or sealed anew;
-// only clean goes on with a damaged block, once the password is proven.
+// Every chunk is authenticated before a sealed block is reported intact, sealed anew or
+// cut off: a damaged block is left as it is.
 TEST_F(SealedOperationsTest, DamagedChunksAreFoundBeforeAnythingIsWritten)
 {
     const Tampering tamperings[] = {
@@ -202,7 +288,6 @@ TEST_F(SealedOperationsTest, DamagedChunksAreFoundBeforeAnythingIsWritten)
         {"middle chunk", [](std::string& e) { FlipByteAt(e, ChunkAt(2) + 7); }},
         {"last chunk", [](std::string& e) { FlipByteAt(e, e.size() - LocatorSize - 20); }},
     };
-    const auto openForClean = HiddenCarrier::DamagedSealedBlock::OpenForClean;
     for (const auto& tampering : tamperings) {
         SCOPED_TRACE(tampering.name);
         const std::string carrier = sealedCarrier();
@@ -218,20 +303,88 @@ TEST_F(SealedOperationsTest, DamagedChunksAreFoundBeforeAnythingIsWritten)
             const auto rekeyed = opened->changePassword(Guarded("a new password"), context());
             ASSERT_FALSE(rekeyed);
             EXPECT_EQ(rekeyed.error().kind, ErrorKind::Damaged);
+            const auto cleaned = opened->clean(context());
+            ASSERT_FALSE(cleaned);
+            EXPECT_EQ(cleaned.error().kind, ErrorKind::Damaged);
         } else {
             EXPECT_EQ(opened.error().kind, ErrorKind::Damaged);
         }
         EXPECT_EQ(ReadWholeFile(carrier), before);
+    }
+}
 
-        const auto wrongForClean =
-            HiddenCarrier::Open(carrier, Guarded("a guess"), context(), openForClean);
-        ASSERT_FALSE(wrongForClean);
-        EXPECT_EQ(wrongForClean.error().kind, ErrorKind::NotFound);
-        auto forClean = HiddenCarrier::Open(carrier, Guarded(Password), context(), openForClean);
-        ASSERT_TRUE(forClean) << forClean.error().message();
-        EXPECT_FALSE(forClean->verifyIntegrity(context()));
-        ASSERT_TRUE(forClean->clean(context()));
-        EXPECT_EQ(ReadWholeFile(carrier), carrierBytes);
+// The record of a sealed block (or the outer header of an envelope) says where to cut;
+// after a piece of the block is cut out, added or repeated, that place is wrong, and
+// cutting there would take carrier bytes or leave block bytes behind. Clean refuses
+// the block as damaged and changes nothing.
+TEST_F(SealedOperationsTest, CleanChangesNothingUnlessTheWholeBlockVerifies)
+{
+    // Larger than a chunk, so that a block that lost one still fits the file.
+    const std::string bigCarrier = PatternBytes(150 * 1024, 52);
+    const std::string carrier = write("cat.bmp", bigCarrier);
+    const std::string secret = write(SecretName, secretBytes);
+
+    ASSERT_TRUE(HideFormat::Sealed().hideFile(secret, carrier, file("v3.bmp"), Guarded(Password),
+                                              context()));
+    envelopeCarrier("v2.bmp", bigCarrier);
+
+    struct Format
+    {
+        const char* name;
+        std::string target;
+        std::size_t chunkSize;  // with its tag
+        std::size_t firstChunk; // where it starts in the block
+        std::size_t trailer;    // locator or outer header
+    };
+    const Format formats[] = {
+        {"version 3", file("v3.bmp"), SealedChunkSize, 0, LocatorSize},
+        {"version 2", file("v2.bmp"), sealed::ChunkSize + sealed::ChunkOverhead, sealed::HeaderSize,
+         HideHeaderSize},
+    };
+    struct Damage
+    {
+        const char* name;
+        std::function<void(std::string& block, const Format& format)> change;
+    };
+    const Damage damages[] = {
+        {"a chunk cut out at its boundaries",
+         [](std::string& b, const Format& f) { b.erase(f.firstChunk + f.chunkSize, f.chunkSize); }},
+        {"the last chunk cut off",
+         [](std::string& b, const Format& f) {
+             const std::size_t last = f.firstChunk + 3 * f.chunkSize;
+             b.erase(last, b.size() - f.trailer - last);
+         }},
+        {"a piece inserted",
+         [](std::string& b, const Format& f) {
+             b.insert(f.firstChunk + 2 * f.chunkSize, PatternBytes(4112, 53));
+         }},
+        {"a chunk repeated after itself",
+         [](std::string& b, const Format& f) {
+             b.insert(f.firstChunk + 2 * f.chunkSize,
+                      b.substr(f.firstChunk + f.chunkSize, f.chunkSize));
+         }},
+        {"a chunk repeated in place of the next",
+         [](std::string& b, const Format& f) {
+             b.replace(f.firstChunk + 2 * f.chunkSize, f.chunkSize,
+                       b.substr(f.firstChunk + f.chunkSize, f.chunkSize));
+         }},
+    };
+    for (const Format& format : formats) {
+        const std::string intact = ReadWholeFile(format.target).substr(bigCarrier.size());
+        for (const Damage& damage : damages) {
+            SCOPED_TRACE(std::string(format.name) + ": " + damage.name);
+            std::string block = intact;
+            damage.change(block, format);
+            WriteWholeFile(carrier, bigCarrier + block);
+            const std::string before = ReadWholeFile(carrier);
+
+            auto opened = HiddenCarrier::Open(carrier, Guarded(Password), context());
+            const Status cleaned =
+                opened ? opened->clean(context()) : Status(std::unexpected(opened.error()));
+            ASSERT_FALSE(cleaned);
+            EXPECT_EQ(cleaned.error().kind, ErrorKind::Damaged) << cleaned.error().message();
+            EXPECT_EQ(ReadWholeFile(carrier), before);
+        }
     }
 }
 
@@ -349,7 +502,7 @@ TEST_F(SealedOperationsTest, OlderFormatsStillOpenAndAreSealedAnewInVersion3)
         // Version 3: no outer header left, and the length of a block of that version.
         const std::string resealed = ReadWholeFile(carrier);
         EXPECT_EQ(resealed.substr(0, OldCarrierSize), oldBytes.substr(0, OldCarrierSize));
-        EXPECT_EQ(resealed.size(), OldCarrierSize + sealed::v3::BlockSize(old.secret.size()));
+        EXPECT_TRUE(IsBlockSizeOf(resealed.size() - OldCarrierSize, old.secret.size()));
         HideHeaderBytes outer{};
         std::ranges::copy(
             XorReference(resealed.substr(resealed.size() - HideHeaderSize), SealedBlockKey()),
@@ -446,27 +599,58 @@ TEST_F(SealedOperationsTest, NothingInTheFileGivesTheSecretAway)
     EXPECT_FALSE(ParseHideHeader(outer, stored.size()));
 }
 
-// Twenty blocks of one secret under twenty passwords share no byte: at every position
-// at least two of them differ, so no fixed byte tells what made them.
-TEST_F(SealedOperationsTest, BlocksUnderDifferentPasswordsShareNoBytePosition)
+// Forty blocks of one secret share no byte position and hardly a length: the random
+// padding gives each its own, and no step or residue marks them.
+TEST_F(SealedOperationsTest, BlocksOfOneSecretShareNoByteAndNoLength)
 {
     const std::string carrier = write("cat.bmp", carrierBytes);
-    const std::string secret = write(SecretName, "the same secret every time");
+    const std::string secretText = PatternBytes(5000, 54);
+    const std::string secret = write(SecretName, secretText);
     std::vector<std::string> blocks;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 40; ++i) {
         const std::string target = file("sealed" + std::to_string(i) + ".bmp");
-        ASSERT_TRUE(HideFormat::Sealed().hideFile(
-            secret, carrier, target, Guarded("password number " + std::to_string(i)), context()));
+        const std::string password = "password number " + std::to_string(i);
+        ASSERT_TRUE(HideFormat::Sealed().hideFile(secret, carrier, target, Guarded(password),
+                                                  context()));
         blocks.push_back(ReadWholeFile(target).substr(carrierBytes.size()));
-        ASSERT_EQ(blocks.back().size(), blocks.front().size());
+        EXPECT_TRUE(IsBlockSizeOf(blocks.back().size(), secretText.size()));
+        if (i < 4) {
+            auto opened = HiddenCarrier::Open(target, Guarded(password), context());
+            ASSERT_TRUE(opened) << opened.error().message();
+            const auto unhidden = opened->unhideTo(file("unhidden.txt"), context());
+            ASSERT_TRUE(unhidden) << unhidden.error().message();
+            EXPECT_EQ(ReadWholeFile(*unhidden), secretText);
+        }
     }
-    std::size_t fixedPositions = 0;
-    for (std::size_t at = 0; at < blocks.front().size(); ++at) {
-        const bool allEqual = std::ranges::all_of(
-            blocks, [&](const std::string& block) { return block[at] == blocks.front()[at]; });
-        fixedPositions += allEqual ? 1 : 0;
+
+    std::set<std::size_t> lengths;
+    std::set<std::size_t> residues;
+    for (const std::string& block : blocks) {
+        lengths.insert(block.size());
+        residues.insert(block.size() % 16);
     }
-    EXPECT_EQ(fixedPositions, 0U);
+    EXPECT_GE(lengths.size(), 30U);
+    EXPECT_GT(residues.size(), 1U);
+
+    // Compared from the start over the shortest block, and from the end over the locator.
+    const std::size_t shortest = std::ranges::min(lengths);
+    const auto fixedPositions = [&](const std::function<char(const std::string&, std::size_t)>& at,
+                                    std::size_t count) {
+        std::size_t fixed = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const bool allEqual = std::ranges::all_of(blocks, [&](const std::string& block) {
+                return at(block, i) == at(blocks.front(), i);
+            });
+            fixed += allEqual ? 1 : 0;
+        }
+        return fixed;
+    };
+    EXPECT_EQ(fixedPositions([](const std::string& b, std::size_t i) { return b[i]; }, shortest),
+              0U);
+    EXPECT_EQ(
+        fixedPositions([](const std::string& b, std::size_t i) { return b[b.size() - 1 - i]; },
+                       LocatorSize),
+        0U);
 }
 
 TEST_F(SealedOperationsTest, FailedWriteLeavesTheTargetAsItWas)

@@ -18,7 +18,8 @@ std::string VectorFile(const std::string& name)
     return ReadWholeFile(VectorFolder + name);
 }
 
-// The vector's fixed choices: consecutive byte values from four different starts.
+// The vector's fixed choices: consecutive byte values from four different starts, and
+// 1000 bytes of padding past the bucket.
 SealedV3Options::FixedChoices VectorChoices()
 {
     SealedV3Options::FixedChoices fixed;
@@ -26,16 +27,14 @@ SealedV3Options::FixedChoices VectorChoices()
     std::iota(fixed.recordNonce.begin(), fixed.recordNonce.end(), 0x20);
     std::iota(fixed.fileKey.begin(), fixed.fileKey.end(), 0x40);
     std::iota(fixed.streamPrefix.begin(), fixed.streamPrefix.end(), 0x80);
+    fixed.randomPadding = 1000;
     return fixed;
 }
 
+// The file's bytes are the password's, with no line end.
 std::string VectorPassword()
 {
-    std::string password = VectorFile("password.txt");
-    if (!password.empty() && password.back() == '\n') {
-        password.pop_back();
-    }
-    return password;
+    return VectorFile("password.txt");
 }
 
 class SealedVersion3VectorTest : public EngineTest

@@ -2,11 +2,16 @@
 #include "FlowFixture.h"
 #include "engine/format/PasswordScramble.h"
 #include "engine/format/RepeatingKeyXor.h"
+#include "flows/OperationOutcome.h"
 #include "settings/IniSettings.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QProgressBar>
+#include <QTimer>
+#include <algorithm>
 
 // What unhide, change password and clean share: choosing a file with a hidden
 // block, its password, the confirmation and the header check, and their refusals.
@@ -235,6 +240,73 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) + "_" +
                RefusalNames[static_cast<int>(std::get<1>(info.param))];
     });
+
+// A password shorter than any sealed block of version 3 can have never starts a key
+// derivation: on an ordinary carrier large enough to hold such a block, a wrong one gets
+// the answer at once, with no wait pointer and no status text, the report lines first
+// and the box last.
+TEST_F(HiddenFileFlows, ShortWrongPasswordIsAnsweredAtOnceOnALargeCarrier)
+{
+    const QString secret = makeFile("docs/notes.txt", 40, 's');
+    const QString plain = makeFile("pics/big.bmp", 300 * 1024, 'c');
+    const QString carrier = scratch("pics/bigcat.bmp");
+    hideWithEngine(secret, plain, carrier, "tulip");
+    const QByteArray carrierBytes = readFile(carrier);
+
+    // Each report line with the number of message boxes other than the Yes/No
+    // question shown before it.
+    QList<std::pair<QString, qsizetype>> linesAndBoxesBefore;
+    const auto boxesSoFar = [&] {
+        return std::ranges::count_if(messageBoxes(), [](const ShownDialog& shown) {
+            return shown.buttons != MessageButtons::YesNo;
+        });
+    };
+    const QString prefix = line(QString());
+    const QMetaObject::Connection lines = QObject::connect(
+        child<QListWidget>("reportList")->model(), &QAbstractItemModel::rowsInserted,
+        mainWindow.get(), [&](const QModelIndex&, int first, int) {
+            const QString text = reportLines().at(first).mid(prefix.size());
+            linesAndBoxesBefore.append({text, boxesSoFar()});
+        });
+    bool waitPointerSeen = false;
+    bool statusSeen = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, mainWindow.get(), [&] {
+        waitPointerSeen = waitPointerSeen || QApplication::overrideCursor() != nullptr;
+        statusSeen = statusSeen || statusText() == KeyCheckStatus;
+    });
+    watch.start(5);
+
+    for (const HiddenFileFlow& flow : {Unhide, ChangePassword, Clean}) {
+        for (const QString password : {"tulpi", "wrongpass123"}) {
+            SCOPED_TRACE(std::string(flow.name) + " " + password.toStdString());
+            forgetSoFar();
+            linesAndBoxesBefore.clear();
+            dialogs.queueFileAnswer(carrier);
+            dialogs.queueInputAnswer(password);
+            dialogs.queueMessageAnswer(MessageAnswer::Yes);
+            trigger(flow.command);
+
+            QList<std::pair<QString, qsizetype>> expected{
+                {"--select the carrier file   bigcat.bmp", 0},
+                {"--This file has not hidden information in it", 0},
+                {"--or the password is wrong", 0}};
+            if (flow.workingLine != nullptr) {
+                expected.insert(1, {flow.workingLine, 0});
+            }
+            EXPECT_EQ(linesAndBoxesBefore, expected);
+            ASSERT_EQ(boxesSoFar(), 1);
+            EXPECT_EQ(messageBoxes().last().text,
+                      "This file has not hidden information in it or the password is wrong !");
+            EXPECT_FALSE(waitPointerSeen);
+            EXPECT_FALSE(statusSeen);
+            EXPECT_NE(statusText(), KeyCheckStatus);
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+            EXPECT_EQ(readFile(carrier), carrierBytes);
+        }
+    }
+    QObject::disconnect(lines);
+}
 
 class HiddenFileFlowKinds : public HiddenFileFlows,
                             public ::testing::WithParamInterface<HiddenFileFlow>
