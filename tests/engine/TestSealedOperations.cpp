@@ -9,15 +9,16 @@
 #include "engine/zorvane/HiddenCarrier.h"
 #include "engine/zorvane/HideFormat.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/SealedEnvelopeWriter.h"
 
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
-#include <set>
 
 namespace zorvane::test {
 namespace {
