@@ -29,7 +29,16 @@ std::string VectorPassword()
     return password;
 }
 
-using EmbeddedVectorTest = EngineTest;
+class EmbeddedVectorTest : public EngineTest
+{
+protected:
+    // The vector uses the limits of the version itself, as every other program would.
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        deriveAtVersion3Limits();
+    }
+};
 
 TEST_F(EmbeddedVectorTest, ExpectedFileOpensToTheSecret)
 {
