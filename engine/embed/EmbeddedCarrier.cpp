@@ -272,8 +272,7 @@ Result<std::string> EmbeddedCarrier::unhide(const EngineContext&)
                       AtomicReplace::Links::Replace);
 }
 
-Result<std::string> EmbeddedCarrier::unhideTo(const std::string& destination,
-                                              const EngineContext&)
+Result<std::string> EmbeddedCarrier::unhideTo(const std::string& destination, const EngineContext&)
 {
     return UnhideInto(*m_state, destination, AtomicReplace::Links::Follow);
 }

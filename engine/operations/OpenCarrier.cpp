@@ -38,8 +38,7 @@ Result<std::unique_ptr<OpenedCarrier>> OpenSealedV3(const std::string& path, Loc
                                                     const EngineContext& context)
 {
     auto block = SealedV3Block::Open(locked.file, locked.identity.size, password.text(),
-                                     sealed::v3::Limits,
-                                     context.onKeyDerivation);
+                                     sealed::v3::Limits, context.onKeyDerivation);
     if (!block) {
         auto error = block.error();
         error.path = path;

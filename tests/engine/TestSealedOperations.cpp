@@ -424,8 +424,8 @@ TEST_F(SealedOperationsTest, FailedUnhideLeavesNoFileBehind)
         SCOPED_TRACE(failure.name);
         const std::string carrier = write("cat.bmp", carrierBytes);
         const std::string secret = write(SecretName, bigSecret);
-        ASSERT_TRUE(HideFormat::Sealed().hideFile(secret, carrier, carrier, Guarded(Password),
-                                                  context()));
+        ASSERT_TRUE(
+            HideFormat::Sealed().hideFile(secret, carrier, carrier, Guarded(Password), context()));
         std::filesystem::remove(secret);
         if (failure.damage) {
             editBlock(carrier, failure.damage);
@@ -453,8 +453,8 @@ TEST_F(SealedOperationsTest, FailedUnhideLeavesNoFileBehind)
     // The same block, undamaged, unhides whole.
     const std::string carrier = write("cat.bmp", carrierBytes);
     const std::string secret = write(SecretName, bigSecret);
-    ASSERT_TRUE(HideFormat::Sealed().hideFile(secret, carrier, carrier, Guarded(Password),
-                                              context()));
+    ASSERT_TRUE(
+        HideFormat::Sealed().hideFile(secret, carrier, carrier, Guarded(Password), context()));
     std::filesystem::remove(secret);
     auto opened = HiddenCarrier::Open(carrier, Guarded(Password), context());
     ASSERT_TRUE(opened) << opened.error().message();
@@ -611,8 +611,8 @@ TEST_F(SealedOperationsTest, BlocksOfOneSecretShareNoByteAndNoLength)
     for (int i = 0; i < 40; ++i) {
         const std::string target = file("sealed" + std::to_string(i) + ".bmp");
         const std::string password = "password number " + std::to_string(i);
-        ASSERT_TRUE(HideFormat::Sealed().hideFile(secret, carrier, target, Guarded(password),
-                                                  context()));
+        ASSERT_TRUE(
+            HideFormat::Sealed().hideFile(secret, carrier, target, Guarded(password), context()));
         blocks.push_back(ReadWholeFile(target).substr(carrierBytes.size()));
         EXPECT_TRUE(IsBlockSizeOf(blocks.back().size(), secretText.size()));
         if (i < 4) {
