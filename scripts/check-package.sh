@@ -55,8 +55,8 @@ done
 cli_depends="$(dpkg-deb --field "$cli_deb" Depends)"
 for dependency in ${cli_depends//,/ }; do
     case $dependency in
-        libc6 | libgcc-s1 | libsodium23 | libstdc++6 | zorvane-data | "("* | *")" | ">="* | "="*) ;;
-        *) fail "zorvane-cli depends on $dependency: only the C and C++ runtimes, libsodium and zorvane-data expected" ;;
+        libc6 | libgcc-s1 | libsodium23 | libstdc++6 | libpng16-16 | libjpeg62-turbo | zorvane-data | "("* | *")" | ">="* | "="*) ;;
+        *) fail "zorvane-cli depends on $dependency: only the C and C++ runtimes, libsodium, libpng, libjpeg-turbo and zorvane-data expected" ;;
     esac
 done
 
