@@ -89,8 +89,6 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     GROUP_READ GROUP_EXECUTE
     WORLD_READ WORLD_EXECUTE)
 
-include(CPack)
-
 set(CPACK_DEBIAN_DATA_PACKAGE_NAME zorvane-data)
 set(CPACK_DEBIAN_DATA_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)
@@ -101,3 +99,5 @@ Common passwords, words and names of many languages and the keyboard
 layouts that the rule for sealing passwords of zorvane and zorvane-cli
 guesses with, so that it refuses a password a guesser would try early.
 They come from the zxcvbn-ts language packs.")
+
+include(CPack)
